@@ -1,0 +1,26 @@
+#pragma once
+// The process entry: prepares logging, installs the process-wide failure handlers and runs
+// the UI until the application ends. A failure anywhere in start-up or in the UI loop is
+// logged, triggers a last crash save of the open project, and still flushes the log.
+
+#include <functional>
+
+namespace Kelvarin {
+
+class Program {
+public:
+    Program() = delete;
+
+    // Returns the process exit code: the UI loop's, 0 for every ordinary exit and after a
+    // caught failure.
+    static int Main(int argc, char** argv);
+
+    // The action that writes a crash autosave of the open project; empty until the autosave
+    // starts. May be run from any thread.
+    static void SetCrashSaveHook(std::function<void()> hook);
+
+    // Runs the crash-save hook when one is set; logs its failure and never throws.
+    static void TryCrashSave() noexcept;
+};
+
+} // namespace Kelvarin

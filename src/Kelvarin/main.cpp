@@ -1,0 +1,10 @@
+#include "Kelvarin/Program.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
+
+int main(int argc, char** argv)
+{
+    return Kelvarin::Program::Main(argc, argv);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A command that views bind to: `execute` runs the action, `canExecute` tells whether it may
+// run and notifies when that may have changed. The answer is re-evaluated whenever one of the
+// observed properties changes. An exception from the action never reaches the caller (QML,
+// a key binding): it is reported to the process's error hook.
+// UI thread only.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace Caldrevo::Core {
+class ViewModelBase;
+}
+
+namespace Kelvarin::Mvvm {
+
+class DelegateCommand : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool canExecute READ canExecute NOTIFY canExecuteChanged)
+
+public:
+    using ExecuteAction = std::function<void(const QVariant& parameter)>;
+    using CanExecutePredicate = std::function<bool(const QVariant& parameter)>;
+
+    // Without a predicate the command can always execute.
+    explicit DelegateCommand(ExecuteAction execute, CanExecutePredicate canExecute = {},
+                             QObject* parent = nullptr);
+
+    // Re-evaluates canExecute when `source` raises a change of `propertyName`.
+    DelegateCommand& ObservesProperty(Caldrevo::Core::ViewModelBase* source, const QString& propertyName);
+
+    bool canExecute() const { return canExecuteWith(QVariant()); }
+    Q_INVOKABLE bool canExecuteWith(const QVariant& parameter) const;
+    Q_INVOKABLE void execute(const QVariant& parameter = QVariant());
+
+    void RaiseCanExecuteChanged();
+
+signals:
+    void canExecuteChanged();
+
+private:
+    ExecuteAction m_execute;
+    CanExecutePredicate m_canExecute;
+};
+
+// A command created on first use, owned by the view model it belongs to.
+class LazyCommand {
+public:
+    template <typename Create>
+    DelegateCommand* Get(Create create)
+    {
+        if (!m_command) {
+            m_command = create();
+        }
+        return m_command.get();
+    }
+
+private:
+    std::unique_ptr<DelegateCommand> m_command;
+};
+
+} // namespace Kelvarin::Mvvm

@@ -1,0 +1,57 @@
+#pragma once
+// One event type of the event aggregator: a list of subscriptions, each held by a weak
+// reference to its subscriber. A subscriber that was destroyed receives nothing and its
+// subscription is dropped at the next publication. Handlers run on the publishing thread;
+// any thread may subscribe, unsubscribe and publish.
+
+#include "Quennick/CommonModule/CopyOnWrite.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace Kelvarin::Mvvm {
+
+class EventBase {
+public:
+    virtual ~EventBase() = default;
+};
+
+template <typename Payload>
+class PubSubEvent : public EventBase {
+public:
+    using Handler = std::function<void(Payload)>;
+    using SubscriptionToken = std::uint64_t;
+
+    SubscriptionToken Subscribe(QObject* subscriber, Handler handler)
+    {
+        return m_subscriptions.Add(Subscription{QPointer<QObject>(subscriber), std::move(handler)});
+    }
+
+    void Unsubscribe(SubscriptionToken token) { m_subscriptions.Remove(token); }
+
+    void Publish(Payload payload) const
+    {
+        bool anyGone = false;
+        for (const auto& item : *m_subscriptions.Items()) {
+            if (item.entry.subscriber) {
+                item.entry.handler(payload);
+            } else {
+                anyGone = true;
+            }
+        }
+        if (anyGone) {
+            m_subscriptions.RemoveIf([](const auto& item) { return item.entry.subscriber.isNull(); });
+        }
+    }
+
+private:
+    struct Subscription {
+        QPointer<QObject> subscriber;
+        Handler handler;
+    };
+    mutable Quennick::CommonModule::CopyOnWriteList<Subscription> m_subscriptions;
+};
+
+} // namespace Kelvarin::Mvvm

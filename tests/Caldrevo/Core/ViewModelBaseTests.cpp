@@ -1,0 +1,130 @@
+#include "Caldrevo/Core/ViewModelBase.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <limits>
+
+namespace Caldrevo::Core {
+namespace {
+
+// A model with a stored number, a stored text and a computed property that depends on both.
+class Sample : public ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
+    Q_PROPERTY(QString Name READ Name WRITE SetName NOTIFY NameChanged)
+    Q_PROPERTY(QString Label READ Label NOTIFY LabelChanged)
+
+public:
+    double Value() const { return m_value; }
+    void SetValue(double value)
+    {
+        if (SetProperty(m_value, value, "Value")) {
+            RaisePropertyChanged("Label");
+        }
+    }
+    QString Name() const { return m_name; }
+    void SetName(const QString& name)
+    {
+        if (SetProperty(m_name, name, "Name")) {
+            RaisePropertyChanged("Label");
+        }
+    }
+    QString Label() const { return m_name + QString::number(m_value); }
+    void RaiseUndeclared() { RaisePropertyChanged("NotAProperty"); }
+
+signals:
+    void ValueChanged();
+    void NameChanged();
+    void LabelChanged();
+
+private:
+    double m_value = 0;
+    QString m_name;
+};
+
+// Every notification of a sample in arrival order: a NOTIFY signal as "<name>!", a
+// PropertyChanged as the bare name.
+struct NotificationLog {
+    explicit NotificationLog(Sample& sample)
+    {
+        QObject::connect(&sample, &ViewModelBase::PropertyChanged, [this](const QString& name) { names.append(name); });
+        QObject::connect(&sample, &Sample::ValueChanged, [this] { names.append("Value!"); });
+        QObject::connect(&sample, &Sample::NameChanged, [this] { names.append("Name!"); });
+        QObject::connect(&sample, &Sample::LabelChanged, [this] { names.append("Label!"); });
+    }
+    QStringList names;
+};
+
+TEST(ViewModelBase, Setter_RaisesOwnNameThenDependentsInOrder)
+{
+    Sample sample;
+    NotificationLog log(sample);
+
+    sample.SetValue(2.5);
+
+    EXPECT_EQ(log.names, (QStringList{"Value!", "Value", "Label!", "Label"}));
+}
+
+struct EqualCase {
+    const char* name;
+    double stored;
+    double assigned;
+    bool raises;
+};
+
+class ViewModelBaseEquality : public testing::TestWithParam<EqualCase> {};
+
+TEST_P(ViewModelBaseEquality, RaisesOnlyWhenValueDiffers)
+{
+    const EqualCase& c = GetParam();
+    Sample sample;
+    sample.SetValue(c.stored);
+    testing::MockFunction<void(const QString&)> changed;
+    QObject::connect(&sample, &ViewModelBase::PropertyChanged, [&](const QString& name) { changed.Call(name); });
+
+    EXPECT_CALL(changed, Call(QString("Value"))).Times(c.raises ? 1 : 0);
+    EXPECT_CALL(changed, Call(QString("Label"))).Times(c.raises ? 1 : 0);
+    sample.SetValue(c.assigned);
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Values, ViewModelBaseEquality,
+                         testing::Values(EqualCase{"Equal", 1.5, 1.5, false}, EqualCase{"Different", 1.5, 2.0, true},
+                                         EqualCase{"NegativeZero", 0.0, -0.0, false},
+                                         EqualCase{"StoredNaNNeverEqual", NaN, NaN, true},
+                                         EqualCase{"NaNReplacesNumber", 1.0, NaN, true},
+                                         EqualCase{"NumberReplacesNaN", NaN, 1.0, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ViewModelBase, StringSetter_ComparesOrdinally)
+{
+    Sample sample;
+    sample.SetName("Pitch");
+    NotificationLog log(sample);
+
+    sample.SetName("Pitch");
+    EXPECT_TRUE(log.names.isEmpty());
+
+    sample.SetName("pitch");
+    EXPECT_EQ(log.names, (QStringList{"Name!", "Name", "Label!", "Label"}));
+}
+
+TEST(ViewModelBase, RaiseWithoutHandlersOrDeclaredProperty_DoesNothingElse)
+{
+    Sample sample;
+    EXPECT_NO_FATAL_FAILURE(sample.SetValue(3));
+    NotificationLog log(sample);
+
+    sample.RaiseUndeclared();
+
+    EXPECT_EQ(log.names, (QStringList{"NotAProperty"}));
+}
+
+} // namespace
+} // namespace Caldrevo::Core
+
+#include "ViewModelBaseTests.moc"

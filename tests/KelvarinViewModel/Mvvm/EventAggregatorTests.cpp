@@ -1,0 +1,83 @@
+#include "KelvarinViewModel/EditorEvents.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <memory>
+#include <thread>
+
+namespace Kelvarin::Mvvm {
+namespace {
+
+DataTrack* const SomeTrack = reinterpret_cast<DataTrack*>(0x1000);
+
+TEST(EventAggregator, GetEvent_ReturnsOneObjectPerType)
+{
+    EventAggregator aggregator;
+    EXPECT_EQ(&aggregator.GetEvent<OnDataChanged>(), &aggregator.GetEvent<OnDataChanged>());
+    EXPECT_NE(static_cast<void*>(&aggregator.GetEvent<OnDataChanged>()),
+              static_cast<void*>(&aggregator.GetEvent<OnPageUpEvent>()));
+}
+
+TEST(EventAggregator, Publish_RunsHandlersOnThePublishingThreadWithThePayload)
+{
+    EventAggregator aggregator;
+    QObject subscriber;
+    std::thread::id handlerThread;
+    DataTrack* received = nullptr;
+    aggregator.GetEvent<OnDataChanged>().Subscribe(&subscriber, [&](DataTrack* track) {
+        handlerThread = std::this_thread::get_id();
+        received = track;
+    });
+
+    std::thread::id publisherThread;
+    std::jthread([&] {
+        publisherThread = std::this_thread::get_id();
+        aggregator.GetEvent<OnDataChanged>().Publish(SomeTrack);
+    }).join();
+
+    EXPECT_EQ(received, SomeTrack);
+    EXPECT_EQ(handlerThread, publisherThread);
+}
+
+TEST(EventAggregator, DestroyedSubscriber_ReceivesNothingAndPublishingGoesOn)
+{
+    EventAggregator aggregator;
+    auto& event = aggregator.GetEvent<OnPageDownEvent>();
+    int goneCalls = 0;
+    int aliveCalls = 0;
+    auto gone = std::make_unique<QObject>();
+    QObject alive;
+    event.Subscribe(gone.get(), [&](DataTrack*) { ++goneCalls; });
+    event.Subscribe(&alive, [&](DataTrack*) { ++aliveCalls; });
+
+    gone.reset();
+    event.Publish(SomeTrack);
+    event.Publish(SomeTrack);
+
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(aliveCalls, 2);
+}
+
+TEST(EventAggregator, Unsubscribe_StopsDeliveryEvenFromInsideAHandler)
+{
+    EventAggregator aggregator;
+    auto& event = aggregator.GetEvent<OnRequestExitEditingEvent>();
+    QObject subscriber;
+    int calls = 0;
+    PubSubEvent<DataTrack*>::SubscriptionToken token = 0;
+    token = event.Subscribe(&subscriber, [&](DataTrack*) {
+        ++calls;
+        event.Unsubscribe(token);
+    });
+
+    event.Publish(SomeTrack);
+    event.Publish(SomeTrack);
+
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+} // namespace Kelvarin::Mvvm
