@@ -34,7 +34,8 @@ public:
     void Publish(Payload payload) const
     {
         bool anyGone = false;
-        for (const auto& item : *m_subscriptions.Items()) {
+        const auto subscriptions = m_subscriptions.Items();
+        for (const auto& item : *subscriptions) {
             if (item.entry.subscriber) {
                 item.entry.handler(payload);
             } else {

@@ -1,11 +1,12 @@
 #pragma once
 // Values that any thread may read while another replaces them. A writer copies the current
-// value, changes the copy and publishes it with a compare-and-exchange loop; a reader takes
-// the current immutable value and uses it without a lock.
+// value, changes the copy and publishes it; a reader takes the current immutable value and
+// uses it without holding any lock. The lock is held only to copy and swap the pointer.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -19,27 +20,34 @@ public:
     {
     }
 
-    std::shared_ptr<const T> Load() const { return m_value.load(std::memory_order_acquire); }
+    std::shared_ptr<const T> Load() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_value;
+    }
 
-    void Store(T value) { m_value.store(std::make_shared<const T>(std::move(value)), std::memory_order_release); }
+    void Store(T value)
+    {
+        auto next = std::make_shared<const T>(std::move(value));
+        const std::lock_guard lock(m_mutex);
+        m_value = std::move(next);
+    }
 
-    // Applies `change` to a copy of the current value and publishes it; repeats when another
-    // thread published in between, so `change` may run more than once.
+    // Applies `change` to a copy of the current value and publishes the copy. Writers are
+    // serialised, so no change is lost; readers keep the value they took.
     template <typename Change>
     void Update(Change change)
     {
-        std::shared_ptr<const T> current = Load();
-        std::shared_ptr<const T> next;
-        do {
-            auto copy = std::make_shared<T>(*current);
-            change(*copy);
-            next = std::move(copy);
-        } while (!m_value.compare_exchange_weak(current, next, std::memory_order_acq_rel,
-                                                std::memory_order_acquire));
+        std::shared_ptr<const T> previous;
+        const std::lock_guard lock(m_mutex);
+        auto copy = std::make_shared<T>(*m_value);
+        change(*copy);
+        previous = std::exchange(m_value, std::move(copy));
     }
 
 private:
-    std::atomic<std::shared_ptr<const T>> m_value;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<const T> m_value;
 };
 
 // A list of entries that any thread may add to, remove from and iterate at the same time;

@@ -61,22 +61,25 @@ TEST(EventAggregator, DestroyedSubscriber_ReceivesNothingAndPublishingGoesOn)
     EXPECT_EQ(aliveCalls, 2);
 }
 
-TEST(EventAggregator, Unsubscribe_StopsDeliveryEvenFromInsideAHandler)
+TEST(EventAggregator, UnsubscribeFromInsideAHandler_StopsLaterDeliveriesOnly)
 {
     EventAggregator aggregator;
     auto& event = aggregator.GetEvent<OnRequestExitEditingEvent>();
     QObject subscriber;
-    int calls = 0;
+    int leavingCalls = 0;
+    int stayingCalls = 0;
     PubSubEvent<DataTrack*>::SubscriptionToken token = 0;
     token = event.Subscribe(&subscriber, [&](DataTrack*) {
-        ++calls;
+        ++leavingCalls;
         event.Unsubscribe(token);
     });
+    event.Subscribe(&subscriber, [&](DataTrack*) { ++stayingCalls; });
 
     event.Publish(SomeTrack);
     event.Publish(SomeTrack);
 
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(leavingCalls, 1);
+    EXPECT_EQ(stayingCalls, 2);
 }
 
 } // namespace

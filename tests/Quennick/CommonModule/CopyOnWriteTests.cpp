@@ -16,7 +16,8 @@ TEST(CopyOnWriteList, HandlerRemovingItselfDuringIteration_OthersStillCalledFrom
     list.Add(3);
 
     std::vector<int> seen;
-    for (const auto& item : *list.Items()) {
+    const auto snapshot = list.Items();
+    for (const auto& item : *snapshot) {
         seen.push_back(item.entry);
         list.Remove(second);
     }
