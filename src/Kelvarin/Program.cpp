@@ -2,8 +2,11 @@
 
 #include "Kelvarin/QmlEngineSetup.h"
 
+#include "KelvarinViewModel/AppDataFolder.h"
+
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/FileLoggerV2.h"
 #include "Quennick/CommonModule/LogException.h"
 
 #include <QGuiApplication>
@@ -19,6 +22,7 @@ namespace Kelvarin {
 namespace {
 
 using Quennick::CommonModule::ExceptionHandler;
+using Quennick::CommonModule::FileLoggerV2;
 using Quennick::CommonModule::LogException;
 
 Quennick::CommonModule::CopyOnWrite<std::function<void()>>& CrashSaveHook()
@@ -62,9 +66,7 @@ int Program::Main(int argc, char** argv)
 {
     int exitCode = 0;
     try {
-        spdlog::info("Start up");
-        InstallErrorHook();
-        std::set_terminate(OnUnhandledException);
+        StartUp();
         exitCode = RunUi(argc, argv);
     } catch (...) {
         LogException(spdlog::level::err, std::current_exception(), "Main ui thread exception:");
@@ -72,6 +74,17 @@ int Program::Main(int argc, char** argv)
     }
     spdlog::shutdown();
     return exitCode;
+}
+
+void Program::StartUp()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvarin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVARIN_VERSION));
+    FileLoggerV2::SetLogFolder(AppDataFolder::Logs());
+    FileLoggerV2::Init();
+    spdlog::info("Start up");
+    InstallErrorHook();
+    std::set_terminate(OnUnhandledException);
 }
 
 void Program::SetCrashSaveHook(std::function<void()> hook)

@@ -15,6 +15,11 @@ public:
     // caught failure.
     static int Main(int argc, char** argv);
 
+    // The entry's steps before the UI toolkit starts: the file logger in the Logs folder of
+    // the application-data folder, "Start up", the error hook and the handler of exceptions
+    // that nothing caught. Throws when the log folder cannot be created.
+    static void StartUp();
+
     // The action that writes a crash autosave of the open project; empty until the autosave
     // starts. May be run from any thread.
     static void SetCrashSaveHook(std::function<void()> hook);

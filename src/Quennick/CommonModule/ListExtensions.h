@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers over lists: padding or trimming to a length, and finding repeated values.
+
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include <cstdint>
+#include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Quennick::CommonModule::ListExtensions {
+
+// Trims the list to targetCount items, or appends factory(i) for each missing index i in
+// ascending order. A negative count throws ArgumentException (parameter "targetCount").
+// Works with std::vector and QList.
+template <typename List, typename Factory>
+void AdjustToCount(List& list, std::int64_t targetCount, Factory&& factory)
+{
+    if (targetCount < 0) {
+        throw ArgumentException("目标数量不能为负数", "targetCount");
+    }
+    const auto count = static_cast<std::int64_t>(list.size());
+    if (targetCount < count) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(targetCount), list.end());
+    } else if (targetCount > count) {
+        list.reserve(static_cast<decltype(list.size())>(targetCount));
+        for (std::int64_t index = count; index < targetCount; ++index) {
+            list.push_back(factory(index));
+        }
+    }
+}
+
+// The values that occur more than once, each listed once in the order of its first
+// repetition, and whether there are any.
+template <typename Range>
+auto CheckEnumDuplicates(const Range& values)
+{
+    using Value = std::decay_t<decltype(*std::begin(values))>;
+    std::set<Value> seen;
+    std::set<Value> reported;
+    std::vector<Value> duplicates;
+    for (const auto& value : values) {
+        if (!seen.insert(value).second && reported.insert(value).second) {
+            duplicates.push_back(value);
+        }
+    }
+    const bool any = !duplicates.empty();
+    return std::pair<std::vector<Value>, bool>(std::move(duplicates), any);
+}
+
+} // namespace Quennick::CommonModule::ListExtensions
