@@ -16,16 +16,35 @@ void StewartKinematicV2::IK(const StructureData& geometry, const Vector6f& pose,
     }
     const Eigen::Matrix3f rotation = detail::Rotation(
         pose[0] * detail::DegToRad, pose[1] * detail::DegToRad, pose[2] * detail::DegToRad);
-    const Eigen::Vector3f translation(pose[3], pose[4], pose[5] + geometry.NeutralHeight);
+    // The six legs side by side, one array per coordinate, so that each step runs on all legs
+    // at once and every Jacobian column is written in one piece.
+    using Legs = Eigen::Array<float, 6, 1>;
+    Legs mx, my, mz, bx, by, bz;
     for (int i = 0; i < 6; ++i) {
-        const Eigen::Vector3f arm = rotation * geometry.MotionJoints[i];
-        const Eigen::Vector3f leg = arm + translation - geometry.BaseJoints[i];
-        const float length = leg.norm();
-        const Eigen::Vector3f unit = leg * (1.0f / length);
-        lengths[i] = length;
-        jacobian.block<1, 3>(i, 0) = arm.cross(unit).transpose();
-        jacobian.block<1, 3>(i, 3) = unit.transpose();
+        mx[i] = geometry.MotionJoints[i].x();
+        my[i] = geometry.MotionJoints[i].y();
+        mz[i] = geometry.MotionJoints[i].z();
+        bx[i] = geometry.BaseJoints[i].x();
+        by[i] = geometry.BaseJoints[i].y();
+        bz[i] = geometry.BaseJoints[i].z();
     }
+    const Legs ax = rotation(0, 0) * mx + rotation(0, 1) * my + rotation(0, 2) * mz;
+    const Legs ay = rotation(1, 0) * mx + rotation(1, 1) * my + rotation(1, 2) * mz;
+    const Legs az = rotation(2, 0) * mx + rotation(2, 1) * my + rotation(2, 2) * mz;
+    const Legs vx = ax + pose[3] - bx;
+    const Legs vy = ay + pose[4] - by;
+    const Legs vz = az + (pose[5] + geometry.NeutralHeight) - bz;
+    const Legs length = (vx * vx + vy * vy + vz * vz).sqrt();
+    const Legs inverse = length.inverse();
+    const Legs nx = vx * inverse, ny = vy * inverse, nz = vz * inverse;
+    lengths = length.matrix();
+    // Row i is (arm × unit, unit) for leg i.
+    jacobian.col(0) = (ay * nz - az * ny).matrix();
+    jacobian.col(1) = (az * nx - ax * nz).matrix();
+    jacobian.col(2) = (ax * ny - ay * nx).matrix();
+    jacobian.col(3) = nx.matrix();
+    jacobian.col(4) = ny.matrix();
+    jacobian.col(5) = nz.matrix();
 }
 
 FkReport StewartKinematicV2::Refine(const StructureData& geometry, const Vector6f& lengths,

@@ -1,0 +1,57 @@
+#include "Quennick/CommonModule/Clamp.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Quennick::CommonModule {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct ClampCase {
+    const char* Name;
+    double Value;
+    double Min;
+    double Max;
+    double Expected; // NaN: the result is NaN
+};
+
+class ClampTests : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampTests, Clamp_GivesValueWithinRange)
+{
+    const ClampCase& c = GetParam();
+
+    const double result = Clamp(c.Value, c.Min, c.Max);
+
+    if (std::isnan(c.Expected)) {
+        EXPECT_TRUE(std::isnan(result));
+    } else {
+        EXPECT_EQ(result, c.Expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClampTests,
+    ::testing::Values(ClampCase { "Inside", 3, 1, 5, 3 }, ClampCase { "Below", -2, 1, 5, 1 },
+        ClampCase { "Above", 9, 1, 5, 5 }, ClampCase { "EmptyRange", 9, 4, 4, 4 },
+        ClampCase { "NaNValue", NaN, 1, 5, NaN }, ClampCase { "NaNMin", -7, NaN, 5, -7 },
+        ClampCase { "NaNMax", 70, 1, NaN, 70 }),
+    [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.Name); });
+
+TEST(ClampTests, Clamp_MinAboveMax_FailsNamingMin)
+{
+    try {
+        Clamp(1.0f, 2.0f, 1.5f);
+        FAIL() << "no error";
+    } catch (const ArgumentError& error) {
+        EXPECT_EQ(error.ParamName(), "min");
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("minimum 2 is greater than the maximum 1.5"));
+    }
+}
+
+} // namespace
+} // namespace Quennick::CommonModule
