@@ -1,0 +1,21 @@
+#pragma once
+// The straight line through the first two control points, written into every dense sample
+// and extended beyond both points. Stateless and thread-safe.
+
+#include "Caldrevo/Core/Script/RPoint.h"
+
+#include <span>
+
+namespace Kelvarin::Interpolation {
+
+class Linear {
+public:
+    // Throws ApplicationError for fewer than two control points and ArgumentError when the first
+    // two have the same X; the output is then untouched.
+    static void Interpolation(std::span<const Caldrevo::Core::Script::RPoint> controlPoints,
+                              std::span<Caldrevo::Core::Script::RPoint> dense);
+
+    static constexpr const char* VerticalErrorText = "x0和x1不能相同（两点不能垂直）";
+};
+
+} // namespace Kelvarin::Interpolation

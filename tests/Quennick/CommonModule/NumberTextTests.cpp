@@ -1,0 +1,48 @@
+#include "Quennick/CommonModule/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+
+namespace Quennick::CommonModule {
+namespace {
+
+struct FixedCase {
+    const char* name;
+    double value;
+    int decimals;
+    const char* text;
+};
+
+class NumberTextFixed : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(NumberTextFixed, Text)
+{
+    EXPECT_EQ(FormatFixed(GetParam().value, GetParam().decimals), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTextFixed,
+                         testing::Values(FixedCase{"Padded", 1, 2, "1.00"},
+                                         FixedCase{"NoGrouping", 1234567.891, 1, "1234567.9"},
+                                         FixedCase{"ExactBinaryValue", 2.675, 2, "2.67"},
+                                         FixedCase{"NegativeZero", -0.001, 2, "-0.00"},
+                                         FixedCase{"NoDecimals", 2.5, 0, "2"},
+                                         FixedCase{"NaN", std::numeric_limits<double>::quiet_NaN(), 2, "NaN"},
+                                         FixedCase{"Infinity", std::numeric_limits<double>::infinity(), 2, "Infinity"},
+                                         FixedCase{"Largest", -std::numeric_limits<double>::max(), 0,
+                                                   "-179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(NumberText, RoundTrip_IsShortestAndIgnoresTheProcessLocale)
+{
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    EXPECT_EQ(FormatRoundTrip(5.0), "5");
+    EXPECT_EQ(FormatRoundTrip(0.1), "0.1");
+    EXPECT_EQ(FormatRoundTrip(-2.5e-7), "-2.5e-07");
+    EXPECT_EQ(FormatFixed(0.5, 1), "0.5");
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
+} // namespace Quennick::CommonModule
