@@ -2,7 +2,7 @@
 
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "Caldrevo/Quennick/CommonModule/SegmentWalk.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/NumberText.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ using Caldrevo::Quennick::CommonModule::Hermite;
 double CheckedClamp(double value, double lo, double hi)
 {
     if (lo > hi) {
-        throw Quennick::CommonModule::ArgumentError("'" + Quennick::CommonModule::FormatRoundTrip(lo) +
+        throw Quennick::CommonModule::ArgumentException("'" + Quennick::CommonModule::FormatRoundTrip(lo) +
                                                     "' cannot be greater than " +
                                                     Quennick::CommonModule::FormatRoundTrip(hi) + ".");
     }
@@ -206,7 +206,7 @@ void BezierSpline::InterpolateRange(std::span<const BezierPointValue> controlPoi
                                     std::size_t first, std::size_t last)
 {
     if (controlPoints.size() < 2) {
-        throw Quennick::CommonModule::ApplicationError(Hermite::TooFewPointsText);
+        throw Quennick::CommonModule::ApplicationException(Hermite::TooFewPointsText);
     }
     const std::vector<double> tangents = EstimateDerivatives(controlPoints);
     std::vector<Segment> segments;

@@ -29,7 +29,7 @@ public:
         friend bool operator==(const Handles&, const Handles&) = default;
     };
 
-    // Throws ApplicationError for fewer than two control points and ArgumentError for two
+    // Throws ApplicationException for fewer than two control points and ArgumentException for two
     // consecutive control points less than 0.001 apart in X.
     static void Interpolation(std::span<const BezierPointValue> controlPoints, std::span<RPoint> dense);
 

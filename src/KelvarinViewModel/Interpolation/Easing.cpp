@@ -1,7 +1,7 @@
 #include "KelvarinViewModel/Interpolation/Easing.h"
 
 #include "KelvarinViewModel/Interpolation/CubicBezier.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <cmath>
 #include <string>
@@ -38,7 +38,7 @@ double Easing::Evaluate(EasingKinds kind, double x)
         }
         return std::pow(2.0, -10 * x) * std::sin((10 * x - 0.75) * 2.0943951023931953) + 1;
     }
-    throw Quennick::CommonModule::ArgumentOutOfRangeError("kind", std::to_string(static_cast<int>(kind)));
+    throw Quennick::CommonModule::ArgumentOutOfRangeException("kind", std::to_string(static_cast<int>(kind)));
 }
 
 } // namespace Kelvarin::Interpolation

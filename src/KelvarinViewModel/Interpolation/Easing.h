@@ -7,7 +7,7 @@ namespace Kelvarin::Interpolation {
 
 class Easing {
 public:
-    // Throws ArgumentOutOfRangeError naming "kind" for a value outside the enumeration.
+    // Throws ArgumentOutOfRangeException naming "kind" for a value outside the enumeration.
     static double Evaluate(EasingKinds kind, double x);
 };
 

@@ -10,7 +10,7 @@ namespace Kelvarin::Interpolation {
 
 class Linear {
 public:
-    // Throws ApplicationError for fewer than two control points and ArgumentError when the first
+    // Throws ApplicationException for fewer than two control points and ArgumentException when the first
     // two have the same X; the output is then untouched.
     static void Interpolation(std::span<const Caldrevo::Core::Script::RPoint> controlPoints,
                               std::span<Caldrevo::Core::Script::RPoint> dense);

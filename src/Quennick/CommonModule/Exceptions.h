@@ -2,6 +2,7 @@
 // The kinds of error the program raises, so that callers and tests can tell a bad argument
 // from a missing file, a malformed file or a failed write. Messages are UTF-8.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace Quennick::CommonModule {
 // An argument that the callee cannot work with; names the parameter.
 class ArgumentException : public std::invalid_argument {
 public:
-    ArgumentException(const std::string& message, std::string paramName)
+    explicit ArgumentException(const std::string& message, std::string paramName = {})
         : std::invalid_argument(message), m_paramName(std::move(paramName))
     {
     }
@@ -19,6 +20,35 @@ public:
 
 private:
     std::string m_paramName;
+};
+
+// An argument outside its valid range; names the parameter and, where known, the value given.
+// Without a message the text is the generic one.
+class ArgumentOutOfRangeException : public ArgumentException {
+public:
+    explicit ArgumentOutOfRangeException(std::string paramName = {}, std::optional<std::string> actualValue = {},
+                                         const std::string& message = {})
+        : ArgumentException(Text(message, paramName, actualValue), paramName), m_actualValue(std::move(actualValue))
+    {
+    }
+
+    const std::optional<std::string>& ActualValue() const noexcept { return m_actualValue; }
+
+private:
+    static std::string Text(const std::string& message, const std::string& paramName,
+                            const std::optional<std::string>& actualValue)
+    {
+        std::string text = message.empty() ? "Specified argument was out of the range of valid values." : message;
+        if (!paramName.empty()) {
+            text += " (Parameter '" + paramName + "')";
+        }
+        if (actualValue) {
+            text += "\nActual value was " + *actualValue + ".";
+        }
+        return text;
+    }
+
+    std::optional<std::string> m_actualValue;
 };
 
 // A required argument that is missing.

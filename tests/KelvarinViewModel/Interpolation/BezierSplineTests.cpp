@@ -2,7 +2,7 @@
 
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST(BezierSpline, StoredHandlesOutOfXOrder_FailInsteadOfClampingAnEmptyRange)
 {
     std::vector<BezierPointValue> points{{0, 0}, {5, 1, HandleModes::Free, -1, 0, 1, 0}, {3, 2}};
     std::vector<RPoint> dense(6, Unwritten);
-    EXPECT_THROW(BezierSpline::Interpolation(points, dense), Quennick::CommonModule::ArgumentError);
+    EXPECT_THROW(BezierSpline::Interpolation(points, dense), Quennick::CommonModule::ArgumentException);
     EXPECT_EQ(dense, std::vector<RPoint>(6, Unwritten));
 }
 
@@ -147,13 +147,13 @@ TEST(BezierSpline, Failures_UseTheInterpolatorsTexts)
     try {
         BezierSpline::Interpolation(std::vector<BezierPointValue>{{0, 1}}, dense);
         FAIL();
-    } catch (const Quennick::CommonModule::ApplicationError& error) {
+    } catch (const Quennick::CommonModule::ApplicationException& error) {
         EXPECT_STREQ(error.what(), "至少需要2个点才能进行插值.");
     }
     try {
         BezierSpline::Interpolation(std::vector<BezierPointValue>{{0, 1}, {0.0005, 2}}, dense);
         FAIL();
-    } catch (const Quennick::CommonModule::ArgumentError& error) {
+    } catch (const Quennick::CommonModule::ArgumentException& error) {
         EXPECT_STREQ(error.what(), "x1 和 x0 必须不相等！");
     }
     EXPECT_EQ(dense, std::vector<RPoint>(3, Unwritten));

@@ -1,7 +1,7 @@
 #include "KelvarinViewModel/Interpolation/Easing.h"
 
 #include "KelvarinViewModel/Interpolation/CubicBezier.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(Easing, UnknownKind_FailsNamingKind)
     try {
         Easing::Evaluate(static_cast<EasingKinds>(6), 0.5);
         FAIL();
-    } catch (const Quennick::CommonModule::ArgumentOutOfRangeError& error) {
+    } catch (const Quennick::CommonModule::ArgumentOutOfRangeException& error) {
         EXPECT_EQ(error.ParamName(), "kind");
     }
 }

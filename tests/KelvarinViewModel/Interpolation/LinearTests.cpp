@@ -1,6 +1,6 @@
 #include "KelvarinViewModel/Interpolation/Linear.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,13 @@ TEST(Linear, Failures_LeaveTheOutputUntouched)
     try {
         Linear::Interpolation(std::vector<RPoint>{{1, 1}}, dense);
         FAIL();
-    } catch (const Quennick::CommonModule::ApplicationError& error) {
+    } catch (const Quennick::CommonModule::ApplicationException& error) {
         EXPECT_STREQ(error.what(), "至少需要2个点才能进行插值.");
     }
     try {
         Linear::Interpolation(std::vector<RPoint>{{1, 1}, {1, 5}}, dense);
         FAIL();
-    } catch (const Quennick::CommonModule::ArgumentError& error) {
+    } catch (const Quennick::CommonModule::ArgumentException& error) {
         EXPECT_STREQ(error.what(), "x0和x1不能相同（两点不能垂直）");
     }
     EXPECT_EQ(dense, std::vector<RPoint>(3, RPoint{-1, 999}));

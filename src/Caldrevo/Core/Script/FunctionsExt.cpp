@@ -1,6 +1,6 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <array>
 #include <string>
@@ -37,7 +37,7 @@ constexpr std::array<FunctionNames, 18> Names{{
 const FunctionNames& NamesOf(Functions function)
 {
     if (!FunctionsExt::IsDefined(function)) {
-        throw Quennick::CommonModule::ArgumentOutOfRangeError();
+        throw Quennick::CommonModule::ArgumentOutOfRangeException();
     }
     return Names[static_cast<std::size_t>(function)];
 }
@@ -69,7 +69,7 @@ Functions FunctionsExt::FromString(const QString& str)
             return function;
         }
     }
-    throw Quennick::CommonModule::ArgumentOutOfRangeError("str", str.toStdString());
+    throw Quennick::CommonModule::ArgumentOutOfRangeException("str", str.toStdString());
 }
 
 RowSlot FunctionsExt::SlotOf(Functions function)

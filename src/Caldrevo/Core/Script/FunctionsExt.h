@@ -24,16 +24,16 @@ struct RowSlot {
 
 class FunctionsExt {
 public:
-    // "Stroke 1" and "External IO Y1" style texts. Throws ArgumentOutOfRangeError for a value
+    // "Stroke 1" and "External IO Y1" style texts. Throws ArgumentOutOfRangeException for a value
     // outside the enumeration.
     static QString ToString(Functions function);
 
     // Exact, case-sensitive; the strokes are accepted with and without the blank. Anything else
-    // throws ArgumentOutOfRangeError naming "str" with the text as the actual value.
+    // throws ArgumentOutOfRangeException naming "str" with the text as the actual value.
     static Functions FromString(const QString& str);
 
     // The member name ("Stroke1", "ExternalIOY1"), which is also the function's CSV column name.
-    // Throws ArgumentOutOfRangeError for a value outside the enumeration.
+    // Throws ArgumentOutOfRangeException for a value outside the enumeration.
     static QString MemberName(Functions function);
 
     static RowSlot SlotOf(Functions function);

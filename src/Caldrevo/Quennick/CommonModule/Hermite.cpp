@@ -42,7 +42,7 @@ void Hermite::InterpolateRange(std::span<const RPoint> controlPoints, std::span<
 std::vector<Hermite::Segment> Hermite::ConvertPointsToParameters(std::span<const RPoint> controlPoints)
 {
     if (controlPoints.size() < 2) {
-        throw ::Quennick::CommonModule::ApplicationError(TooFewPointsText);
+        throw ::Quennick::CommonModule::ApplicationException(TooFewPointsText);
     }
     std::vector<double> tangents;
     MonotoneTangents(controlPoints, tangents);

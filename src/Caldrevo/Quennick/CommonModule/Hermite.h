@@ -5,7 +5,7 @@
 // leaves the output untouched when it fails.
 
 #include "Caldrevo/Core/Script/RPoint.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ public:
         friend bool operator==(const Segment&, const Segment&) = default;
     };
 
-    // Throws ApplicationError for fewer than two control points and ArgumentError for two
+    // Throws ApplicationException for fewer than two control points and ArgumentException for two
     // consecutive control points less than 0.001 apart in X.
     static void Interpolation(std::span<const RPoint> controlPoints, std::span<RPoint> dense);
 
@@ -49,11 +49,11 @@ public:
         return y0 * (2 * t3 - 3 * t2 + 1) + m0 * h * (t3 - 2 * t2 + t) + y1 * (-2 * t3 + 3 * t2) + m1 * h * (t3 - t2);
     }
 
-    // (y1 − y0) / (x1 − x0); throws ArgumentError when the X values are less than 0.001 apart.
+    // (y1 − y0) / (x1 − x0); throws ArgumentException when the X values are less than 0.001 apart.
     static double EstimateSlope(double x0, double y0, double x1, double y1)
     {
         if (std::abs(x1 - x0) < 0.001) {
-            throw ::Quennick::CommonModule::ArgumentError(SlopeErrorText);
+            throw ::Quennick::CommonModule::ArgumentException(SlopeErrorText);
         }
         return (y1 - y0) / (x1 - x0);
     }

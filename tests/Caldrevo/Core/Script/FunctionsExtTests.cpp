@@ -1,13 +1,13 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 namespace Caldrevo::Core::Script {
 namespace {
 
-using Quennick::CommonModule::ArgumentOutOfRangeError;
+using Quennick::CommonModule::ArgumentOutOfRangeException;
 
 struct TextCase {
     const char* name;
@@ -45,7 +45,7 @@ TEST_P(FunctionsExtFromStringFails, NamesStrAndTheText)
     try {
         FunctionsExt::FromString(GetParam().text);
         FAIL() << "no error";
-    } catch (const ArgumentOutOfRangeError& error) {
+    } catch (const ArgumentOutOfRangeException& error) {
         EXPECT_EQ(error.ParamName(), "str");
         EXPECT_EQ(error.ActualValue(), GetParam().text.toStdString());
     }
@@ -72,7 +72,7 @@ TEST(FunctionsExt, ToString_OutsideTheEnumeration_FailsWithoutParameterName)
         try {
             FunctionsExt::ToString(static_cast<Functions>(value));
             FAIL() << value;
-        } catch (const ArgumentOutOfRangeError& error) {
+        } catch (const ArgumentOutOfRangeException& error) {
             EXPECT_EQ(error.ParamName(), "");
             EXPECT_FALSE(error.ActualValue().has_value());
         }

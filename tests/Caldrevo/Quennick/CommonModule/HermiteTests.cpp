@@ -1,6 +1,6 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +126,10 @@ TEST_P(HermiteFailure, ThrowsTheTextAndLeavesTheOutputUntouched)
     try {
         Hermite::Interpolation(c.points, dense);
         FAIL() << "no error";
-    } catch (const ::Quennick::CommonModule::ArgumentError& error) {
+    } catch (const ::Quennick::CommonModule::ArgumentException& error) {
         EXPECT_TRUE(c.argumentError);
         EXPECT_EQ(error.what(), c.message);
-    } catch (const ::Quennick::CommonModule::ApplicationError& error) {
+    } catch (const ::Quennick::CommonModule::ApplicationException& error) {
         EXPECT_FALSE(c.argumentError);
         EXPECT_EQ(error.what(), c.message);
     }
