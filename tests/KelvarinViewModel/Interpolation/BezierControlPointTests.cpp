@@ -93,7 +93,8 @@ TEST_P(BezierSetHandleMode, StoresOrMirrorsHandles)
     const ModeCase& c = GetParam();
     ControlPointList list{std::make_shared<BezierControlPoint>(0, 0), std::make_shared<BezierControlPoint>(c.point),
                           std::make_shared<BezierControlPoint>(9, 0)};
-    BezierControlPoint& point = *list[1];
+    const std::shared_ptr<BezierControlPoint> held = list[1];
+    BezierControlPoint& point = *held;
     if (!c.inList) {
         list.erase(list.begin() + 1);
     }
