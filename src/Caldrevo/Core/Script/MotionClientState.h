@@ -4,6 +4,7 @@
 // a conversion or a playback starts, so that neither keeps the client or reads it from another
 // thread.
 
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/StructureData.h"
 
 #include <array>
@@ -24,12 +25,7 @@ struct MotionClientState {
     // The demanded values of the last status packet: roll, pitch, yaw, surge, sway, heave.
     std::array<float, 6> DemandValue {};
     // 0 or less while the parameter file has not supplied them.
-    float MaxAngVel = 0;    // °/s
-    float MaxAngAcc = 0;    // °/s²
-    float MaxLinearVel = 0; // mm/s
-    float MaxLinearAcc = 0; // mm/s²
-    float MaxStrokeVel = 0; // mm/s
-    float MaxStrokeAcc = 0; // mm/s²
+    kinematic::MotionLimits Limits;
 };
 
 } // namespace Caldrevo::Core::Script

@@ -16,10 +16,10 @@ float LimitOr(float limit, float fallback)
 
 PoseSmoothParams PoseSmoothParams::ForPose(const MotionClientState& client, float rampSeconds)
 {
-    const float angularVelocity = LimitOr(client.MaxAngVel, 20);
-    const float angularAcceleration = LimitOr(client.MaxAngAcc, 200);
-    const float linearVelocity = LimitOr(client.MaxLinearVel, 300);
-    const float linearAcceleration = LimitOr(client.MaxLinearAcc, 3000);
+    const float angularVelocity = LimitOr(client.Limits.MaxAngVel, 20);
+    const float angularAcceleration = LimitOr(client.Limits.MaxAngAcc, 200);
+    const float linearVelocity = LimitOr(client.Limits.MaxLinearVel, 300);
+    const float linearAcceleration = LimitOr(client.Limits.MaxLinearAcc, 3000);
     PoseSmoothParams params;
     for (std::size_t i = 0; i < 6; ++i) {
         const bool angular = i < 3;
@@ -32,8 +32,8 @@ PoseSmoothParams PoseSmoothParams::ForPose(const MotionClientState& client, floa
 
 PoseSmoothParams PoseSmoothParams::ForStrokePercent(const MotionClientState& client, float rampSeconds)
 {
-    const float strokeVelocity = LimitOr(client.MaxStrokeVel, 250);
-    const float strokeAcceleration = LimitOr(client.MaxStrokeAcc, 3000);
+    const float strokeVelocity = LimitOr(client.Limits.MaxStrokeVel, 250);
+    const float strokeAcceleration = LimitOr(client.Limits.MaxStrokeAcc, 3000);
     PoseSmoothParams params;
     for (std::size_t i = 0; i < 6; ++i) {
         const float stroke = client.ActuatorMaxStroke[i];

@@ -172,7 +172,7 @@ class PoseSmoothParamsForPoseTests : public ::testing::TestWithParam<PoseLimitsC
 TEST_P(PoseSmoothParamsForPoseTests, ForPose_TakesClientLimitsOrDefaults)
 {
     MotionClientState client;
-    client.MaxAngVel = client.MaxAngAcc = client.MaxLinearVel = client.MaxLinearAcc = GetParam().ClientLimit;
+    client.Limits.MaxAngVel = client.Limits.MaxAngAcc = client.Limits.MaxLinearVel = client.Limits.MaxLinearAcc = GetParam().ClientLimit;
 
     const PoseSmoothParams params = PoseSmoothParams::ForPose(client, 3);
 
@@ -195,7 +195,7 @@ TEST(PoseSmoothParamsTests, ForStrokePercent_TurnsMillimetresIntoPercent)
 {
     MotionClientState client;
     client.ActuatorMaxStroke = { 250, 250, 500, 250, 0, -5 };
-    client.MaxStrokeAcc = 500;
+    client.Limits.MaxStrokeAcc = 500;
 
     const PoseSmoothParams params = PoseSmoothParams::ForStrokePercent(client, 2);
 

@@ -1,0 +1,62 @@
+#pragma once
+// The automatic fix for kinematic warnings: reshapes a track's samples so that their velocity
+// and acceleration stay within the project's limits while following the given curve as closely
+// as those limits allow. Pure functions over arrays; callable from any thread.
+
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/MotionModes.h"
+
+#include <span>
+#include <vector>
+
+namespace Kelvarin::Effects {
+
+class LimitShaper {
+public:
+    // Samples are 10 ms apart.
+    static constexpr double Dt = 0.01;
+
+    // In the track's own units per second and per second squared; 0 means no limit.
+    struct Limits {
+        double MaxVelocity = 0;
+        double MaxAcceleration = 0;
+
+        friend bool operator==(const Limits&, const Limits&) = default;
+    };
+
+    // The project's values that decide a track's limits.
+    struct ProjectLimits {
+        Caldrevo::Core::Script::MotionModes MotionMode = Caldrevo::Core::Script::MotionModes::Pose;
+        Caldrevo::Core::kinematic::MotionLimits Limits;
+        float ActuatorShortest = 0; // mm
+        float ActuatorLongest = 0;  // mm
+        float TurntableMaxAngVel = 0; // °/s
+        float TurntableMaxAngAcc = 0; // °/s²
+    };
+
+    LimitShaper() = delete;
+
+    // The limits of a track of `function`: the pose axes only in pose mode, the strokes only
+    // in stroke-percent mode with a positive actuator span (turned into percent), the
+    // turntable in either mode; (0, 0) for everything else.
+    static Limits LimitsFor(const ProjectLimits& project, Caldrevo::Core::Script::Functions function);
+
+    // Zero-phase shaping: the average of a forward and a backward causal pass with limits
+    // 0.1 % below the given ones. A copy when there are fewer than two values or no limit.
+    static std::vector<double> Shape(std::span<const double> values, double maxVelocity,
+        double maxAcceleration);
+
+    // One forward pass that follows `values` within the limits (those not above 0 are off).
+    static std::vector<double> Causal(std::span<const double> values, double maxVelocity,
+        double maxAcceleration);
+
+    // Shapes a track's samples in place and clamps them to [minimum, maximum]. Returns true
+    // when some value moved by more than 1e-9; otherwise (and for fewer than two values)
+    // leaves `values` as they were. Throws Quennick::CommonModule::ArgumentError when
+    // minimum > maximum.
+    static bool ShapeSamples(std::vector<double>& values, double maxVelocity, double maxAcceleration,
+        double minimum, double maximum);
+};
+
+} // namespace Kelvarin::Effects
