@@ -53,7 +53,7 @@ public:
 
     // Shapes a track's samples in place and clamps them to [minimum, maximum]. Returns true
     // when some value moved by more than 1e-9; otherwise (and for fewer than two values)
-    // leaves `values` as they were. Throws Quennick::CommonModule::ArgumentError when
+    // leaves `values` as they were. Throws Quennick::CommonModule::ArgumentException when
     // minimum > maximum.
     static bool ShapeSamples(std::vector<double>& values, double maxVelocity, double maxAcceleration,
         double minimum, double maximum);

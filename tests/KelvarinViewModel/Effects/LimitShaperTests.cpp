@@ -1,6 +1,6 @@
 #include "KelvarinViewModel/Effects/LimitShaper.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ TEST(LimitShaperTests, ShapeSamples_MinimumAboveMaximum_FailsClearly)
     std::vector<double> values = StepOf30();
     const std::vector<double> original = values;
 
-    EXPECT_THROW(LimitShaper::ShapeSamples(values, 100, 0, 5, -5), Quennick::CommonModule::ArgumentError);
+    EXPECT_THROW(LimitShaper::ShapeSamples(values, 100, 0, 5, -5), Quennick::CommonModule::ArgumentException);
     EXPECT_EQ(values, original);
 }
 

@@ -47,7 +47,7 @@ TEST(ClampTests, Clamp_MinAboveMax_FailsNamingMin)
     try {
         Clamp(1.0f, 2.0f, 1.5f);
         FAIL() << "no error";
-    } catch (const ArgumentError& error) {
+    } catch (const ArgumentException& error) {
         EXPECT_EQ(error.ParamName(), "min");
         EXPECT_THAT(error.what(), ::testing::HasSubstr("minimum 2 is greater than the maximum 1.5"));
     }

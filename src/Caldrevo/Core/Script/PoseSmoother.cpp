@@ -1,7 +1,7 @@
 #include "Caldrevo/Core/Script/PoseSmoother.h"
 
 #include "Quennick/CommonModule/Clamp.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <cmath>
 #include <cstddef>
@@ -19,7 +19,7 @@ void RequireNotNegative(const std::array<float, 6>& limits, const char* name)
 {
     for (const float limit : limits) {
         if (limit < 0) {
-            throw Quennick::CommonModule::ArgumentError("A smoother limit is below zero.", name);
+            throw Quennick::CommonModule::ArgumentException("A smoother limit is below zero.", name);
         }
     }
 }

@@ -16,7 +16,7 @@ class PoseSmoother {
 public:
     using Values = std::array<float, 6>;
 
-    // Throws ArgumentError when a velocity or acceleration limit is below zero.
+    // Throws ArgumentException when a velocity or acceleration limit is below zero.
     explicit PoseSmoother(const PoseSmoothParams& params);
 
     // A smoother with ForPose limits that starts at the client's demanded pose.

@@ -2,7 +2,7 @@
 
 #include "Caldrevo/Core/kinematic/StewartKinematic.h"
 #include "Quennick/CommonModule/Clamp.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <fmt/format.h>
 
@@ -16,8 +16,8 @@ using kinematic::FkStatus;
 using kinematic::Matrix6f;
 using kinematic::StewartKinematic;
 using kinematic::Vector6f;
-using Quennick::CommonModule::ApplicationError;
-using Quennick::CommonModule::ArgumentError;
+using Quennick::CommonModule::ApplicationException;
+using Quennick::CommonModule::ArgumentException;
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::size_t SlotOfPose[6] = { 1, 0, 2, 4, 3, 5 };
 
 [[noreturn]] void ThrowNotFinite(std::size_t row, std::size_t actuator)
 {
-    throw ApplicationError(fmt::format(
+    throw ApplicationException(fmt::format(
         "Row {} of the script gives a stroke of actuator {} that is not a finite number.", row,
         actuator + 1));
 }
@@ -38,7 +38,7 @@ constexpr std::size_t SlotOfPose[6] = { 1, 0, 2, 4, 3, 5 };
 Script ScriptConverter::PoseToStrokePercent(const MotionClientState& client, const Script& script)
 {
     if (script.MotionMode != MotionModes::Pose) {
-        throw ArgumentError("Script is not pose mode.");
+        throw ArgumentException("Script is not pose mode.");
     }
     Script result = script.GetClone();
     const float shortest = client.Geometry.ActuatorShortest;
@@ -70,7 +70,7 @@ Script ScriptConverter::PoseToStrokePercent(const MotionClientState& client, con
 Script ScriptConverter::StrokePercentToPose(const MotionClientState& client, const Script& script)
 {
     if (script.MotionMode != MotionModes::StrokePercent) {
-        throw ArgumentError("Script is not Stroke Percent mode.");
+        throw ArgumentException("Script is not Stroke Percent mode.");
     }
     Script result = script.GetClone();
     const float shortest = client.Geometry.ActuatorShortest;
@@ -88,7 +88,7 @@ Script ScriptConverter::StrokePercentToPose(const MotionClientState& client, con
         FkReport report;
         const Vector6f pose = StewartKinematic::FK(client.Geometry, lengths, start, &report);
         if (report.Status != FkStatus::Converged) {
-            throw ApplicationError(fmt::format(
+            throw ApplicationException(fmt::format(
                 "Row {} of the script has leg lengths that no platform pose reaches.", row));
         }
         for (std::size_t k = 0; k < 6; ++k) {

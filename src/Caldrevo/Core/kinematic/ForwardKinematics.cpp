@@ -1,6 +1,6 @@
 #include "Caldrevo/Core/kinematic/ForwardKinematics.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <cmath>
 
@@ -10,10 +10,10 @@ std::tuple<float, float, float> ForwardKinematics::Solve(float a, float b, float
     float length, float width)
 {
     if (length <= 0) {
-        throw Quennick::CommonModule::ArgumentError("length 必须大于0", "length");
+        throw Quennick::CommonModule::ArgumentException("length 必须大于0", "length");
     }
     if (width <= 0) {
-        throw Quennick::CommonModule::ArgumentError("width 必须大于0", "width");
+        throw Quennick::CommonModule::ArgumentException("width 必须大于0", "width");
     }
     const float heave = (a + b + c + d) * 0.25f;
     const float pitch = -std::atan((a + b - (c + d)) / (2 * length));

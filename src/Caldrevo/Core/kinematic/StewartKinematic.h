@@ -23,7 +23,7 @@ public:
     // The pose whose leg lengths are `lengths`, by Newton steps from `startPose`. Bounded like
     // StewartKinematicV2::FK (at most 50 steps, stops at a step that is not finite) and
     // returns the last finite pose; callers that need a converged pose read `report`. Throws
-    // Quennick::CommonModule::ArgumentOutOfRangeError for a geometry that was never
+    // Quennick::CommonModule::ArgumentOutOfRangeException for a geometry that was never
     // initialised, where no step could mean anything.
     static Vector6f FK(const StructureData& geometry, const Vector6f& lengths,
         const Vector6f& startPose, FkReport* report = nullptr);

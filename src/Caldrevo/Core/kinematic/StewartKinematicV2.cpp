@@ -1,7 +1,7 @@
 #include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
 
 #include "Caldrevo/Core/kinematic/PoseMath.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ void StewartKinematicV2::IK(const StructureData& geometry, const Vector6f& pose,
     Matrix6f& jacobian)
 {
     if (!geometry.IsInitialized) {
-        throw Quennick::CommonModule::ArgumentOutOfRangeError(
+        throw Quennick::CommonModule::ArgumentOutOfRangeException(
             "geometry", {}, "The platform geometry has no joints: it was never initialised.");
     }
     const Eigen::Matrix3f rotation = detail::Rotation(

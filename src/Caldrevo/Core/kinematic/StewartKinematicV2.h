@@ -30,7 +30,7 @@ public:
     static constexpr float Tolerance = 0.001f; // mm of leg length
 
     // Writes the six leg lengths and the Jacobian of `pose`. Throws
-    // Quennick::CommonModule::ArgumentOutOfRangeError for a geometry that was never initialised.
+    // Quennick::CommonModule::ArgumentOutOfRangeException for a geometry that was never initialised.
     static void IK(const StructureData& geometry, const Vector6f& pose, Vector6f& lengths,
         Matrix6f& jacobian);
 

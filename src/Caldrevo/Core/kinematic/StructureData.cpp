@@ -1,6 +1,6 @@
 #include "Caldrevo/Core/kinematic/StructureData.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ void StructureData::Init(float baseLongSide, float baseShortSide, float motionLo
 void StructureData::UpdateStructureData(std::span<const float> hingesRad)
 {
     if (hingesRad.size() < HingesRad.size()) {
-        throw Quennick::CommonModule::ArgumentError(
+        throw Quennick::CommonModule::ArgumentException(
             "Argument 'hingesRad' should has 12 items at least.", "hingesRad");
     }
     std::copy_n(hingesRad.begin(), HingesRad.size(), HingesRad.begin());

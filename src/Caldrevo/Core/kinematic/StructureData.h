@@ -20,7 +20,7 @@ public:
         float actuatorShortest, float actuatorLongest, std::span<const float> hingesRad);
 
     // Rebuilds the joints and the neutral height from the stored lengths. Throws
-    // Quennick::CommonModule::ArgumentError, leaving everything as it was, when fewer than twelve angles are
+    // Quennick::CommonModule::ArgumentException, leaving everything as it was, when fewer than twelve angles are
     // given.
     void UpdateStructureData(std::span<const float> hingesRad);
 

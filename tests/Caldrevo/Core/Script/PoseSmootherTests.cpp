@@ -1,6 +1,6 @@
 #include "Caldrevo/Core/Script/PoseSmoother.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(PoseSmootherTests, Construct_NegativeLimit_FailsNamingIt)
     try {
         PoseSmoother smoother(params);
         FAIL() << "a negative limit was accepted";
-    } catch (const Quennick::CommonModule::ArgumentError& error) {
+    } catch (const Quennick::CommonModule::ArgumentException& error) {
         EXPECT_EQ(error.ParamName(), "MaxAcceleration");
     }
 }

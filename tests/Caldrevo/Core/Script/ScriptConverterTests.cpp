@@ -1,7 +1,7 @@
 #include "Caldrevo/Core/Script/ScriptConverter.h"
 
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 namespace Caldrevo::Core::Script {
 namespace {
 
-using Quennick::CommonModule::ApplicationError;
-using Quennick::CommonModule::ArgumentError;
+using Quennick::CommonModule::ApplicationException;
+using Quennick::CommonModule::ArgumentException;
 using Values = std::array<float, 6>;
 
 // The example platform with legs from 700 to 1000 mm and the full 300 mm usable.
@@ -161,22 +161,22 @@ TEST(ScriptConverterTests, Convert_ScriptInOtherMode_FailsNamingTheMode)
         {
             try {
                 ScriptConverter::PoseToStrokePercent(client, strokes);
-            } catch (const ArgumentError& error) {
+            } catch (const ArgumentException& error) {
                 EXPECT_STREQ(error.what(), "Script is not pose mode.");
                 throw;
             }
         },
-        ArgumentError);
+        ArgumentException);
     EXPECT_THROW(
         {
             try {
                 ScriptConverter::StrokePercentToPose(client, Script {});
-            } catch (const ArgumentError& error) {
+            } catch (const ArgumentException& error) {
                 EXPECT_STREQ(error.what(), "Script is not Stroke Percent mode.");
                 throw;
             }
         },
-        ArgumentError);
+        ArgumentException);
 }
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -208,7 +208,7 @@ TEST_P(ScriptConverterFailureTests, Convert_NoFiniteResult_FailsNamingTheRow)
             ScriptConverter::StrokePercentToPose(client, source);
         }
         FAIL() << "no error";
-    } catch (const ApplicationError& error) {
+    } catch (const ApplicationException& error) {
         EXPECT_THAT(error.what(), ::testing::HasSubstr(c.Message));
     }
 }

@@ -1,6 +1,6 @@
 #include "Caldrevo/Core/kinematic/ForwardKinematics.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST_P(ForwardKinematicsInvalidTests, Solve_SizeNotAboveZero_FailsNamingIt)
     try {
         ForwardKinematics::Solve(1, 1, 1, 1, GetParam().Length, GetParam().Width);
         FAIL() << "no error";
-    } catch (const Quennick::CommonModule::ArgumentError& error) {
+    } catch (const Quennick::CommonModule::ArgumentException& error) {
         EXPECT_EQ(error.ParamName(), GetParam().ParamName);
         EXPECT_THAT(error.what(), ::testing::StartsWith(GetParam().Message));
     }

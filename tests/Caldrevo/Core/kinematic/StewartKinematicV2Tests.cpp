@@ -2,7 +2,7 @@
 
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
 #include "Caldrevo/Core/kinematic/StewartKinematic.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(StewartKinematicV2Tests, IK_UninitialisedGeometry_Throws)
     Vector6f lengths;
     Matrix6f jacobian;
 
-    EXPECT_THROW(StewartKinematicV2::IK(geometry, Vector6f::Zero(), lengths, jacobian), Quennick::CommonModule::ArgumentOutOfRangeError);
+    EXPECT_THROW(StewartKinematicV2::IK(geometry, Vector6f::Zero(), lengths, jacobian), Quennick::CommonModule::ArgumentOutOfRangeException);
 }
 
 TEST(StewartKinematicV2Tests, FK_ExampleLengths_RecoversPoseWithinFewSteps)

@@ -1,7 +1,7 @@
 #include "Caldrevo/Core/kinematic/StructureData.h"
 
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(StructureDataTests, Init_ElevenHinges_FailsAfterStoringLengthsAndKeepsJoint
     try {
         geometry.Init(1, 2, 3, 4, 5, 6, hinges);
         FAIL() << "eleven hinge angles were accepted";
-    } catch (const Quennick::CommonModule::ArgumentError& error) {
+    } catch (const Quennick::CommonModule::ArgumentException& error) {
         EXPECT_EQ(error.ParamName(), "hingesRad");
         EXPECT_THAT(error.what(), ::testing::StartsWith("Argument 'hingesRad' should has 12 items at least."));
     }
