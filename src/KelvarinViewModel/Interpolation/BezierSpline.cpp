@@ -2,8 +2,8 @@
 
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "Caldrevo/Quennick/CommonModule/SegmentWalk.h"
+#include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/Exceptions.h"
-#include "Quennick/CommonModule/NumberText.h"
 
 #include <cmath>
 
@@ -11,18 +11,6 @@ namespace Kelvarin::Interpolation {
 namespace {
 
 using Caldrevo::Quennick::CommonModule::Hermite;
-
-// A clamp that refuses an empty range instead of leaving its result undefined; it only happens
-// for control points out of X order.
-double CheckedClamp(double value, double lo, double hi)
-{
-    if (lo > hi) {
-        throw Quennick::CommonModule::ArgumentException("'" + Quennick::CommonModule::FormatRoundTrip(lo) +
-                                                    "' cannot be greater than " +
-                                                    Quennick::CommonModule::FormatRoundTrip(hi) + ".");
-    }
-    return value < lo ? lo : (value > hi ? hi : value);
-}
 
 // The control polygon of one segment, computed once and evaluated at every sample on it.
 struct Segment {
@@ -163,7 +151,7 @@ Segment Prepare(const BezierPointValue& p0, const BezierPointValue& p1, double m
     const double s = (p1.Y - p0.Y) / dx;
     double ox, oy, ix, iy;
     if (p0.HasStoredHandles()) {
-        ox = CheckedClamp(p0.OutOffsetX, 0, dx);
+        ox = Quennick::CommonModule::Clamp(p0.OutOffsetX, 0.0, dx);
         oy = p0.OutOffsetY;
     } else if (p0.HandleMode == HandleModes::Vector) {
         ox = dx / 3;
@@ -173,7 +161,7 @@ Segment Prepare(const BezierPointValue& p0, const BezierPointValue& p1, double m
         oy = m0 * dx / 3;
     }
     if (p1.HasStoredHandles()) {
-        ix = CheckedClamp(p1.InOffsetX, -dx, 0);
+        ix = Quennick::CommonModule::Clamp(p1.InOffsetX, -dx, 0.0);
         iy = p1.InOffsetY;
     } else if (p1.HandleMode == HandleModes::Vector) {
         ix = -dx / 3;
