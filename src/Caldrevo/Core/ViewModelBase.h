@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
 
 namespace Caldrevo::Core {
@@ -32,6 +33,21 @@ protected:
         }
         field = std::forward<U>(value);
         RaisePropertyChanged(propertyName);
+        return true;
+    }
+
+    // The same setter for properties whose dependents are raised before (or around) the
+    // property's own name: on a change, raises `propertyNames` in the order given.
+    template <typename T, typename U>
+    bool SetProperty(T& field, U&& value, std::initializer_list<const char*> propertyNames)
+    {
+        if (field == value) {
+            return false;
+        }
+        field = std::forward<U>(value);
+        for (const char* name : propertyNames) {
+            RaisePropertyChanged(name);
+        }
         return true;
     }
 

@@ -29,6 +29,17 @@ std::string FormatFixed(double value, int decimals)
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string FormatInteger(long long value, int minDigits)
+{
+    const unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(magnitude);
+    if (static_cast<int>(digits.size()) < minDigits) {
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
 std::string FormatRoundTrip(double value)
 {
     if (!std::isfinite(value)) {
