@@ -28,12 +28,7 @@ protected:
     template <typename T, typename U>
     bool SetProperty(T& field, U&& value, const char* propertyName)
     {
-        if (field == value) {
-            return false;
-        }
-        field = std::forward<U>(value);
-        RaisePropertyChanged(propertyName);
-        return true;
+        return SetProperty(field, std::forward<U>(value), {propertyName});
     }
 
     // The same setter for properties whose dependents are raised before (or around) the
