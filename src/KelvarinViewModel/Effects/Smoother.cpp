@@ -1,6 +1,6 @@
 #include "KelvarinViewModel/Effects/Smoother.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +62,7 @@ std::vector<double> Smoother::Apply(std::span<const double> values, SmoothKinds 
     case SmoothKinds::Butterworth:
         return Butterworth(values, cutoffHz, SampleRateHz);
     }
-    throw Quennick::CommonModule::ArgumentOutOfRangeError("kind", std::to_string(static_cast<int>(kind)));
+    throw Quennick::CommonModule::ArgumentOutOfRangeException("kind", std::to_string(static_cast<int>(kind)));
 }
 
 std::vector<double> Smoother::MovingAverage(std::span<const double> values, int windowSize)

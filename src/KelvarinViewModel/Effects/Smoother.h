@@ -27,7 +27,7 @@ public:
 
     Smoother() = delete;
 
-    // Throws ArgumentOutOfRangeError naming "kind" for a kind that is not a SmoothKinds member.
+    // Throws ArgumentOutOfRangeException naming "kind" for a kind that is not a SmoothKinds member.
     static std::vector<double> Apply(std::span<const double> values, SmoothKinds kind,
                                      int windowSize, double cutoffHz);
 

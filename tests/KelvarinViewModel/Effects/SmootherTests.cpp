@@ -1,6 +1,6 @@
 #include "KelvarinViewModel/Effects/Smoother.h"
 
-#include "Quennick/CommonModule/Errors.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -187,7 +187,7 @@ TEST(Smoother, Apply_UnknownKind_ThrowsNamingKind)
     try {
         Smoother::Apply(values, static_cast<SmoothKinds>(2), 5, 5.0);
         FAIL() << "no exception";
-    } catch (const Quennick::CommonModule::ArgumentOutOfRangeError& e) {
+    } catch (const Quennick::CommonModule::ArgumentOutOfRangeException& e) {
         EXPECT_EQ(e.ParamName(), "kind");
     }
 }
