@@ -1,0 +1,253 @@
+#include "KelvarinViewModel/Simplifier/SimplifyViewModel.h"
+
+#include "Quennick/CommonModule/ExceptionHandler.h"
+
+#include <algorithm>
+
+namespace Kelvarin::Simplifier {
+namespace {
+
+// Often enough that a finished search shows without a visible delay.
+constexpr int CollectIntervalMs = 10;
+
+// Keeps nested setters from recomputing or re-marking the level while the outer step runs.
+class Suppressed {
+public:
+    explicit Suppressed(bool& flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+        m_flag = true;
+    }
+    ~Suppressed() { m_flag = m_previous; }
+    Suppressed(const Suppressed&) = delete;
+    Suppressed& operator=(const Suppressed&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
+SimplifyViewModel::SimplifyViewModel(std::vector<RPoint> points, double minimum, double maximum, QObject* parent)
+    : ViewModelBase(parent)
+    , m_points(std::make_shared<const std::vector<RPoint>>(std::move(points)))
+    , m_worker(m_points)
+{
+    m_collect.setInterval(CollectIntervalMs);
+    connect(&m_collect, &QTimer::timeout, this, [this] { CollectFinished(); });
+
+    m_range = maximum - minimum;
+    if (!(m_range > 0)) {
+        m_range = SimplifierDriver::Range(*m_points);
+    }
+    {
+        const Suppressed suppressed(m_suppress);
+        SetCustomMaxErrorPercent(1.0);
+    }
+    // The first proposal is made here, so that the point-count target can start from it.
+    ApplyOutcome(SimplifyWorker::Compute(*m_points, CurrentRequest()));
+    {
+        const Suppressed suppressed(m_suppress);
+        SetTargetCount(std::max(2, m_resultCount));
+    }
+}
+
+SimplifyViewModel::~SimplifyViewModel() = default;
+
+bool SimplifyViewModel::IsNoiseWarning() const
+{
+    return SourceCount() >= 10 && m_resultCount > SourceCount() / 2;
+}
+
+void SimplifyViewModel::SetDetailLevel(SimplifyDetailLevels value)
+{
+    if (!SetProperty(m_detailLevel, value, {"IsLow", "IsMedium", "IsHigh", "IsCustom"})) {
+        return;
+    }
+    OnDetailLevelChanged();
+    RaisePropertyChanged("DetailLevel");
+}
+
+void SimplifyViewModel::SetIsLow(bool value)
+{
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Low, value, "IsLow", [this](auto l) { SetDetailLevel(l); });
+}
+
+void SimplifyViewModel::SetIsMedium(bool value)
+{
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Medium, value, "IsMedium",
+                  [this](auto l) { SetDetailLevel(l); });
+}
+
+void SimplifyViewModel::SetIsHigh(bool value)
+{
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::High, value, "IsHigh", [this](auto l) { SetDetailLevel(l); });
+}
+
+void SimplifyViewModel::SetAlgorithm(SimplifyAlgorithms value)
+{
+    if (!SetProperty(m_algorithm, value, {"IsAlgorithmHermite", "IsAlgorithmExtremumDp", "IsAlgorithmDp"})) {
+        return;
+    }
+    Recompute();
+    RaisePropertyChanged("Algorithm");
+}
+
+void SimplifyViewModel::SetIsAlgorithmHermite(bool value)
+{
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Hermite, value, "IsAlgorithmHermite",
+                  [this](auto a) { SetAlgorithm(a); });
+}
+
+void SimplifyViewModel::SetIsAlgorithmExtremumDp(bool value)
+{
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::ExtremumDp, value, "IsAlgorithmExtremumDp",
+                  [this](auto a) { SetAlgorithm(a); });
+}
+
+void SimplifyViewModel::SetIsAlgorithmDp(bool value)
+{
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Dp, value, "IsAlgorithmDp", [this](auto a) { SetAlgorithm(a); });
+}
+
+void SimplifyViewModel::SetIsByMaxError(bool value)
+{
+    if (!SetProperty(m_isByMaxError, value, {"IsByCount"})) {
+        return;
+    }
+    MarkCustomAndRecompute();
+    RaisePropertyChanged("IsByMaxError");
+}
+
+void SimplifyViewModel::SetIsByCount(bool value)
+{
+    if (value == IsByCount()) {
+        return;
+    }
+    SetIsByMaxError(!value);
+    RaisePropertyChanged("IsByCount");
+}
+
+void SimplifyViewModel::SetCustomMaxErrorPercent(double value)
+{
+    if (!SetProperty(m_customMaxErrorPercent, value, {})) {
+        return;
+    }
+    MarkCustomAndRecompute();
+    RaisePropertyChanged("CustomMaxErrorPercent");
+}
+
+void SimplifyViewModel::SetTargetCount(int value)
+{
+    if (!SetProperty(m_targetCount, value, {})) {
+        return;
+    }
+    MarkCustomAndRecompute();
+    RaisePropertyChanged("TargetCount");
+}
+
+void SimplifyViewModel::OnDetailLevelChanged()
+{
+    if (m_suppress || m_detailLevel == SimplifyDetailLevels::Custom) {
+        return;
+    }
+    {
+        const Suppressed suppressed(m_suppress);
+        // A preset always means the error target.
+        SetIsByMaxError(true);
+        SetCustomMaxErrorPercent(m_detailLevel == SimplifyDetailLevels::Low    ? 2.0
+                                 : m_detailLevel == SimplifyDetailLevels::High ? 0.5
+                                                                               : 1.0);
+    }
+    Recompute();
+}
+
+void SimplifyViewModel::MarkCustomAndRecompute()
+{
+    if (m_suppress) {
+        return;
+    }
+    {
+        const Suppressed suppressed(m_suppress);
+        SetDetailLevel(SimplifyDetailLevels::Custom);
+    }
+    Recompute();
+}
+
+SimplifyWorker::Request SimplifyViewModel::CurrentRequest() const
+{
+    return {m_algorithm, m_isByMaxError, m_range * m_customMaxErrorPercent / 100, std::max(2, m_targetCount)};
+}
+
+void SimplifyViewModel::Recompute()
+{
+    if (m_suppress) {
+        return;
+    }
+    // A full search on a long track takes longer than a frame, so it runs on the worker; the
+    // search it replaces is stopped at its next step.
+    m_requested = m_worker.Submit(CurrentRequest());
+    m_collect.start();
+}
+
+void SimplifyViewModel::CollectFinished()
+{
+    try {
+        if (auto computation = m_worker.TakeFinished()) {
+            m_collect.stop();
+            OnComputed(*computation);
+        }
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Simplification failed");
+    }
+}
+
+void SimplifyViewModel::WaitForLatestResult()
+{
+    if (m_applied == m_requested) {
+        return;
+    }
+    m_collect.stop();
+    OnComputed(m_worker.WaitForLatest());
+}
+
+void SimplifyViewModel::OnComputed(const SimplifyWorker::Computation& computation)
+{
+    if (computation.Generation != m_requested || computation.Generation == m_applied) {
+        return;
+    }
+    m_applied = computation.Generation;
+    if (computation.Error) {
+        // The proposal shown stays that of the last search that succeeded.
+        try {
+            std::rethrow_exception(computation.Error);
+        } catch (...) {
+            Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Simplification failed");
+        }
+        return;
+    }
+    if (computation.Outcome) {
+        ApplyOutcome(*computation.Outcome);
+    }
+}
+
+void SimplifyViewModel::ApplyOutcome(SimplifierDriver::Outcome outcome)
+{
+    const SimplifyStats stats = outcome.Stats;
+    m_result = std::move(outcome.Points);
+    RaisePropertyChanged("Result");
+    SetResultCount(static_cast<int>(m_result.size()));
+    const int source = SourceCount();
+    SetProperty(m_compressionPercent, source == 0 ? 0.0 : m_resultCount * 100.0 / source, "CompressionPercent");
+    SetProperty(m_maxErrorPercent, stats.MaxError / m_range * 100, "MaxErrorPercent");
+    SetProperty(m_peakErrorPercent, stats.PeakError / m_range * 100, "PeakErrorPercent");
+}
+
+void SimplifyViewModel::SetResultCount(int value)
+{
+    SetProperty(m_resultCount, value, {"IsNoiseWarning", "ResultCount"});
+}
+
+} // namespace Kelvarin::Simplifier

@@ -1,0 +1,70 @@
+#include "KelvarinViewModel/Simplifier/SimplifyWorker.h"
+
+#include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace Kelvarin::Simplifier {
+namespace {
+
+using TestData::RPoint;
+
+std::shared_ptr<const std::vector<RPoint>> Shared(std::vector<RPoint> points)
+{
+    return std::make_shared<const std::vector<RPoint>>(std::move(points));
+}
+
+TEST(SimplifyWorker, HandsOutOnlyTheNewestRequestOnce)
+{
+    const auto points = Shared(TestData::NoisyMotion(20000, 3, 0.05));
+    SimplifyWorker worker(points);
+    EXPECT_FALSE(worker.TakeFinished());
+
+    worker.Submit({SimplifyAlgorithms::Dp, false, 0, 900});
+    const SimplifyWorker::Request newest{SimplifyAlgorithms::ExtremumDp, true, 0.3, 2};
+    const auto generation = worker.Submit(newest);
+    ASSERT_EQ(generation, 2u);
+
+    const auto computation = worker.WaitForLatest();
+    EXPECT_EQ(computation.Generation, 2u);
+    ASSERT_TRUE(computation.Outcome);
+    EXPECT_EQ(computation.Outcome->Points, SimplifyWorker::Compute(*points, newest).Points);
+    EXPECT_FALSE(worker.TakeFinished());
+}
+
+TEST(SimplifyWorker, FailedSearch_CarriesItsException)
+{
+    // Two kept samples closer than the interpolation allows make the measurement fail.
+    SimplifyWorker worker(Shared({{0, 0}, {1, 5}, {1.0005, -5}, {2, 0}}));
+    worker.Submit({SimplifyAlgorithms::Dp, true, 0.1, 2});
+    const auto computation = worker.WaitForLatest();
+    EXPECT_FALSE(computation.Outcome);
+    EXPECT_THROW(std::rethrow_exception(computation.Error), Quennick::CommonModule::ArgumentException);
+}
+
+TEST(SimplifyWorker, DestroyedDuringASearch_StopsItWithinAFewSteps)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto points = Shared(TestData::NoisyMotion(30000, 7, 0.05));
+    const SimplifyWorker::Request request{SimplifyAlgorithms::Dp, true, 0.01, 2};
+
+    auto started = Clock::now();
+    SimplifyWorker::Compute(*points, request);
+    const auto wholeSearch = Clock::now() - started;
+
+    started = Clock::now();
+    {
+        SimplifyWorker worker(points);
+        worker.Submit(request);
+    }
+    // The search checks its stop between its 26 runs, so stopping costs a few of them.
+    EXPECT_LT(Clock::now() - started, wholeSearch / 2);
+}
+
+} // namespace
+} // namespace Kelvarin::Simplifier
