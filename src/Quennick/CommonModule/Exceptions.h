@@ -98,6 +98,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// JSON text that is malformed or does not fit the record it is read into, or a value that
+// JSON cannot hold (such as a non-finite number).
+class JsonException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A value that is required to be present turned out to be absent.
 class NullReferenceException : public std::runtime_error {
 public:

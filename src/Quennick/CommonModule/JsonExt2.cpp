@@ -1,0 +1,93 @@
+#include "Quennick/CommonModule/JsonExt2.h"
+
+#include "Quennick/CommonModule/Utf8.h"
+
+#include <QChar>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Quennick::CommonModule {
+namespace {
+
+std::string Utf8Of(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool IsBlank(std::string_view text)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        if (!QChar::isSpace(Utf8::Decode(text, position))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& root)
+{
+    const std::string pathText = Utf8Of(path);
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
+        throw FileNotFoundException("未找到指定的json文件:" + pathText, pathText);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IOException("Could not read " + pathText + ": " + Utf8Of(file.errorString()));
+    }
+    if (JsonReader::ParseFile(file, root)) {
+        return;
+    }
+    // No value at all: only white space (the blank file the message names) or comments.
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    const std::string text = JsonReader::DecodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (IsBlank(text)) {
+        throw FormatException("文件格式错误,指定的文件不符合json格式.\r\n文件:\r\n" + pathText + "\r\n内容:\r\n" + text);
+    }
+    throw JsonException("The text is not valid JSON: The document is empty.");
+}
+
+void JsonExt2::WriteFile(const QString& path, std::string_view text)
+{
+    // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
+    // target on commit; without a commit the temporary file is removed.
+    QSaveFile file(path);
+    const auto fail = [&] { throw IOException("Could not write " + Utf8Of(path) + ": " + Utf8Of(file.errorString())); };
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail();
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        fail();
+    }
+    if (!file.commit()) {
+        fail();
+    }
+}
+
+void JsonExt2::PrepareFolder(const QString& path)
+{
+    const qsizetype separator = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = separator == 0 ? QStringLiteral("/") : path.left(separator);
+    const bool onlyRoot = separator == 0 && path.size() == 1;
+    if (separator < 0 || folder.trimmed().isEmpty() || onlyRoot) {
+        throw ApplicationException("无效的路径 " + Utf8Of(path));
+    }
+    if (!QDir().mkpath(folder)) {
+        throw IOException("Could not create the folder " + Utf8Of(folder));
+    }
+}
+
+void JsonExt2::CheckTextNotBlank(std::string_view text)
+{
+    if (IsBlank(text)) {
+        throw FormatException("文件格式错误,指定的内容不符合json格式.\r\n" + std::string(text));
+    }
+}
+
+} // namespace Quennick::CommonModule

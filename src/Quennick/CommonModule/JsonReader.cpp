@@ -1,0 +1,374 @@
+#include "Quennick/CommonModule/JsonReader.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/Utf8.h"
+
+#include <QStringDecoder>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+
+namespace Quennick::CommonModule {
+namespace {
+
+using Kind = JsonToken::Kind;
+
+constexpr unsigned ParseFlags =
+    rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseFullPrecisionFlag;
+
+// Swallows the tokens of a value nobody reads, nested arrays and objects included.
+class SkipFrame final : public JsonFrame {
+public:
+    bool Accept(JsonReader&, const JsonToken& token) override
+    {
+        if (token.Type == Kind::StartObject || token.Type == Kind::StartArray) {
+            ++m_open;
+        } else if (token.Type == Kind::EndObject || token.Type == Kind::EndArray) {
+            if (m_open == 0) {
+                return true;
+            }
+            --m_open;
+        }
+        return false;
+    }
+
+    void AppendPath(std::string&) const override {}
+
+private:
+    std::size_t m_open = 0;
+};
+
+
+// The text with every invalid UTF-8 sequence replaced by U+FFFD; copies only when needed.
+std::string RepairedUtf8(std::string_view bytes)
+{
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        // Runs of ASCII, the bulk of every file, are passed eight bytes at a time.
+        std::uint64_t word = 0;
+        while (position + sizeof word <= bytes.size() &&
+               (std::memcpy(&word, bytes.data() + position, sizeof word), (word & 0x8080808080808080u) == 0)) {
+            position += sizeof word;
+        }
+        if (position == bytes.size()) {
+            break;
+        }
+        const std::size_t start = position;
+        if (Utf8::Decode(bytes, position) == Utf8::ReplacementCharacter && bytes.substr(start, 3) != "\xEF\xBF\xBD") {
+            std::string repaired(bytes.substr(0, start));
+            Utf8::Append(repaired, Utf8::ReplacementCharacter);
+            while (position < bytes.size()) {
+                Utf8::Append(repaired, Utf8::Decode(bytes, position));
+            }
+            return repaired;
+        }
+    }
+    return std::string(bytes);
+}
+
+struct Mark {
+    QStringConverter::Encoding Encoding;
+    qsizetype Length;
+};
+
+// UTF-16 and UTF-32 byte-order marks (UTF-32 LE first: its mark starts like UTF-16 LE's).
+std::optional<Mark> MarkedEncoding(const QByteArray& start)
+{
+    const std::string_view bytes(start.constData(), static_cast<std::size_t>(start.size()));
+    if (bytes.starts_with(std::string_view("\x00\x00\xFE\xFF", 4))) {
+        return Mark{QStringConverter::Utf32BE, 4};
+    }
+    if (bytes.starts_with(std::string_view("\xFF\xFE\x00\x00", 4))) {
+        return Mark{QStringConverter::Utf32LE, 4};
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return Mark{QStringConverter::Utf16BE, 2};
+    }
+    if (bytes.starts_with("\xFF\xFE")) {
+        return Mark{QStringConverter::Utf16LE, 2};
+    }
+    return std::nullopt;
+}
+
+QByteArray ReadAll(QFile& file)
+{
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw IOException("Could not read " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+    }
+    return bytes;
+}
+
+// RapidJSON's input stream over a UTF-8 file, read a piece at a time. Invalid sequences are
+// replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits for the next.
+class Utf8FileStream {
+public:
+    using Ch = char;
+
+    explicit Utf8FileStream(QFile& file) : m_file(file) { Refill(); }
+
+    Ch Peek() const { return m_position < m_text.size() ? m_text[m_position] : '\0'; }
+
+    Ch Take()
+    {
+        const Ch c = Peek();
+        ++m_position;
+        ++m_taken;
+        if (m_position >= m_text.size()) {
+            Refill();
+        }
+        return c;
+    }
+
+    std::size_t Tell() const { return m_taken; }
+
+    // Reading in place is not supported.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    static constexpr qint64 PieceSize = 1 << 16;
+
+    void Refill()
+    {
+        m_position = 0;
+        m_text.clear();
+        while (m_text.empty() && !m_atEnd) {
+            QByteArray piece = m_file.read(PieceSize);
+            if (piece.isEmpty() && m_file.error() != QFileDevice::NoError) {
+                throw IOException("Could not read " + m_file.fileName().toStdString() + ": " + m_file.errorString().toStdString());
+            }
+            m_atEnd = piece.isEmpty();
+            m_pending.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+            const std::size_t complete = m_atEnd ? m_pending.size() : CompleteLength(m_pending);
+            m_text = RepairedUtf8(std::string_view(m_pending).substr(0, complete));
+            m_pending.erase(0, complete);
+        }
+    }
+
+    // The length of the bytes up to a sequence that the end of the piece cuts off.
+    static std::size_t CompleteLength(std::string_view bytes)
+    {
+        const std::size_t size = bytes.size();
+        for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[size - back]);
+            if (byte < 0x80) {
+                return size;
+            }
+            if (byte >= 0xC0) {
+                const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+                return needed > back ? size - back : size;
+            }
+        }
+        return size;
+    }
+
+    QFile& m_file;
+    std::string m_text;
+    std::string m_pending;
+    std::size_t m_position = 0;
+    std::size_t m_taken = 0;
+    bool m_atEnd = false;
+};
+} // namespace
+
+std::string_view JsonToken::Describe() const
+{
+    switch (Type) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return Boolean ? "true" : "false";
+    case Kind::Number: return "a number";
+    case Kind::String: return "a string";
+    case Kind::Key: return "a member name";
+    case Kind::StartObject: return "an object";
+    case Kind::EndObject: return "the end of an object";
+    case Kind::StartArray: return "an array";
+    case Kind::EndArray: return "the end of an array";
+    }
+    return "a token";
+}
+
+// Turns RapidJSON's callbacks into tokens. An exception must not unwind through the parser,
+// so it is kept and the parse is stopped instead.
+template <typename Stream>
+class JsonReader::Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler<Stream>> {
+public:
+    Handler(JsonReader& reader, const Stream& stream) : m_reader(reader), m_stream(stream) {}
+
+    bool Null() { return Send(Token(Kind::Null)); }
+    bool Bool(bool value)
+    {
+        JsonToken token = Token(Kind::Bool);
+        token.Boolean = value;
+        return Send(token);
+    }
+    bool Int(int value) { return Int64(value); }
+    bool Uint(unsigned value) { return Int64(value); }
+    bool Int64(std::int64_t value)
+    {
+        JsonToken token = Token(Kind::Number);
+        token.Integer = value;
+        return Send(token);
+    }
+    bool Uint64(std::uint64_t value)
+    {
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return Int64(static_cast<std::int64_t>(value));
+        }
+        JsonToken token = Token(Kind::Number);
+        token.Form = JsonToken::NumberForm::Unsigned;
+        token.Unsigned = value;
+        return Send(token);
+    }
+    bool Double(double value)
+    {
+        JsonToken token = Token(Kind::Number);
+        token.Form = JsonToken::NumberForm::Real;
+        token.Real = value;
+        return Send(token);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return Send(Token(Kind::String, {text, length})); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) { return Send(Token(Kind::Key, {text, length})); }
+    bool StartObject() { return Send(Token(Kind::StartObject)); }
+    bool EndObject(rapidjson::SizeType) { return Send(Token(Kind::EndObject)); }
+    bool StartArray() { return Send(Token(Kind::StartArray)); }
+    bool EndArray(rapidjson::SizeType) { return Send(Token(Kind::EndArray)); }
+
+    std::exception_ptr Failure;
+
+private:
+    static JsonToken Token(Kind type, std::string_view text = {})
+    {
+        JsonToken token;
+        token.Type = type;
+        token.Text = text;
+        return token;
+    }
+
+    bool Send(const JsonToken& token)
+    {
+        try {
+            m_reader.m_offset = m_stream.Tell();
+            m_reader.Dispatch(token);
+            return true;
+        } catch (...) {
+            Failure = std::current_exception();
+            return false;
+        }
+    }
+
+    JsonReader& m_reader;
+    const Stream& m_stream;
+};
+
+template <typename Stream>
+bool JsonReader::Run(Stream& stream, const RootHandler& root)
+{
+    JsonReader reader;
+    reader.m_root = &root;
+    Handler<Stream> handler(reader, stream);
+    rapidjson::Reader parser;
+    const rapidjson::ParseResult result = parser.Parse<ParseFlags>(stream, handler);
+    if (handler.Failure) {
+        std::rethrow_exception(handler.Failure);
+    }
+    if (result.Code() == rapidjson::kParseErrorDocumentEmpty) {
+        return false;
+    }
+    if (result.IsError()) {
+        throw JsonException(std::string("The text is not valid JSON: ") + rapidjson::GetParseError_En(result.Code()) +
+                        " (offset " + std::to_string(result.Offset()) + ")");
+    }
+    return true;
+}
+
+void JsonReader::Parse(std::string_view text, const RootHandler& root)
+{
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    if (!Run(stream, root)) {
+        throw JsonException("The text is not valid JSON: The document is empty.");
+    }
+}
+
+bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
+{
+    const QByteArray start = file.peek(4);
+    if (std::string_view(start.constData(), static_cast<std::size_t>(start.size())).starts_with("\xEF\xBB\xBF")) {
+        file.skip(3);
+    } else if (MarkedEncoding(start)) {
+        // UTF-16 and UTF-32 files come from hand editing and are small; decode them whole.
+        const QByteArray bytes = ReadAll(file);
+        const std::string text = DecodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        rapidjson::MemoryStream stream(text.data(), text.size());
+        return Run(stream, root);
+    }
+    Utf8FileStream stream(file);
+    return Run(stream, root);
+}
+
+std::string JsonReader::DecodeText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return RepairedUtf8(bytes.substr(3));
+    }
+    const QByteArray start(bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), 4)));
+    if (const auto mark = MarkedEncoding(start)) {
+        QStringDecoder decoder(mark->Encoding, QStringConverter::Flag::Default);
+        const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).sliced(mark->Length));
+        return text.toStdString();
+    }
+    return RepairedUtf8(bytes);
+}
+
+void JsonReader::Push(std::unique_ptr<JsonFrame> frame)
+{
+    m_frames.push_back(std::move(frame));
+}
+
+void JsonReader::Skip(const JsonToken& token)
+{
+    if (token.Type == Kind::StartObject || token.Type == Kind::StartArray) {
+        Push(std::make_unique<SkipFrame>());
+    }
+}
+
+void JsonReader::Fail(std::string_view problem) const
+{
+    std::string path = "$";
+    for (const auto& frame : m_frames) {
+        frame->AppendPath(path);
+    }
+    throw JsonException(std::string(problem) + " Path: " + path + ", offset " + std::to_string(m_offset) + ".");
+}
+
+void JsonReader::Dispatch(const JsonToken& token)
+{
+    const bool opens = token.Type == Kind::StartObject || token.Type == Kind::StartArray;
+    if (opens && ++m_depth > MaxDepth) {
+        Fail("The nesting is deeper than " + std::to_string(MaxDepth) + " levels.");
+    }
+    if (token.Type == Kind::EndObject || token.Type == Kind::EndArray) {
+        --m_depth;
+    }
+    if (m_frames.empty()) {
+        (*m_root)(*this, token);
+        return;
+    }
+    // The frame may push a child, so it is not looked up again after Accept.
+    JsonFrame* const top = m_frames.back().get();
+    if (top->Accept(*this, token)) {
+        m_frames.pop_back();
+    }
+}
+
+} // namespace Quennick::CommonModule

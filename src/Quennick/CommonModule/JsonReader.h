@@ -1,0 +1,102 @@
+#pragma once
+// Reads JSON text as a stream of tokens (RapidJSON's SAX reader), never as a document tree,
+// so that files with millions of numbers are read straight into their records. Each array
+// or object being read is a JsonFrame on the reader's stack that receives the tokens inside
+// it; JsonValue.h builds the frames of records and lists from their declared members.
+// Accepts comments and trailing commas; numbers are read exactly (full precision) as
+// integers where they have neither fraction nor exponent. Nesting deeper than 64 levels
+// fails.
+// One reader per text; not shared between threads.
+
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quennick::CommonModule {
+
+struct JsonToken {
+    enum class Kind { Null, Bool, Number, String, Key, StartObject, EndObject, StartArray, EndArray };
+    // How a number was written: a whole number that fits int64, a larger whole number, or one
+    // with a fraction or exponent (or too large for an integer).
+    enum class NumberForm { Integer, Unsigned, Real };
+
+    Kind Type = Kind::Null;
+    bool Boolean = false;
+    NumberForm Form = NumberForm::Integer;
+    std::int64_t Integer = 0;
+    std::uint64_t Unsigned = 0;
+    double Real = 0;
+    // The string or the member name; valid only while the token is handled.
+    std::string_view Text;
+
+    // "a number", "a string", ... for messages.
+    std::string_view Describe() const;
+};
+
+class JsonReader;
+
+// An array or object being read.
+class JsonFrame {
+public:
+    virtual ~JsonFrame() = default;
+    // Receives the next token inside this value; returns true on its own closing token,
+    // after which the reader drops the frame.
+    virtual bool Accept(JsonReader& reader, const JsonToken& token) = 0;
+    // Appends this level's part of the path of the value being read, such as ".Language"
+    // or "[3]".
+    virtual void AppendPath(std::string& path) const = 0;
+};
+
+class JsonReader {
+public:
+    static constexpr std::size_t MaxDepth = 64;
+
+    // Receives the first token of the document's one value.
+    using RootHandler = std::function<void(JsonReader&, const JsonToken&)>;
+
+    // Parses the whole text; every token goes to the frame on top of the stack, the first
+    // one to root. Throws JsonException for malformed text and for what the frames reject.
+    static void Parse(std::string_view text, const RootHandler& root);
+
+    // The same, reading the file in pieces so that a large file is never held whole. A
+    // byte-order mark (UTF-8, UTF-16 or UTF-32) selects the encoding and is dropped; without
+    // one, invalid UTF-8 becomes U+FFFD. Returns false, having sent no token, when the file
+    // holds no value at all (only white space or comments). Throws IOException when the file
+    // cannot be read.
+    static bool ParseFile(QFile& file, const RootHandler& root);
+
+    // Whole file bytes decoded as ParseFile decodes them, as UTF-8.
+    static std::string DecodeText(std::string_view bytes);
+
+    // Makes frame receive the tokens of the array or object that the current token opened.
+    void Push(std::unique_ptr<JsonFrame> frame);
+
+    // Ignores the value that starts with token (all of it, when it opens an array or object).
+    void Skip(const JsonToken& token);
+
+    // Throws JsonException naming the problem, the path of the value being read and the
+    // position in the text.
+    [[noreturn]] void Fail(std::string_view problem) const;
+
+private:
+    template <typename Stream>
+    class Handler;
+
+    JsonReader() = default;
+    template <typename Stream>
+    static bool Run(Stream& stream, const RootHandler& root);
+    void Dispatch(const JsonToken& token);
+
+    const RootHandler* m_root = nullptr;
+    std::vector<std::unique_ptr<JsonFrame>> m_frames;
+    std::size_t m_depth = 0;
+    std::size_t m_offset = 0;
+};
+
+} // namespace Quennick::CommonModule

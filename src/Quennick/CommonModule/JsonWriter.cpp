@@ -1,0 +1,266 @@
+#include "Quennick/CommonModule/JsonWriter.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/Utf8.h"
+
+#include <QChar>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+namespace Quennick::CommonModule {
+namespace {
+
+bool MustEscape(char32_t codePoint)
+{
+    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
+        return true;
+    }
+    if (codePoint < 0x80) {
+        return false;
+    }
+    switch (QChar::category(codePoint)) {
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_Surrogate: return true;
+    default: return false;
+    }
+}
+
+void AppendUnicodeEscape(std::string& out, char32_t unit)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out.push_back(hex[(unit >> shift) & 0xF]);
+    }
+}
+
+template <typename Number>
+std::string_view ShortestText(char (&buffer)[32], Number value)
+{
+    if constexpr (std::is_floating_point_v<Number>) {
+        // "-0" would read back as the integer 0; the point keeps the sign.
+        if (value == 0 && std::signbit(value)) {
+            return "-0.0";
+        }
+    }
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string_view(buffer, static_cast<std::size_t>(end - buffer)) : std::string_view();
+}
+
+} // namespace
+
+// Commas, line breaks and indentation between tokens. Written here rather than with
+// RapidJSON's writer, which passes every byte through its stream one at a time and made
+// saving a large project several times slower than formatting its numbers.
+class JsonWriter::Impl {
+public:
+    explicit Impl(bool indented) : m_indented(indented) {}
+
+    void Open(char bracket, bool array)
+    {
+        Prefix();
+        m_text.push_back(bracket);
+        m_levels.push_back({array, 0});
+    }
+
+    void Close(char bracket)
+    {
+        const Level level = m_levels.back();
+        m_levels.pop_back();
+        if (m_indented && level.Count > 0) {
+            NewLine();
+        }
+        m_text.push_back(bracket);
+    }
+
+    void Raw(std::string_view json)
+    {
+        Prefix();
+        m_text.append(json);
+    }
+
+    std::string Take() { return std::move(m_text); }
+
+    // Reused for quoting names and texts, so that writing a member allocates nothing.
+    std::string Scratch;
+
+private:
+    struct Level {
+        bool Array;
+        std::size_t Count;
+    };
+
+    void Prefix()
+    {
+        if (m_levels.empty()) {
+            return;
+        }
+        Level& level = m_levels.back();
+        const bool isName = !level.Array && level.Count % 2 == 0;
+        if (level.Array || isName) {
+            if (level.Count > 0) {
+                m_text.push_back(',');
+            }
+            if (m_indented) {
+                NewLine();
+            }
+        } else {
+            m_text.append(m_indented ? ": " : ":");
+        }
+        ++level.Count;
+    }
+
+    void NewLine()
+    {
+        m_text.append("\r\n");
+        m_text.append(2 * m_levels.size(), ' ');
+    }
+
+    bool m_indented;
+    std::string m_text;
+    std::vector<Level> m_levels;
+};
+
+JsonWriter::JsonWriter(JsonWriteOptions options) : m_options(options)
+{
+    m_impl = std::make_unique<Impl>(options.Indented);
+}
+
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::StartObject()
+{
+    m_impl->Open('{', false);
+}
+
+void JsonWriter::Key(std::string_view name)
+{
+    m_impl->Scratch.clear();
+    AppendQuoted(m_impl->Scratch, name);
+    m_impl->Raw(m_impl->Scratch);
+}
+
+void JsonWriter::EndObject()
+{
+    m_impl->Close('}');
+}
+
+void JsonWriter::StartArray()
+{
+    m_impl->Open('[', true);
+}
+
+void JsonWriter::EndArray()
+{
+    m_impl->Close(']');
+}
+
+void JsonWriter::Null()
+{
+    m_impl->Raw("null");
+}
+
+void JsonWriter::Bool(bool value)
+{
+    m_impl->Raw(value ? "true" : "false");
+}
+
+void JsonWriter::Int(std::int64_t value)
+{
+    char buffer[32];
+    m_impl->Raw(ShortestText(buffer, value));
+}
+
+void JsonWriter::UInt(std::uint64_t value)
+{
+    char buffer[32];
+    m_impl->Raw(ShortestText(buffer, value));
+}
+
+void JsonWriter::Double(double value)
+{
+    if (!std::isfinite(value)) {
+        throw JsonException("The number " + std::to_string(value) + " cannot be written: JSON holds finite numbers only.");
+    }
+    char buffer[32];
+    m_impl->Raw(ShortestText(buffer, value));
+}
+
+void JsonWriter::Float(float value)
+{
+    if (!std::isfinite(value)) {
+        throw JsonException("The number " + std::to_string(value) + " cannot be written: JSON holds finite numbers only.");
+    }
+    char buffer[32];
+    m_impl->Raw(ShortestText(buffer, value));
+}
+
+void JsonWriter::String(std::string_view utf8)
+{
+    m_impl->Scratch.clear();
+    AppendQuoted(m_impl->Scratch, utf8);
+    m_impl->Raw(m_impl->Scratch);
+}
+
+void JsonWriter::String(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    String(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+std::string JsonWriter::Take()
+{
+    return m_impl->Take();
+}
+
+void JsonWriter::AppendQuoted(std::string& out, std::string_view utf8)
+{
+    out.reserve(out.size() + utf8.size() + 2);
+    out.push_back('"');
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        // Printable ASCII other than the two that need a backslash is copied in runs.
+        std::size_t run = position;
+        while (run < utf8.size() && utf8[run] >= 0x20 && utf8[run] < 0x7F && utf8[run] != '"' && utf8[run] != '\\') {
+            ++run;
+        }
+        out.append(utf8.substr(position, run - position));
+        position = run;
+        if (position == utf8.size()) {
+            break;
+        }
+        const std::size_t start = position;
+        const char32_t codePoint = Utf8::Decode(utf8, position);
+        switch (codePoint) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        default: break;
+        }
+        if (MustEscape(codePoint)) {
+            if (codePoint >= 0x10000) {
+                const char32_t offset = codePoint - 0x10000;
+                AppendUnicodeEscape(out, 0xD800 + (offset >> 10));
+                AppendUnicodeEscape(out, 0xDC00 + (offset & 0x3FF));
+            } else {
+                AppendUnicodeEscape(out, codePoint);
+            }
+        } else if (codePoint == Utf8::ReplacementCharacter) {
+            Utf8::Append(out, codePoint);
+        } else {
+            out.append(utf8.substr(start, position - start));
+        }
+    }
+    out.push_back('"');
+}
+
+} // namespace Quennick::CommonModule

@@ -1,0 +1,444 @@
+#include "Quennick/CommonModule/JsonExt2.h"
+
+#include "Support/ScopedImmutable.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace Quennick::CommonModule {
+namespace {
+
+enum class Mode { Pose = 0, StrokePercent = 1 };
+
+struct Handle {
+    int PointIndex = 0;
+    double InOffsetX = 0;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("PointIndex", &Handle::PointIndex);
+        map("InOffsetX", &Handle::InOffsetX);
+    }
+};
+
+struct Options {
+    bool Visible = true;
+    QString Language;
+    std::int64_t VideoVolume = 100;
+    double SoftStartSeconds = 5.0;
+    int Port = 10011;
+    Mode MotionMode = Mode::Pose;
+    QStringList RecentProjects{"old.KelvarinProject"};
+    std::optional<std::vector<Handle>> Handles;
+    std::optional<QString> Note = QStringLiteral("kept");
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Visible", &Options::Visible);
+        map("Language", &Options::Language);
+        map("VideoVolume", &Options::VideoVolume);
+        map("SoftStartSeconds", &Options::SoftStartSeconds);
+        map("Port", &Options::Port);
+        map("MotionMode", &Options::MotionMode);
+        map("RecentProjects", &Options::RecentProjects);
+        map.OmitWhenNull("Handles", &Options::Handles);
+        map("Note", &Options::Note);
+    }
+};
+
+// ---- reading ----------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* Name;
+    std::string Text;
+    std::function<void(const Options&)> Check;
+};
+
+class FromJsonTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(FromJsonTest, ReadsTheLenientForms)
+{
+    GetParam().Check(JsonExt2::FromJson<Options>(GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FromJsonTest,
+    testing::Values(
+        ReadCase{"CommentsAndTrailingCommas",
+                 "// settings\n{ /* volume */ \"VideoVolume\": 80, \"RecentProjects\": [\"a\", \"b\",], }",
+                 [](const Options& o) {
+                     EXPECT_EQ(o.VideoVolume, 80);
+                     EXPECT_EQ(o.RecentProjects, (QStringList{"a", "b"}));
+                 }},
+        ReadCase{"NumbersGivenAsStrings", R"({"VideoVolume": "80", "Port": "10012", "SoftStartSeconds": "-2.5e1"})",
+                 [](const Options& o) {
+                     EXPECT_EQ(o.VideoVolume, 80);
+                     EXPECT_EQ(o.Port, 10012);
+                     EXPECT_EQ(o.SoftStartSeconds, -25.0);
+                 }},
+        ReadCase{"NamesInAnyLetterCase", R"({"language": "en", "VIDEOVOLUME": 7, "motionMode": 1})",
+                 [](const Options& o) {
+                     EXPECT_EQ(o.Language, "en");
+                     EXPECT_EQ(o.VideoVolume, 7);
+                     EXPECT_EQ(o.MotionMode, Mode::StrokePercent);
+                 }},
+        ReadCase{"UnknownMembersSkipped_MissingKeepDefaults", R"({"Extra": {"a": [1, {"b": null}]}, "Port": 1})",
+                 [](const Options& o) {
+                     EXPECT_EQ(o.Port, 1);
+                     EXPECT_TRUE(o.Visible);
+                     EXPECT_EQ(o.SoftStartSeconds, 5.0);
+                     EXPECT_EQ(o.RecentProjects, (QStringList{"old.KelvarinProject"}));
+                 }},
+        ReadCase{"NullForStringsListsAndOptionals", R"({"Language": null, "RecentProjects": null, "Note": null})",
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.Language.isEmpty());
+                     EXPECT_TRUE(o.RecentProjects.isEmpty());
+                     EXPECT_FALSE(o.Note.has_value());
+                 }},
+        ReadCase{"ChineseAndEscapes", R"({"Language": "中文 \"\u0041\" \ud83d\ude00"})",
+                 [](const Options& o) { EXPECT_EQ(o.Language, QStringLiteral("中文 \"A\" \U0001F600")); }},
+        ReadCase{"NestedRecordList", R"({"Handles": [{"pointindex": 2, "InOffsetX": -1.5}, {}]})",
+                 [](const Options& o) {
+                     ASSERT_TRUE(o.Handles.has_value());
+                     ASSERT_EQ(o.Handles->size(), 2u);
+                     EXPECT_EQ((*o.Handles)[0].PointIndex, 2);
+                     EXPECT_EQ((*o.Handles)[0].InOffsetX, -1.5);
+                     EXPECT_EQ((*o.Handles)[1].PointIndex, 0);
+                 }}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+
+struct BadCase {
+    const char* Name;
+    std::string Text;
+    const char* Fragment;
+};
+
+class FromJsonErrorTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(FromJsonErrorTest, FailsWithAJsonErrorNamingTheProblem)
+{
+    try {
+        JsonExt2::FromJson<Options>(GetParam().Text);
+        FAIL() << "no error";
+    } catch (const JsonException& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().Fragment), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FromJsonErrorTest,
+    testing::Values(BadCase{"NullForNumber", R"({"VideoVolume": null})", "Path: $.VideoVolume"},
+                    BadCase{"NullForBoolean", R"({"Visible": null})", "Expected a boolean but found null"},
+                    BadCase{"NullForEnumeration", R"({"MotionMode": null})", "$.MotionMode"},
+                    BadCase{"TextForNumber", R"({"Port": "ten"})", "Expected a 32-bit integer but found a string"},
+                    BadCase{"NamedNumberInString", R"({"SoftStartSeconds": "NaN"})", "$.SoftStartSeconds"},
+                    BadCase{"NaNLiteral", R"({"SoftStartSeconds": NaN})", "not valid JSON"},
+                    BadCase{"FractionForInteger", R"({"VideoVolume": 80.5})", "does not fit a 64-bit integer"},
+                    BadCase{"IntegerOverflow", R"({"Port": 2147483648})", "does not fit a 32-bit integer"},
+                    BadCase{"EnumerationAsText", R"({"MotionMode": "1"})", "enumeration"},
+                    BadCase{"BooleanAsText", R"({"Visible": "true"})", "Expected a boolean"},
+                    BadCase{"NumberForString", R"({"Language": 5})", "Expected a string"},
+                    BadCase{"WrongKindInsideList", R"({"Handles": [{}, {"PointIndex": true}]})",
+                            "Path: $.Handles[1].PointIndex"},
+                    BadCase{"Malformed", R"({"Port": 1 "Language": "en"})", "not valid JSON"},
+                    BadCase{"TrailingContent", R"({} {})", "not valid JSON"},
+                    BadCase{"RootNotAnObject", "[1]", "Expected an object"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.Name); });
+
+std::string Nested(int depth)
+{
+    return R"({"Extra":)" + std::string(static_cast<std::size_t>(depth - 1), '[') +
+           std::string(static_cast<std::size_t>(depth - 1), ']') + "}";
+}
+
+TEST(JsonExt2, Nesting_64LevelsRead_65Fail)
+{
+    EXPECT_NO_THROW(JsonExt2::FromJson<Options>(Nested(64)));
+    EXPECT_THROW(JsonExt2::FromJson<Options>(Nested(65)), JsonException);
+}
+
+TEST(JsonExt2, BlankText_FormatErrorQuotingTheText)
+{
+    try {
+        JsonExt2::FromJson<Options>(" \r\n\t");
+        FAIL() << "no error";
+    } catch (const FormatException& error) {
+        EXPECT_STREQ(error.what(), "文件格式错误,指定的内容不符合json格式.\r\n \r\n\t");
+    }
+}
+
+TEST(JsonExt2, NullLiteral_NewRecordFailsButPopulatingChangesNothing)
+{
+    try {
+        JsonExt2::FromJson<Options>(" null ");
+        FAIL() << "no error";
+    } catch (const NullReferenceException& error) {
+        EXPECT_STREQ(error.what(), "DeserializeObject failed");
+    }
+    Options options;
+    options.Port = 5;
+    EXPECT_FALSE(JsonExt2::LoadFromJson(options, "null"));
+    EXPECT_EQ(options.Port, 5);
+}
+
+TEST(JsonExt2, Populate_AbsentMembersKeepCurrentValues_ListsReplaced)
+{
+    Options options;
+    options.Port = 5;
+    options.Language = "zh-CN";
+    ASSERT_TRUE(JsonExt2::LoadFromJson(options, R"({"RecentProjects": [], "Language": "en"})"));
+    EXPECT_EQ(options.Port, 5);
+    EXPECT_EQ(options.Language, "en");
+    EXPECT_TRUE(options.RecentProjects.isEmpty());
+}
+
+TEST(JsonExt2, Populate_SyntaxErrorAfterSomeMembers_KeepsThoseAndNotTheHalfReadList)
+{
+    Options options;
+    EXPECT_THROW(
+        JsonExt2::LoadFromJson(options, R"({"Language": "en", "VideoVolume": "80", "RecentProjects": ["a", "b" !!})"),
+        JsonException);
+    EXPECT_EQ(options.Language, "en");
+    EXPECT_EQ(options.VideoVolume, 80);
+    EXPECT_EQ(options.RecentProjects, (QStringList{"old.KelvarinProject"}));
+}
+
+TEST(JsonExt2, RoundTrip_EveryMemberComesBack)
+{
+    Options options;
+    options.Visible = false;
+    options.Language = QStringLiteral("简体中文");
+    options.VideoVolume = std::numeric_limits<std::int64_t>::min();
+    options.SoftStartSeconds = 0.1 + 0.2;
+    options.MotionMode = Mode::StrokePercent;
+    options.RecentProjects = {"/a b/c.KelvarinProject", "d"};
+    options.Handles = std::vector<Handle>{{3, 1e-7}};
+    options.Note.reset();
+
+    for (const bool indented : {false, true}) {
+        const Options back = JsonExt2::FromJson<Options>(JsonExt2::ToJson(options, {.Indented = indented}));
+        EXPECT_EQ(back.Visible, options.Visible);
+        EXPECT_EQ(back.Language, options.Language);
+        EXPECT_EQ(back.VideoVolume, options.VideoVolume);
+        EXPECT_EQ(back.SoftStartSeconds, options.SoftStartSeconds);
+        EXPECT_EQ(back.MotionMode, options.MotionMode);
+        EXPECT_EQ(back.RecentProjects, options.RecentProjects);
+        ASSERT_TRUE(back.Handles.has_value());
+        EXPECT_EQ((*back.Handles)[0].InOffsetX, 1e-7);
+        EXPECT_FALSE(back.Note.has_value());
+    }
+}
+
+TEST(JsonExt2, LargeNumberList_ReadElementByElement)
+{
+    std::vector<double> values(200000);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<double>(i) / 7.0;
+    }
+    EXPECT_EQ(JsonExt2::FromJson<std::vector<double>>(JsonExt2::ToJson(values)), values);
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+class JsonFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    QString PathOf(const QString& name) const { return m_folder.filePath(name); }
+
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    static void WriteBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(JsonFileTest, ToJsonFile_CreatesMissingFoldersAndWritesNoByteOrderMark)
+{
+    Options options;
+    options.Language = QStringLiteral("中文");
+    const QString path = PathOf(QStringLiteral("a/b/c/Settings.json"));
+
+    JsonExt2::ToJsonFile(options, path, true);
+
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.startsWith("{\r\n  \"Visible\": true,"));
+    EXPECT_TRUE(bytes.contains("\"Language\": \"中文\""));
+    EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, options.Language);
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("a/b/c"))).entryList(QDir::Files), QStringList{"Settings.json"});
+}
+
+TEST_F(JsonFileTest, ToJsonFile_PathWithoutFolder_FailsAndCreatesNothing)
+{
+    for (const QString& path : {QStringLiteral("Settings.json"), QString(), QStringLiteral("   "), QStringLiteral("/")}) {
+        try {
+            JsonExt2::ToJsonFile(Options{}, path, false);
+            FAIL() << "no error for '" << path.toStdString() << "'";
+        } catch (const ApplicationException& error) {
+            EXPECT_EQ(error.what(), "无效的路径 " + path.toStdString());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("Settings.json")));
+}
+
+struct EncodingCase {
+    const char* Name;
+    QByteArray Bytes;
+};
+
+class JsonFileEncodingTest : public JsonFileTest, public testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(JsonFileEncodingTest, ByteOrderMarkSelectsTheEncoding)
+{
+    const QString path = PathOf(QStringLiteral("in.json"));
+    WriteBytes(path, GetParam().Bytes);
+    EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, QStringLiteral("中文"));
+}
+
+QByteArray Utf16Le(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, JsonFileEncodingTest,
+                         testing::Values(EncodingCase{"Utf8WithMark", QByteArray("\xEF\xBB\xBF{\"Language\":\"中文\"}")},
+                                         EncodingCase{"Utf8WithoutMark", QByteArray("{\"Language\":\"中文\"}")},
+                                         EncodingCase{"Utf16LittleEndian", Utf16Le(QStringLiteral("{\"Language\":\"中文\"}"))}),
+                         [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(JsonFileTest, InvalidUtf8_BecomesReplacementCharacter)
+{
+    const QString path = PathOf(QStringLiteral("in.json"));
+    WriteBytes(path, QByteArray("{\"Language\":\"a\xFF" "b\"}"));
+    EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, QStringLiteral("a\uFFFDb"));
+}
+
+TEST_F(JsonFileTest, LargeFile_SequencesCutBetweenPiecesReadWhole)
+{
+    // Long enough to be read in many pieces; three-byte characters after one ASCII byte put
+    // cuts inside characters, and the invalid bytes land on every offset.
+    QString expected = QStringLiteral("x");
+    QByteArray bytes("{\"Language\":\"x");
+    for (int i = 0; i < 60000; ++i) {
+        expected += QStringLiteral("中");
+        bytes += "中";
+        if (i % 7001 == 0) {
+            expected += QChar(0xFFFD);
+            bytes += '\xFF';
+        }
+    }
+    bytes += "\"}";
+    const QString path = PathOf(QStringLiteral("large.json"));
+    WriteBytes(path, bytes);
+
+    EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, expected);
+}
+
+TEST_F(JsonFileTest, FileOfCommentsOnly_IsMalformedNotBlank)
+{
+    const QString path = PathOf(QStringLiteral("comments.json"));
+    WriteBytes(path, "// nothing here\n");
+    EXPECT_THROW(JsonExt2::FromJsonFile<Options>(path), JsonException);
+}
+
+TEST_F(JsonFileTest, MissingFile_FileNotFoundNamingThePath)
+{
+    for (const QString& path : {PathOf(QStringLiteral("none.json")), QString(), PathOf(QString())}) {
+        try {
+            JsonExt2::FromJsonFile<Options>(path);
+            FAIL() << "no error";
+        } catch (const FileNotFoundException& error) {
+            EXPECT_EQ(error.what(), "未找到指定的json文件:" + path.toStdString());
+            EXPECT_EQ(error.FileName(), path.toStdString());
+        }
+    }
+}
+
+TEST_F(JsonFileTest, BlankFile_FormatErrorQuotingPathAndContent)
+{
+    const QString path = PathOf(QStringLiteral("blank.json"));
+    WriteBytes(path, "\xEF\xBB\xBF  \r\n ");
+    for (int reading = 0; reading < 2; ++reading) {
+        try {
+            Options options;
+            if (reading == 0) {
+                JsonExt2::FromJsonFile<Options>(path);
+            } else {
+                JsonExt2::LoadFromJsonFile(options, path);
+            }
+            FAIL() << "no error";
+        } catch (const FormatException& error) {
+            EXPECT_EQ(error.what(), "文件格式错误,指定的文件不符合json格式.\r\n文件:\r\n" + path.toStdString() + "\r\n内容:\r\n  \r\n ");
+        }
+    }
+}
+
+TEST_F(JsonFileTest, NullFile_NewRecordFailsPopulatingChangesNothing)
+{
+    const QString path = PathOf(QStringLiteral("null.json"));
+    WriteBytes(path, "null");
+    EXPECT_THROW(JsonExt2::FromJsonFile<Options>(path), NullReferenceException);
+    Options options;
+    options.Port = 7;
+    EXPECT_FALSE(JsonExt2::LoadFromJsonFile(options, path));
+    EXPECT_EQ(options.Port, 7);
+}
+
+TEST_F(JsonFileTest, ValueThatCannotBeWritten_LeavesTheOldFileByteIdentical)
+{
+    const QString path = PathOf(QStringLiteral("Settings.json"));
+    JsonExt2::ToJsonFile(Options{}, path, true);
+    const QByteArray before = ReadBytes(path);
+
+    Options broken;
+    broken.SoftStartSeconds = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(JsonExt2::ToJsonFile(broken, path, true), JsonException);
+
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(PathOf(QString())).entryList(QDir::Files), QStringList{"Settings.json"});
+}
+
+TEST_F(JsonFileTest, FolderThatCannotBeWritten_LeavesTheOldFileByteIdenticalAndNoTemporaryFile)
+{
+    const QString path = PathOf(QStringLiteral("locked/Settings.json"));
+    JsonExt2::ToJsonFile(Options{}, path, true);
+    const QByteArray before = ReadBytes(path);
+    const KelvarinTests::ScopedImmutable locked(PathOf(QStringLiteral("locked")));
+    if (!locked.Applied()) {
+        GTEST_SKIP() << "this file system cannot lock a folder";
+    }
+
+    Options changed;
+    changed.Port = 1;
+    EXPECT_THROW(JsonExt2::ToJsonFile(changed, path, true), IOException);
+
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.json"});
+}
+
+} // namespace
+} // namespace Quennick::CommonModule
