@@ -3,6 +3,7 @@
 #include "Kelvarin/QmlEngineSetup.h"
 
 #include "KelvarinViewModel/AppDataFolder.h"
+#include "KelvarinViewModel/Settings.h"
 
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
@@ -53,6 +54,8 @@ void InstallErrorHook()
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    // The settings choose the UI language, so they are in place before the first view.
+    Settings::Default().Load();
     QQmlApplicationEngine engine;
     if (!LoadMainWindow(engine)) {
         throw std::runtime_error("The main window could not be created.");

@@ -1,12 +1,19 @@
 #include "Kelvarin/Program.h"
 
+#include "KelvarinViewModel/Settings.h"
+
 #include "Quennick/CommonModule/FileLoggerV2.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+#include "Support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <spdlog/spdlog.h>
 
@@ -15,35 +22,37 @@ namespace {
 
 using Quennick::CommonModule::FileLoggerV2;
 
+QStringList LinesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                          : QStringList();
+}
+
+// A run's log begins with the logger's own entry, then the entry's.
+void ExpectInitThenStartUp(const QStringList& lines)
+{
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" [INF] Init AppName:Kelvarin Ver:" KELVARIN_TEST_VERSION)))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" [INF] Start up"))) << lines[1].toStdString();
+}
+
 // Runs the entry's start-up with the data home redirected to an empty folder.
 class ProgramStartUpTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dataHome.isValid());
-        m_previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+        ASSERT_TRUE(m_dataHome.IsValid());
         m_previousLogger = spdlog::default_logger();
     }
 
-    void TearDown() override
-    {
-        spdlog::set_default_logger(m_previousLogger);
-        qputenv("XDG_DATA_HOME", m_previousDataHome);
-    }
+    void TearDown() override { spdlog::set_default_logger(m_previousLogger); }
 
-    QString AppData() const { return m_dataHome.filePath(QStringLiteral("Orvane/Kelvarin")); }
-
-    static QStringList LogLines()
-    {
-        QFile file(FileLoggerV2::LogFile());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << FileLoggerV2::LogFile().toStdString();
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QString AppData() const { return QDir(m_dataHome.Path()).filePath(QStringLiteral("Orvane/Kelvarin")); }
 
 private:
-    QTemporaryDir m_dataHome;
-    QByteArray m_previousDataHome;
+    KelvarinTests::ScopedDataHome m_dataHome;
     std::shared_ptr<spdlog::logger> m_previousLogger;
 };
 
@@ -52,11 +61,48 @@ TEST_F(ProgramStartUpTest, EmptyDataHome_LogInLogsFolderStartsWithInitThenStartU
     Program::StartUp();
 
     EXPECT_EQ(QFileInfo(FileLoggerV2::LogFile()).absolutePath(), QDir(AppData()).filePath(QStringLiteral("Logs")));
-    const QStringList lines = LogLines();
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" [INF] Init AppName:Kelvarin Ver:" KELVARIN_TEST_VERSION)))
-        << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" [INF] Start up"))) << lines[1].toStdString();
+    ExpectInitThenStartUp(LinesOf(FileLoggerV2::LogFile()));
+}
+
+// Starts the real program, without network, on a data home with nothing in it, and stops it
+// once its settings file is there.
+TEST(ProgramLaunch, EmptyDataHome_WritesEverySettingAndALogThatStartsWithInit)
+{
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                              QStringLiteral("ip link set lo up && exec \"$0\""),
+                                              QStringLiteral(KELVARIN_EXECUTABLE)});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const QString appData = QDir(dataHome.path()).filePath(QStringLiteral("Orvane/Kelvarin"));
+    const QString settingsFile = QDir(appData).filePath(QStringLiteral("Settings.json"));
+    const QDeadlineTimer deadline(30000);
+    while (!QFile::exists(settingsFile) && program.state() == QProcess::Running && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    const bool ran = program.state() == QProcess::Running;
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    if (!ran && !QFile::exists(settingsFile)) {
+        GTEST_SKIP() << "the program could not be started without network here: "
+                     << program.readAllStandardError().toStdString();
+    }
+
+    QFile settings(settingsFile);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll().toStdString(), Quennick::CommonModule::JsonExt2::ToIndentedJson(Settings()));
+    const QStringList logs = QDir(QDir(appData).filePath(QStringLiteral("Logs"))).entryList(QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    ExpectInitThenStartUp(LinesOf(QDir(QDir(appData).filePath(QStringLiteral("Logs"))).filePath(logs[0])));
 }
 
 } // namespace

@@ -46,7 +46,6 @@ private:
     std::size_t m_open = 0;
 };
 
-
 // The text with every invalid UTF-8 sequence replaced by U+FFFD; copies only when needed.
 std::string RepairedUtf8(std::string_view bytes)
 {
