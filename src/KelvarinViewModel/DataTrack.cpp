@@ -507,16 +507,21 @@ bool DataTrack::TryAddControlPoint(const ControlPointPtr& point, bool allowAppen
         }
         m_controlPoints.insert(after, point);
     }
+    ResampleAndRecord(interpolate, takeSnapshot);
+    emit ControlPointAdded(point.get());
+    m_eventAggregator.GetEvent<OnControlPointAdded>().Publish(this);
+    RaiseDataChanged();
+    return true;
+}
+
+void DataTrack::ResampleAndRecord(bool interpolate, bool takeSnapshot)
+{
     if (interpolate) {
         Interpolation();
     }
     if (takeSnapshot) {
         NewSnapshot();
     }
-    emit ControlPointAdded(point.get());
-    m_eventAggregator.GetEvent<OnControlPointAdded>().Publish(this);
-    RaiseDataChanged();
-    return true;
 }
 
 bool DataTrack::TryRemoveControlPoint(const ControlPointPtr& point, bool allowRemoveLast, bool interpolate,
@@ -532,12 +537,7 @@ bool DataTrack::TryRemoveControlPoint(const ControlPointPtr& point, bool allowRe
         const Lock lock(m_syncRoot);
         m_controlPoints.erase(found);
     }
-    if (interpolate) {
-        Interpolation();
-    }
-    if (takeSnapshot) {
-        NewSnapshot();
-    }
+    ResampleAndRecord(interpolate, takeSnapshot);
     emit ControlPointRemoved(removed.get());
     m_eventAggregator.GetEvent<OnControlPointRemoved>().Publish(this);
     RaiseDataChanged();

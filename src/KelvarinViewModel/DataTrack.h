@@ -340,6 +340,7 @@ private:
     enum class CurveKind { None, Hermite, Bezier };
 
     void SetCurrentSnapshotIndex(int value);
+    void ResampleAndRecord(bool interpolate, bool takeSnapshot);
     void InterpolateStepHold();
     void InterpolateSpline(CurveKind kind);
     void ClampRange(std::size_t first, std::size_t last);
