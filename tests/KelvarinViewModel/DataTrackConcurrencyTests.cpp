@@ -47,6 +47,9 @@ TEST_F(DataTrackFixture, ReaderOnAnotherThread_SeesConsistentListsWhileTheUIThre
         EXPECT_TRUE(std::isfinite(sink) || std::isnan(sink));
     });
 
+    while (reads.load() == 0) {
+        std::this_thread::yield();
+    }
     for (int round = 0; round < 30 && !HasFailure(); ++round) {
         if (track.ControlPoints().size() < 6) {
             track.LoadControlPoints(points);
