@@ -7,6 +7,7 @@
 #include "KelvarinViewModel/Interpolation/BezierSpline.h"
 #include "KelvarinViewModel/Interpolation/Linear.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "KelvarinViewModel/Undo/TrackSnapshotAction.h"
 #include "KelvarinViewModel/Undo/UndoHistory.h"
@@ -161,6 +162,11 @@ void DataTrack::SetParentProject(Project::ProjectViewModel* project, Undo::UndoH
 {
     m_history = history;
     SetProperty(m_parentProject, project, "ParentProject");
+}
+
+Project::ProjectViewModel* DataTrack::ParentProject() const
+{
+    return m_parentProject;
 }
 
 Undo::UndoHistory* DataTrack::History() const

@@ -149,7 +149,8 @@ public:
     void SetWarningRanges(WarningRangeList ranges);
 
     // --- Owner --------------------------------------------------------------------------
-    Project::ProjectViewModel* ParentProject() const { return m_parentProject; }
+    // Null once the project is gone.
+    Project::ProjectViewModel* ParentProject() const;
     // Set by the project when the track joins it, with the history that receives the track's
     // undo entries. Raises "ParentProject" when the project changes.
     void SetParentProject(Project::ProjectViewModel* project, Undo::UndoHistory* history);
@@ -356,7 +357,7 @@ private:
     WarningRangeList m_warningRanges;
     mutable std::mutex m_warningRangesMutex;
 
-    Project::ProjectViewModel* m_parentProject = nullptr;
+    QPointer<Project::ProjectViewModel> m_parentProject;
     QPointer<Undo::UndoHistory> m_history;
 
     QString m_dataName;
