@@ -5,9 +5,9 @@
 // activated. Insertions and removals of tracks and marks, and edits of marks, are recorded in
 // the history; every push and replay of the history marks the project as changed.
 //
-// Threads: UI thread. Playback and the kinematic analysis read the tracks (under each track's
-// SyncRoot) and the limits from other threads without locking the project; the collections are
-// not changed while they run on a copy of the track list taken on the UI thread.
+// Threads: UI thread. The project has no lock: playback and the kinematic analysis work on a
+// copy of the track list and of the values they need, taken on the UI thread, and read each
+// track's samples under its SyncRoot.
 
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/ViewModelBase.h"

@@ -4,6 +4,8 @@
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
 
+#include "KelvarinViewModel/FlatTrack.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -19,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Caldrevo::Core::Script::MotionModes;
-using Caldrevo::Core::Script::RPoint;
 using TrackAction = Undo::CollectionItemAction<ProjectViewModel::TrackCollection>;
 
 class ProjectViewModelTest : public testing::Test {
@@ -29,16 +30,7 @@ protected:
         QObject::connect(&project, &ProjectViewModel::PropertyChanged, [this](const QString& name) { log.append(name); });
     }
 
-    std::shared_ptr<DataTrack> Track(std::size_t samples)
-    {
-        auto track = std::make_shared<DataTrack>(aggregator);
-        std::vector<RPoint> points(samples);
-        for (std::size_t i = 0; i < samples; ++i) {
-            points[i] = {static_cast<double>(i), 0};
-        }
-        track->LoadDirectPoints(std::move(points));
-        return track;
-    }
+    std::shared_ptr<DataTrack> Track(std::size_t samples) { return FlatTrack(aggregator, samples); }
 
     static std::shared_ptr<Mark> MarkAt(double x)
     {
