@@ -1,0 +1,65 @@
+#pragma once
+// The view model of the mark list dialog: the project's live marks, the selected one and the
+// command that deletes it (the deletion is recorded for undo by the project).
+// UI thread only.
+
+#include "Caldrevo/Core/ViewModelBase.h"
+#include "KelvarinViewModel/Mark.h"
+#include "KelvarinViewModel/MarkColors.h"
+#include "KelvarinViewModel/Mvvm/DelegateCommand.h"
+#include "KelvarinViewModel/Mvvm/ObservableCollection.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+namespace Kelvarin {
+
+namespace Project {
+class ProjectViewModel;
+}
+
+class MarkListViewModel : public Caldrevo::Core::ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(Kelvarin::Mark* SelectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY SelectedMarkChanged)
+    Q_PROPERTY(bool HasSelection READ HasSelection NOTIFY HasSelectionChanged)
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* DeleteCommand READ DeleteCommand NOTIFY DeleteCommandChanged)
+
+public:
+    using MarkPtr = std::shared_ptr<Mark>;
+
+    // Every colour, in the order of their numbers.
+    static constexpr std::array<MarkColors, 7> Colors{MarkColors::Primary, MarkColors::Secondary, MarkColors::Tertiary,
+                                                      MarkColors::Information, MarkColors::Success, MarkColors::Warning,
+                                                      MarkColors::Danger};
+
+    explicit MarkListViewModel(QObject* parent = nullptr);
+
+    Project::ProjectViewModel* Project() const { return m_project; }
+    void SetProject(Project::ProjectViewModel* value);
+    // The project's marks themselves; null without a project.
+    Mvvm::ObservableCollection<MarkPtr>* Marks() const;
+
+    const MarkPtr& SelectedMark() const { return m_selectedMark; }
+    void SetSelectedMark(MarkPtr value);
+    Mark* SelectedMarkObject() const { return m_selectedMark.get(); }
+    // Selects the project's mark that is `value`; none when it is not one of them.
+    void SetSelectedMarkObject(Mark* value);
+    bool HasSelection() const { return m_selectedMark != nullptr; }
+
+    // Removes the selected mark from the project and clears the selection.
+    Mvvm::DelegateCommand* DeleteCommand();
+
+signals:
+    void SelectedMarkChanged();
+    void HasSelectionChanged();
+    void DeleteCommandChanged();
+
+private:
+    QPointer<Project::ProjectViewModel> m_project;
+    MarkPtr m_selectedMark;
+    Mvvm::LazyCommand m_deleteCommand;
+};
+
+} // namespace Kelvarin
