@@ -1,10 +1,13 @@
 #include "KelvarinViewModel/Effects/LimitShaper.h"
 
+#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Clamp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 
 namespace Kelvarin::Effects {
 
@@ -128,6 +131,67 @@ bool LimitShaper::ShapeSamples(std::vector<double>& values, double maxVelocity,
     }
     if (changed) {
         values = std::move(shaped);
+    }
+    return changed;
+}
+
+LimitShaper::Limits LimitShaper::LimitsFor(const Project::ProjectViewModel& project, const DataTrack& track)
+{
+    ProjectLimits limits;
+    limits.MotionMode = project.MotionMode();
+    limits.Limits = project.Limits();
+    limits.ActuatorShortest = project.ActuatorShortest();
+    limits.ActuatorLongest = project.ActuatorLongest();
+    limits.TurntableMaxAngVel = project.TurntableMaxAngVel();
+    limits.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
+    return LimitsFor(limits, track.Function());
+}
+
+bool LimitShaper::ShapeTrack(DataTrack& track, double maxVelocity, double maxAcceleration)
+{
+    if (track.IsExternalIOTrack()) {
+        return false;
+    }
+    std::vector<double> values;
+    {
+        const std::lock_guard lock(track.SyncRoot());
+        values.reserve(track.Points().size());
+        for (const auto& point : track.Points()) {
+            values.push_back(point.Y);
+        }
+    }
+    if (!ShapeSamples(values, maxVelocity, maxAcceleration, track.Minimum(), track.Maximum())) {
+        return false;
+    }
+    track.SetEditMode(Caldrevo::Core::Script::EditModes::Direct);
+    {
+        auto edit = track.EditPoints();
+        auto& points = edit.Points();
+        const std::size_t count = std::min(points.size(), values.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            points[i].Y = values[i];
+        }
+    }
+    track.ResetEditArea();
+    track.NewSnapshot();
+    track.RaiseDataChanged();
+    return true;
+}
+
+std::vector<std::shared_ptr<DataTrack>> LimitShaper::ShapeProject(Project::ProjectViewModel& project)
+{
+    std::vector<std::shared_ptr<DataTrack>> changed;
+    const auto batch = project.UndoHistory().BeginBatch();
+    // A copy, so that nothing a track raises can change the list being walked.
+    const std::vector<std::shared_ptr<DataTrack>> tracks = project.DataTracks().Items();
+    for (const auto& track : tracks) {
+        const Limits limits = LimitsFor(project, *track);
+        if (limits.MaxVelocity <= 0 && limits.MaxAcceleration <= 0) {
+            continue;
+        }
+        if (ShapeTrack(*track, limits.MaxVelocity, limits.MaxAcceleration)) {
+            changed.push_back(track);
+        }
     }
     return changed;
 }

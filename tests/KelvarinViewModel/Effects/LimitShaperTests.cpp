@@ -1,11 +1,15 @@
 #include "KelvarinViewModel/Effects/LimitShaper.h"
 
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -229,6 +233,134 @@ TEST(LimitShaperTests, ShapeSamples_MinimumAboveMaximum_FailsClearly)
 
     EXPECT_THROW(LimitShaper::ShapeSamples(values, 100, 0, 5, -5), Quennick::CommonModule::ArgumentException);
     EXPECT_EQ(values, original);
+}
+
+// A project whose tracks each start with a step from 0 to 10, except the constant one.
+class LimitShaperProjectTests : public ::testing::Test {
+protected:
+    LimitShaperProjectTests()
+    {
+        project.SetMaxAngVel(100);
+        project.SetMaxLinearVel(100);
+        project.SetMaxStrokeVel(200);
+        project.SetActuatorShortest(500);
+        project.SetActuatorLongest(900);
+        project.SetTurntableMaxAngVel(50);
+        project.SetTurntableMaxAngAcc(400);
+    }
+
+    std::shared_ptr<DataTrack> AddTrack(Functions function, std::vector<double> values)
+    {
+        auto track = std::make_shared<DataTrack>(aggregator);
+        std::vector<Caldrevo::Core::Script::RPoint> points;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            points.push_back({ static_cast<double>(i), values[i] });
+        }
+        track->LoadDirectPoints(std::move(points));
+        track->SetFunction(function);
+        project.DataTracks().Add(track);
+        return track;
+    }
+
+    static std::vector<double> Ys(const DataTrack& track)
+    {
+        std::vector<double> ys;
+        for (const auto& point : track.Points()) {
+            ys.push_back(point.Y);
+        }
+        return ys;
+    }
+
+    static double LargestStep(const std::vector<double>& values)
+    {
+        double largest = 0;
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            largest = std::max(largest, std::abs(values[i] - values[i - 1]));
+        }
+        return largest;
+    }
+
+    Mvvm::EventAggregator aggregator;
+    Project::ProjectViewModel project;
+};
+
+TEST_F(LimitShaperProjectTests, ShapeProject_ShapesLimitedTracksWithinTheirLimits_AsOneUndoStep)
+{
+    const auto pitch = AddTrack(Functions::Pitch, StepOf30());
+    const auto constant = AddTrack(Functions::Sway, std::vector<double>(30, 3.0));
+    const auto io = AddTrack(Functions::ExternalIOY1, StepOf30());
+    const auto strokeInPose = AddTrack(Functions::Stroke1, StepOf30());
+    const auto turntable = AddTrack(Functions::Turntable, StepOf30());
+    std::vector<std::vector<double>> before;
+    for (const auto& track : project.DataTracks()) {
+        before.push_back(Ys(*track));
+    }
+    pitch->SetEditAreaState(2);
+    pitch->SetEditAreaEnd(10);
+    const std::size_t steps = project.UndoHistory().UndoStack().size();
+
+    const auto changed = LimitShaper::ShapeProject(project);
+
+    EXPECT_EQ(changed, (std::vector { pitch, turntable }));
+    EXPECT_LE(LargestStep(Ys(*pitch)), 100 * LimitShaper::Dt);
+    EXPECT_LE(LargestStep(Ys(*turntable)), 50 * LimitShaper::Dt);
+    EXPECT_NEAR(Ys(*pitch)[15], 5.4995, 1e-9);
+    EXPECT_EQ(pitch->EditAreaState(), 0);
+    EXPECT_EQ(Ys(*constant), before[1]);
+    EXPECT_EQ(Ys(*io), before[2]);
+    EXPECT_EQ(Ys(*strokeInPose), before[3]);
+    ASSERT_EQ(project.UndoHistory().UndoStack().size(), steps + 1);
+
+    project.UndoHistory().Undo();
+
+    for (qsizetype i = 0; i < project.DataTracks().Count(); ++i) {
+        EXPECT_EQ(Ys(*project.DataTracks().At(i)), before[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(LimitShaperProjectTests, ShapeTrack_MakesAControlPointTrackDirect_AndLeavesShortAndIOTracks)
+{
+    const auto curve = std::make_shared<DataTrack>(aggregator);
+    curve->LoadControlPoints(std::vector<Caldrevo::Core::Script::RPoint> { { 0, 0 }, { 10, 0 }, { 11, 10 }, { 29, 10 } });
+    const auto single = AddTrack(Functions::Pitch, { 4 });
+    const auto io = AddTrack(Functions::ExternalIOY2, StepOf30());
+
+    EXPECT_TRUE(LimitShaper::ShapeTrack(*curve, 100, 0));
+    EXPECT_EQ(curve->EditMode(), Caldrevo::Core::Script::EditModes::Direct);
+    EXPECT_TRUE(curve->ControlPoints().empty());
+    EXPECT_LE(LargestStep(Ys(*curve)), 1.0);
+    EXPECT_FALSE(LimitShaper::ShapeTrack(*single, 100, 0));
+    EXPECT_FALSE(LimitShaper::ShapeTrack(*io, 1, 0));
+}
+
+TEST_F(LimitShaperProjectTests, ShapeProject_ATrackWithAnEmptyRange_FailsAfterTheTracksBeforeIt_AndClosesTheBatch)
+{
+    const auto first = AddTrack(Functions::Pitch, StepOf30());
+    const auto broken = AddTrack(Functions::Roll, StepOf30());
+    broken->SetMinimum(30);
+    const std::vector<double> shapedFirst = [&] {
+        auto values = StepOf30();
+        LimitShaper::ShapeSamples(values, 100, 0, first->Minimum(), first->Maximum());
+        return values;
+    }();
+    const std::size_t steps = project.UndoHistory().UndoStack().size();
+
+    EXPECT_THROW(LimitShaper::ShapeProject(project), Quennick::CommonModule::ArgumentException);
+
+    EXPECT_EQ(Ys(*first), shapedFirst);
+    ASSERT_EQ(project.UndoHistory().UndoStack().size(), steps + 1) << "the batch was closed";
+    project.UndoHistory().Undo();
+    EXPECT_EQ(Ys(*first), StepOf30());
+}
+
+TEST_F(LimitShaperProjectTests, LimitsFor_ReadsTheProjectsModeAndValues)
+{
+    const auto stroke = AddTrack(Functions::Stroke3, StepOf30());
+    EXPECT_EQ(LimitShaper::LimitsFor(project, *stroke), (Limits { 0, 0 }));
+
+    project.SetMotionMode(MotionModes::StrokePercent);
+
+    EXPECT_EQ(LimitShaper::LimitsFor(project, *stroke), (Limits { 50, 0 }));
 }
 
 } // namespace
