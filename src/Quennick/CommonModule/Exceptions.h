@@ -111,4 +111,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A position outside the data that holds it (a missing first line, a column past the last one
+// that is read).
+class IndexOutOfRangeException : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// Bytes that do not have the form of the container they should be (a broken gzip stream).
+class InvalidDataException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace Quennick::CommonModule

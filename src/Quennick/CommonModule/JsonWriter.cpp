@@ -213,6 +213,11 @@ void JsonWriter::String(const QString& text)
     String(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+void JsonWriter::RawValue(std::string_view json)
+{
+    m_impl->Raw(json);
+}
+
 std::string JsonWriter::Take()
 {
     return m_impl->Take();

@@ -44,6 +44,10 @@ public:
     void Float(float value);
     void String(std::string_view utf8);
     void String(const QString& text);
+    // Text that another writer with the same options made for one value, written as the next
+    // value here; lets the parts of a large document be written in parallel. Compact text only:
+    // indentation would not match this writer's level.
+    void RawValue(std::string_view json);
 
     // The text written so far; the writer is empty afterwards.
     std::string Take();

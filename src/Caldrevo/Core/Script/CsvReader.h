@@ -1,0 +1,73 @@
+#pragma once
+// Reads a CSV script file into rows of numbers: an optional header line that names a function
+// per column, then one data line per 10 ms sample. Each data line becomes 11 cells, not-a-number
+// where the line has no number. Numbers are read with a point as the decimal separator,
+// whatever the process locale.
+// One reader per file; UI thread or any single thread.
+
+#include "Caldrevo/Core/Script/Functions.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Caldrevo::Core::Script {
+
+class CsvReader : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int CellCount = 11;
+    using Row = std::array<float, CellCount>;
+
+    // The characters of a first line that holds only numbers; any other makes it a header.
+    static constexpr QStringView DataLineCharacters = u"-0123456789., ";
+
+    explicit CsvReader(QObject* parent = nullptr);
+
+    const std::optional<std::vector<Row>>& Lines() const { return m_lines; }
+    void SetLines(std::optional<std::vector<Row>> lines);
+    // The functions the header names, in column order; numbers that name no function are kept.
+    const std::vector<Functions>& Titles() const { return m_titles; }
+    int CurrentLine() const { return m_currentLine; }
+    void SetCurrentLine(int value);
+    int LineCount() const { return m_lineCount; }
+    void SetLineCount(int value);
+    bool HasTitle() const { return m_hasTitle; }
+    bool IsOpened() const { return m_lines.has_value(); }
+
+    // Reads and parses the whole file. A byte-order mark (UTF-8, UTF-16, UTF-32) is honoured.
+    // Throws FileNotFoundException or IOException for the file, IndexOutOfRangeException for
+    // a file without lines and ApplicationException "Invalid column header '<cell>'." for a
+    // header cell that names no function or names Unset.
+    void Open(const QString& path);
+
+    static Row ParseScriptLine(std::string_view line);
+    // A number with optional blanks around it, an optional sign, a point as decimal separator
+    // and an optional exponent; "NaN", "Infinity" and "-Infinity" too. Anything else, and an
+    // empty cell, gives not-a-number.
+    static float ParseScriptCell(std::string_view cell);
+    // True for an empty text, else whether every character of the text is in the set.
+    static bool AllCharsInSet(QStringView text, QStringView set);
+
+signals:
+    void LinesChanged();
+    void CurrentLineChanged();
+    void LineCountChanged();
+
+private:
+    void ReadTitles(QStringView header);
+
+    std::optional<std::vector<Row>> m_lines;
+    std::vector<Functions> m_titles;
+    int m_currentLine = 0;
+    int m_lineCount = 0;
+    bool m_hasTitle = false;
+};
+
+} // namespace Caldrevo::Core::Script

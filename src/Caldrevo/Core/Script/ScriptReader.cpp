@@ -1,0 +1,318 @@
+#include "Caldrevo/Core/Script/ScriptReader.h"
+
+#include "Caldrevo/Core/Script/FloatJsonConverter.h"
+#include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "Caldrevo/Core/Script/Limits.h"
+#include "Caldrevo/Core/Script/OrvanePoseScript.h"
+#include "Caldrevo/Quennick/CommonModule/Hermite.h"
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+#include "Quennick/CommonModule/StringCompression.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace Caldrevo::Core::Script {
+namespace {
+
+using ::Quennick::CommonModule::ApplicationException;
+using ::Quennick::CommonModule::IndexOutOfRangeException;
+
+const std::string IncompleteData = "Incomplete data.";
+
+bool IsAsciiExtension(const QString& extension, QLatin1StringView expected)
+{
+    if (extension.size() != expected.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        char16_t c = extension[i].unicode();
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+        if (c != static_cast<char16_t>(expected[i].unicode())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Cell c of a parsed row; only the first CellCount columns of a line are read.
+float Cell(const CsvReader::Row& row, std::size_t column)
+{
+    if (column >= row.size()) {
+        throw IndexOutOfRangeException("Column " + std::to_string(column) + " lies beyond the " +
+                                       std::to_string(row.size()) + " columns of a script line that are read.");
+    }
+    return row[column];
+}
+
+std::optional<bool> IoStateOf(float cell)
+{
+    if (std::isnan(cell)) {
+        return std::nullopt;
+    }
+    return cell != 0;
+}
+
+std::string InvalidData(std::size_t line, std::size_t column)
+{
+    return "Invalid data at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The position of the first title equal to the function, if any.
+std::optional<std::size_t> ColumnOf(const std::vector<Functions>& titles, Functions function)
+{
+    const auto found = std::find(titles.begin(), titles.end(), function);
+    if (found == titles.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - titles.begin());
+}
+
+// A column that must be filled in every row or in none: true when only some rows have it.
+bool IsPartlyFilled(const std::vector<CsvReader::Row>& rows, std::size_t column)
+{
+    std::size_t missing = 0;
+    for (const auto& row : rows) {
+        missing += std::isnan(Cell(row, column)) ? 1 : 0;
+    }
+    return missing != 0 && missing != rows.size();
+}
+
+} // namespace
+
+Script ScriptReader::Read(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    Script script;
+    if (IsAsciiExtension(extension, QLatin1StringView(".csv"))) {
+        script = ReadFromCsv(path);
+    } else if (IsAsciiExtension(extension, QLatin1StringView(".qzvx"))) {
+        script = ReadFromQzvx(path);
+    } else {
+        throw ApplicationException("Unknown script file format.");
+    }
+    ReduceIoStates(script);
+    return script;
+}
+
+Script ScriptReader::ReadFromCsv(const QString& path)
+{
+    CsvReader reader;
+    reader.Open(path);
+    if (!reader.Lines()) {
+        reader.SetLines(std::vector<CsvReader::Row>());
+        throw ApplicationException(IncompleteData);
+    }
+    return reader.Titles().empty() ? ReadFromCsvWithoutTitle(reader) : ReadFromCsvWithTitle(reader);
+}
+
+Script ScriptReader::ReadFromCsvWithoutTitle(const CsvReader& reader)
+{
+    constexpr std::size_t turntableColumn = 6;
+    constexpr std::size_t firstIoColumn = 7;
+    const std::vector<CsvReader::Row> noRows;
+    const auto& rows = reader.Lines() ? *reader.Lines() : noRows;
+    const std::size_t firstLine = reader.HasTitle() ? 1 : 0;
+
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < ScriptItem::ValueCount; ++c) {
+            if (std::isnan(rows[r][c])) {
+                throw ApplicationException(InvalidData(firstLine + r, c));
+            }
+        }
+    }
+    if (IsPartlyFilled(rows, turntableColumn)) {
+        throw ApplicationException("Invalid turntable data at column 6");
+    }
+
+    Script script;
+    script.Items.reserve(rows.size());
+    bool allStrokes = true;
+    for (const auto& row : rows) {
+        ScriptItem& item = script.Items.emplace_back();
+        for (std::size_t c = 0; c < ScriptItem::ValueCount; ++c) {
+            item.Values[c] = row[c];
+            allStrokes = allStrokes && row[c] >= 0 && row[c] <= 100;
+        }
+        item.Turntable = std::isnan(row[turntableColumn]) ? 0.0f : row[turntableColumn];
+        for (std::size_t k = 0; k < ScriptItem::IoStateCount; ++k) {
+            item.IoStates[k] = IoStateOf(row[firstIoColumn + k]);
+        }
+    }
+    script.MotionMode = allStrokes ? MotionModes::StrokePercent : MotionModes::Pose;
+    return script;
+}
+
+Script ScriptReader::ReadFromCsvWithTitle(const CsvReader& reader)
+{
+    const auto& titles = reader.Titles();
+    const auto holdsAny = [&](Functions first) {
+        return std::any_of(titles.begin(), titles.end(), [first](Functions title) {
+            return title >= first && static_cast<int>(title) < static_cast<int>(first) + ScriptItem::ValueCount;
+        });
+    };
+    const auto valueColumns = [&](Functions first) {
+        std::array<std::size_t, ScriptItem::ValueCount> columns{};
+        for (int k = 0; k < ScriptItem::ValueCount; ++k) {
+            const auto column = ColumnOf(titles, static_cast<Functions>(static_cast<int>(first) + k));
+            if (!column) {
+                throw ApplicationException(IncompleteData);
+            }
+            columns[static_cast<std::size_t>(k)] = *column;
+        }
+        return columns;
+    };
+
+    Script script;
+    std::array<std::size_t, ScriptItem::ValueCount> columns{};
+    if (holdsAny(Functions::Pitch)) {
+        if (holdsAny(Functions::Stroke1)) {
+            throw ApplicationException(IncompleteData);
+        }
+        columns = valueColumns(Functions::Pitch);
+        script.MotionMode = MotionModes::Pose;
+    } else if (holdsAny(Functions::Stroke1)) {
+        columns = valueColumns(Functions::Stroke1);
+        script.MotionMode = MotionModes::StrokePercent;
+    } else {
+        throw ApplicationException(IncompleteData);
+    }
+    const auto turntableColumn = ColumnOf(titles, Functions::Turntable);
+    std::array<std::optional<std::size_t>, ScriptItem::IoStateCount> ioColumns;
+    for (int k = 0; k < ScriptItem::IoStateCount; ++k) {
+        ioColumns[static_cast<std::size_t>(k)] =
+            ColumnOf(titles, static_cast<Functions>(static_cast<int>(Functions::ExternalIOY1) + k));
+    }
+
+    const auto& rows = *reader.Lines();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const std::size_t column : columns) {
+            if (std::isnan(Cell(rows[r], column))) {
+                throw ApplicationException(InvalidData(r + 1, column));
+            }
+        }
+    }
+    if (turntableColumn && IsPartlyFilled(rows, *turntableColumn)) {
+        throw ApplicationException("Invalid data at column " + std::to_string(*turntableColumn));
+    }
+
+    script.Items.reserve(rows.size());
+    for (const auto& row : rows) {
+        ScriptItem& item = script.Items.emplace_back();
+        for (std::size_t k = 0; k < ScriptItem::ValueCount; ++k) {
+            item.Values[k] = row[columns[k]];
+        }
+        item.Turntable = turntableColumn ? Cell(row, *turntableColumn) : 0.0f;
+        for (std::size_t k = 0; k < ScriptItem::IoStateCount; ++k) {
+            if (ioColumns[k]) {
+                item.IoStates[k] = IoStateOf(Cell(row, *ioColumns[k]));
+            }
+        }
+    }
+    return script;
+}
+
+Script ScriptReader::ReadFromQzvx(const QString& path)
+{
+    const std::string text = ::Quennick::CommonModule::StringCompression::DecompressStringFromFile(path);
+    const auto record = ::Quennick::CommonModule::JsonExt2::FromJson<OrvanePoseScript>(text);
+
+    Script script;
+    script.MotionMode = record.MotionMode;
+    std::vector<double> values;
+    for (const OrvaneDataTrack& track : record.CurvesData) {
+        if (track.EditMode == EditModes::Direct) {
+            values.resize(track.Points.size());
+            std::transform(track.Points.begin(), track.Points.end(), values.begin(),
+                           [](const OrvaneDataTrackPoint& point) { return static_cast<double>(point.YOrZero()); });
+            FillItems(values, script.Items, track.Function);
+            continue;
+        }
+        if (track.EditMode != EditModes::ControlPoints) {
+            continue;
+        }
+        std::int64_t count = 0;
+        if (!track.Points.empty()) {
+            const auto largest = std::max_element(track.Points.begin(), track.Points.end(), [](const auto& a, const auto& b) {
+                return a.XOrZero() < b.XOrZero();
+            });
+            count = std::int64_t{1} + largest->XOrZero();
+        }
+        if (count <= 0) {
+            throw ApplicationException("A control-point track of the pose script has no points at or after sample 0.");
+        }
+        if (count > MaxSamplesPerTrack) {
+            throw ApplicationException("A control point of the pose script lies at sample " + std::to_string(count - 1) +
+                                       ", beyond the " + std::to_string(MaxSamplesPerTrack) + " samples a track may have.");
+        }
+        if (FunctionsExt::IsExternalIO(track.Function)) {
+            const auto output = static_cast<std::size_t>(FunctionsExt::SlotOf(track.Function).Index);
+            for (const OrvaneDataTrackPoint& point : track.Points) {
+                const std::int32_t row = point.XOrZero();
+                if (row < 0) {
+                    throw IndexOutOfRangeException("An I/O point of the pose script lies at sample " + std::to_string(row) +
+                                                   ", before the start.");
+                }
+                if (script.Items.size() < static_cast<std::size_t>(row) + 1) {
+                    script.Items.resize(static_cast<std::size_t>(row) + 1);
+                }
+                script.Items[static_cast<std::size_t>(row)].IoStates[output] = point.YOrZero() != 0;
+            }
+            continue;
+        }
+        std::vector<RPoint> controlPoints(track.Points.size());
+        std::transform(track.Points.begin(), track.Points.end(), controlPoints.begin(), [](const OrvaneDataTrackPoint& point) {
+            return RPoint{static_cast<double>(point.XOrZero()), static_cast<double>(point.YOrZero())};
+        });
+        std::vector<RPoint> dense(static_cast<std::size_t>(count));
+        Caldrevo::Quennick::CommonModule::Hermite::Interpolation(controlPoints, dense);
+        values.resize(dense.size());
+        std::transform(dense.begin(), dense.end(), values.begin(), [](const RPoint& point) { return point.Y; });
+        FillItems(values, script.Items, track.Function);
+    }
+    return script;
+}
+
+void ScriptReader::FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function)
+{
+    if (static_cast<std::int64_t>(values.size()) > MaxSamplesPerTrack) {
+        throw ApplicationException("A track of " + std::to_string(values.size()) + " samples is longer than the " +
+                                   std::to_string(MaxSamplesPerTrack) + " samples a script may have.");
+    }
+    if (rows.size() < values.size()) {
+        rows.resize(values.size());
+    }
+    const RowSlot slot = FunctionsExt::SlotOf(function);
+    const auto index = static_cast<std::size_t>(slot.Index);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        switch (slot.Kind) {
+        case RowSlotKind::Value: rows[i].Values[index] = FloatJsonConverter::ToSingle(values[i]); break;
+        case RowSlotKind::Turntable: rows[i].Turntable = FloatJsonConverter::ToSingle(values[i]); break;
+        case RowSlotKind::IoState: rows[i].IoStates[index] = values[i] != 0; break;
+        case RowSlotKind::None: break;
+        }
+    }
+}
+
+void ScriptReader::ReduceIoStates(Script& script)
+{
+    auto& items = script.Items;
+    for (std::size_t r = items.size(); r-- > 1;) {
+        for (std::size_t k = 0; k < ScriptItem::IoStateCount; ++k) {
+            if (items[r].IoStates[k] == items[r - 1].IoStates[k]) {
+                items[r].IoStates[k].reset();
+            }
+        }
+    }
+}
+
+} // namespace Caldrevo::Core::Script

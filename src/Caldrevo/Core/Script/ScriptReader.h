@@ -1,0 +1,45 @@
+#pragma once
+// Turns a script file, a CSV file or a pose-script file, into a Script for the import dialog,
+// and reduces the I/O states of its rows to the rows where an output changes.
+// Stateless: any thread may call any function.
+//
+// Every failure is an exception that ends the read; no partial script is returned. The
+// application errors (ApplicationException) carry the exact texts the user sees, such as
+// "Unknown script file format.", "Incomplete data." or "Invalid data at line 2, column 3".
+
+#include "Caldrevo/Core/Script/CsvReader.h"
+#include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/Script.h"
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace Caldrevo::Core::Script {
+
+class ScriptReader {
+public:
+    ScriptReader() = delete;
+
+    // By the extension, in any letter case: ".csv" or ".qzvx"; then the I/O reduction.
+    static Script Read(const QString& path);
+
+    static Script ReadFromCsv(const QString& path);
+    // The two mappings of an opened reader's rows onto script rows.
+    static Script ReadFromCsvWithoutTitle(const CsvReader& reader);
+    static Script ReadFromCsvWithTitle(const CsvReader& reader);
+
+    static Script ReadFromQzvx(const QString& path);
+
+    // Writes one track's dense values into the rows by the function's row slot, appending rows
+    // as needed (also for functions without a slot). Throws ApplicationException when the rows
+    // would exceed MaxSamplesPerTrack.
+    static void FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function);
+
+    // Keeps an output's state only in the rows where it differs from the row before; row 0
+    // keeps its states.
+    static void ReduceIoStates(Script& script);
+};
+
+} // namespace Caldrevo::Core::Script

@@ -1,0 +1,175 @@
+#include "Quennick/CommonModule/StringCompression.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Quennick::CommonModule {
+namespace {
+
+// 15 window bits plus 16: gzip framing instead of the zlib one.
+constexpr int GzipWindowBits = 15 + 16;
+constexpr std::size_t InflateChunk = 256 * 1024;
+
+std::string Utf8Of(const QString& text)
+{
+    return text.toStdString();
+}
+
+[[noreturn]] void FailBroken(const char* what)
+{
+    throw InvalidDataException(std::string("The data is not a valid gzip stream: ") + what);
+}
+
+// Owns a z_stream for inflating, so every exit path ends it.
+class Inflater {
+public:
+    Inflater()
+    {
+        if (inflateInit2(&m_stream, GzipWindowBits) != Z_OK) {
+            throw std::bad_alloc();
+        }
+    }
+    ~Inflater() { inflateEnd(&m_stream); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    z_stream& Stream() { return m_stream; }
+
+private:
+    z_stream m_stream{};
+};
+
+std::string SizeText(std::size_t bytes)
+{
+    if (bytes % (std::size_t{1} << 30) == 0 && bytes != 0) {
+        return std::to_string(bytes >> 30) + " GiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+QByteArray StringCompression::CompressString(std::string_view text)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    QByteArray output;
+    try {
+        // zlib counts input in 32-bit units: feed a longer text in pieces.
+        constexpr std::size_t maxPiece = std::numeric_limits<uInt>::max() / 2;
+        output.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))) + 64);
+        std::size_t consumed = 0;
+        qsizetype produced = 0;
+        int status = Z_OK;
+        while (status != Z_STREAM_END) {
+            const std::size_t piece = std::min(text.size() - consumed, maxPiece);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + consumed));
+            stream.avail_in = static_cast<uInt>(piece);
+            if (output.size() - produced < 64) {
+                output.resize(output.size() * 2);
+            }
+            const auto room = static_cast<uInt>(std::min<qsizetype>(output.size() - produced, maxPiece));
+            stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
+            stream.avail_out = room;
+            const bool last = consumed + piece == text.size();
+            status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_ERROR) {
+                throw std::runtime_error("deflate failed");
+            }
+            consumed += piece - stream.avail_in;
+            produced += room - stream.avail_out;
+        }
+        output.resize(produced);
+    } catch (...) {
+        deflateEnd(&stream);
+        throw;
+    }
+    deflateEnd(&stream);
+    return output;
+}
+
+std::string StringCompression::DecompressString(const QByteArray& compressed, std::int64_t limit)
+{
+    if (compressed.isEmpty()) {
+        FailBroken("it is empty");
+    }
+    Inflater inflater;
+    z_stream& stream = inflater.Stream();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    if (static_cast<qsizetype>(stream.avail_in) != compressed.size()) {
+        FailBroken("it is too large");
+    }
+
+    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
+    std::string text;
+    std::size_t produced = 0;
+    for (;;) {
+        if (text.size() - produced < InflateChunk) {
+            text.resize(std::min(std::max(text.size() * 2, InflateChunk), most + 1));
+        }
+        const std::size_t room = std::min<std::size_t>(text.size() - produced, std::numeric_limits<uInt>::max());
+        stream.next_out = reinterpret_cast<Bytef*>(text.data() + produced);
+        stream.avail_out = static_cast<uInt>(room);
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        produced += room - stream.avail_out;
+        if (produced > most) {
+            throw InvalidDataException("The decompressed text is larger than " + SizeText(most) + ".");
+        }
+        if (status == Z_STREAM_END) {
+            if (stream.avail_in == 0) {
+                break;
+            }
+            // Another gzip member follows.
+            if (inflateReset(&stream) != Z_OK) {
+                FailBroken("a following member cannot be read");
+            }
+            continue;
+        }
+        if (status == Z_NEED_DICT || status == Z_DATA_ERROR) {
+            FailBroken(stream.msg != nullptr ? stream.msg : "corrupt data");
+        }
+        if (status == Z_MEM_ERROR) {
+            throw std::bad_alloc();
+        }
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && stream.avail_out != 0) {
+            FailBroken("it ends before its last block");
+        }
+    }
+    text.resize(produced);
+    return text;
+}
+
+void StringCompression::CompressStringToFile(std::string_view text, const QString& path)
+{
+    const QByteArray bytes = CompressString(text);
+    JsonExt2::WriteFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+std::string StringCompression::DecompressStringFromFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        throw FileNotFoundException("Could not find file '" + Utf8Of(path) + "'.", Utf8Of(path));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IOException("Could not read " + Utf8Of(path) + ": " + Utf8Of(file.errorString()));
+    }
+    const QByteArray compressed = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw IOException("Could not read " + Utf8Of(path) + ": " + Utf8Of(file.errorString()));
+    }
+    return DecompressString(compressed);
+}
+
+} // namespace Quennick::CommonModule
