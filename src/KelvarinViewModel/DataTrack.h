@@ -20,6 +20,7 @@
 
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "Caldrevo/Core/Script/RPoint.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/DataTypes.h"
@@ -100,7 +101,7 @@ public:
     using WarningRangeList = std::shared_ptr<const std::vector<WarningRange>>;
 
     // 24 hours of samples: the most a track may grow to.
-    static constexpr qsizetype MaxSampleCount = 8'640'000;
+    static constexpr qsizetype MaxSampleCount = Caldrevo::Core::Script::MaxSamplesPerTrack;
 
     explicit DataTrack(Mvvm::EventAggregator& eventAggregator, QObject* parent = nullptr);
     ~DataTrack() override;

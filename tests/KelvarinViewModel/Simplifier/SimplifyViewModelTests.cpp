@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Simplifier/SimplifyViewModel.h"
 
 #include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
+#include "Support/PropertyRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,22 +17,7 @@ namespace {
 
 using TestData::RPoint;
 
-class Recorder {
-public:
-    explicit Recorder(SimplifyViewModel& model)
-        : m_connection(QObject::connect(&model, &SimplifyViewModel::PropertyChanged,
-                                        [this](const QString& name) { Names << name; }))
-    {
-    }
-    ~Recorder() { QObject::disconnect(m_connection); }
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-
-    QStringList Names;
-
-private:
-    QMetaObject::Connection m_connection;
-};
+using Recorder = KelvarinTests::PropertyRecorder;
 
 // What the dialog would show for these settings, computed directly.
 SimplifierDriver::Outcome Expected(const std::vector<RPoint>& points, SimplifyAlgorithms algorithm, bool byMaxError,

@@ -1,0 +1,10 @@
+#include "KelvarinViewModel/DataTrackImportSetting.h"
+
+namespace Kelvarin {
+
+DataTrackImportSetting::DataTrackImportSetting(QObject* parent)
+    : ViewModelBase(parent)
+{
+}
+
+} // namespace Kelvarin

@@ -1,0 +1,104 @@
+#pragma once
+// The "Import CSV" dialog: the chosen script file (CSV or pose script), the script read from
+// it, one import row per project track and the dialog's error text. The main view model adds
+// the rows, checks the choice on confirm and imports the script into the ticked tracks.
+//
+// A file that cannot be read never throws out of the CsvFileName setter (the dialog's text
+// box writes it): the script stays none, CsvFileNameError holds the reader's message and an
+// error notification is shown.
+// UI thread only.
+
+#include "Caldrevo/Core/Script/Script.h"
+#include "Caldrevo/Core/ViewModelBase.h"
+#include "KelvarinViewModel/DataTrackImportSetting.h"
+#include "KelvarinViewModel/Mvvm/DelegateCommand.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace Kelvarin {
+
+namespace Services {
+class IFilePickerService;
+class INotificationService;
+} // namespace Services
+namespace Project {
+class ProjectViewModel;
+}
+
+class ImportCsvViewModel : public Caldrevo::Core::ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* PickCsvFileCommand READ PickCsvFileCommand CONSTANT)
+    Q_PROPERTY(QString CsvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY CsvFileNameChanged)
+    Q_PROPERTY(QString CsvFileNameError READ CsvFileNameError NOTIFY CsvFileNameErrorChanged)
+    Q_PROPERTY(bool HasScript READ HasScript NOTIFY HasScriptChanged)
+    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> DataTrackImportSettings READ DataTrackImportSettings NOTIFY
+                   DataTrackImportSettingsChanged)
+    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY ErrorMsgChanged)
+
+public:
+    ImportCsvViewModel(Services::IFilePickerService& filePicker, Services::INotificationService& notifications,
+                       QObject* parent = nullptr);
+
+    Mvvm::DelegateCommand* PickCsvFileCommand();
+    // Asks for a file and takes the chosen one; failures are reported, never thrown, and the
+    // returned future always completes normally.
+    QFuture<void> PickCsvFileAsync();
+
+    QString CsvFileName() const { return m_csvFileName; }
+    // Stores the name and reads the script when the file exists; reports a file that cannot
+    // be read instead of throwing.
+    void SetCsvFileName(const QString& value);
+    // The reader's message for the current file name, empty when it was read or does not exist.
+    QString CsvFileNameError() const { return m_csvFileNameError; }
+
+    // The script read from CsvFileName, or none.
+    std::shared_ptr<const Caldrevo::Core::Script::Script> Script() const { return m_script; }
+    void SetScript(std::shared_ptr<const Caldrevo::Core::Script::Script> value)
+    {
+        SetProperty(m_script, std::move(value), {"Script", "HasScript"});
+    }
+    bool HasScript() const { return m_script != nullptr; }
+
+    // Drops the script, then reads CsvFileName when such a file exists. Reader errors are
+    // thrown, leaving the script none.
+    void LoadScript();
+
+    const QList<DataTrackImportSetting*>& DataTrackImportSettings() const { return m_dataTrackImportSettings; }
+    // Appends an unticked row for the track; the view model owns it.
+    DataTrackImportSetting* AddDataTrackImportSetting(DataTrack* track);
+    // One row for each of the project's tracks that has a function, in track order.
+    void AddDataTrackImportSettings(const Project::ProjectViewModel& project);
+
+    QString ErrorMsg() const { return m_errorMsg; }
+    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, "ErrorMsg"); }
+
+signals:
+    void CsvFileNameChanged();
+    void CsvFileNameErrorChanged();
+    void HasScriptChanged();
+    void DataTrackImportSettingsChanged();
+    void ErrorMsgChanged();
+
+private:
+    // The setter's steps, letting reader errors through.
+    void ApplyCsvFileName(const QString& value);
+    void SetCsvFileNameError(const QString& value) { SetProperty(m_csvFileNameError, value, "CsvFileNameError"); }
+    // Shows the failure being handled as the file name's error and as an error notification
+    // ("Pick CSV file failed."), and reports it to the error hook.
+    void ReportReadFailure(const char* hookMessage) noexcept;
+
+    Services::IFilePickerService& m_filePicker;
+    Services::INotificationService& m_notifications;
+    Mvvm::LazyCommand m_pickCsvFileCommand;
+    QString m_csvFileName;
+    QString m_csvFileNameError;
+    std::shared_ptr<const Caldrevo::Core::Script::Script> m_script;
+    QList<DataTrackImportSetting*> m_dataTrackImportSettings;
+    QString m_errorMsg;
+};
+
+} // namespace Kelvarin
