@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace Quennick::CommonModule {
 namespace {
 
@@ -54,20 +58,50 @@ void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& roo
 
 void JsonExt2::WriteFile(const QString& path, std::string_view text)
 {
-    // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-    // target on commit; without a commit the temporary file is removed.
-    QSaveFile file(path);
-    const auto fail = [&] { throw IOException("Could not write " + Utf8Of(path) + ": " + Utf8Of(file.errorString())); };
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail();
+    ReplacingFile file(path);
+    file.Write(text);
+    file.Commit();
+}
+
+// QSaveFile writes a temporary file beside the target, syncs it and renames it over the target
+// on commit; without a commit the temporary file is removed.
+JsonExt2::ReplacingFile::ReplacingFile(const QString& path) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
+{
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail();
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        fail();
+}
+
+JsonExt2::ReplacingFile::~ReplacingFile() = default;
+
+void JsonExt2::ReplacingFile::Write(std::string_view text)
+{
+    if (m_file->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        m_file->cancelWriting();
+        Fail();
     }
-    if (!file.commit()) {
-        fail();
+    m_written += static_cast<qint64>(text.size());
+#ifdef __linux__
+    // Starts writing what is there to the disk while the rest is still being made, so that
+    // the sync before the rename waits for the last few megabytes only.
+    constexpr qint64 WriteBehind = qint64{8} << 20;
+    if (m_written - m_flushed >= WriteBehind) {
+        ::sync_file_range(m_file->handle(), m_flushed, m_written - m_flushed, SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_written;
     }
+#endif
+}
+
+void JsonExt2::ReplacingFile::Commit()
+{
+    if (!m_file->commit()) {
+        Fail();
+    }
+}
+
+void JsonExt2::ReplacingFile::Fail()
+{
+    throw IOException("Could not write " + Utf8Of(m_path) + ": " + Utf8Of(m_file->errorString()));
 }
 
 void JsonExt2::PrepareFolder(const QString& path)

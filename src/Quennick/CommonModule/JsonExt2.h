@@ -22,9 +22,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class QSaveFile;
 
 namespace Quennick::CommonModule {
 
@@ -46,12 +49,18 @@ public:
         return ToJson(value, {.Indented = true});
     }
 
-    // Creates the target's folder when missing, builds the whole text, then replaces the file.
+    // Creates the target's folder when missing, then replaces the file. The text goes to the
+    // temporary file in pieces as it is made, so a large project is never held whole as text;
+    // when making it fails (a value JSON cannot hold), the target stays as it was.
     template <typename T>
     static void ToJsonFile(const T& value, const QString& path, bool indented)
     {
         PrepareFolder(path);
-        WriteFile(path, ToJson(value, {.Indented = indented}));
+        ReplacingFile file(path);
+        JsonWriter writer({.Indented = indented}, [&file](std::string_view piece) { file.Write(piece); });
+        JsonValue<T>::Write(writer, value);
+        file.Write(writer.Take());
+        file.Commit();
     }
 
     // A new value read from the text; members absent from it keep their declared defaults.
@@ -98,6 +107,28 @@ public:
     static void WriteFile(const QString& path, std::string_view text);
 
 private:
+    // A file replaced safely: written to a temporary file beside the target, which Commit
+    // syncs and renames over the target; dropped without Commit, it is removed and the target
+    // stays as it was. Failures throw IOException naming the file.
+    class ReplacingFile {
+    public:
+        explicit ReplacingFile(const QString& path);
+        ~ReplacingFile();
+        ReplacingFile(const ReplacingFile&) = delete;
+        ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+        void Write(std::string_view text);
+        void Commit();
+
+    private:
+        [[noreturn]] void Fail();
+
+        QString m_path;
+        std::unique_ptr<QSaveFile> m_file;
+        qint64 m_written = 0;
+        qint64 m_flushed = 0;
+    };
+
     template <typename T>
     static JsonReader::RootHandler NewValueRoot(std::optional<T>& result)
     {

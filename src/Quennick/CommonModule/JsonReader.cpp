@@ -108,26 +108,26 @@ QByteArray ReadAll(QFile& file)
 
 // RapidJSON's input stream over a UTF-8 file, read a piece at a time. Invalid sequences are
 // replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits for the next.
+// The parser calls Peek and Take for every character, so both are a pointer step: the piece's
+// text always ends with a '\0', which is what Peek gives at the end.
 class Utf8FileStream {
 public:
     using Ch = char;
 
     explicit Utf8FileStream(QFile& file) : m_file(file) { Refill(); }
 
-    Ch Peek() const { return m_position < m_text.size() ? m_text[m_position] : '\0'; }
+    Ch Peek() const { return *m_current; }
 
     Ch Take()
     {
-        const Ch c = Peek();
-        ++m_position;
-        ++m_taken;
-        if (m_position >= m_text.size()) {
+        const Ch c = *m_current;
+        if (m_current != m_end && ++m_current == m_end) {
             Refill();
         }
         return c;
     }
 
-    std::size_t Tell() const { return m_taken; }
+    std::size_t Tell() const { return m_consumed + static_cast<std::size_t>(m_current - m_text.data()); }
 
     // Reading in place is not supported.
     Ch* PutBegin() { return nullptr; }
@@ -140,7 +140,7 @@ private:
 
     void Refill()
     {
-        m_position = 0;
+        m_consumed += m_text.size();
         m_text.clear();
         while (m_text.empty() && !m_atEnd) {
             QByteArray piece = m_file.read(PieceSize);
@@ -153,6 +153,8 @@ private:
             m_text = RepairedUtf8(std::string_view(m_pending).substr(0, complete));
             m_pending.erase(0, complete);
         }
+        m_current = m_text.data();
+        m_end = m_current + m_text.size();
     }
 
     // The length of the bytes up to a sequence that the end of the piece cuts off.
@@ -175,8 +177,10 @@ private:
     QFile& m_file;
     std::string m_text;
     std::string m_pending;
-    std::size_t m_position = 0;
-    std::size_t m_taken = 0;
+    const Ch* m_current = nullptr;
+    const Ch* m_end = nullptr;
+    // Characters of the pieces before the current one.
+    std::size_t m_consumed = 0;
     bool m_atEnd = false;
 };
 } // namespace

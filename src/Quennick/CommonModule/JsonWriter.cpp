@@ -52,6 +52,13 @@ std::string_view ShortestText(char (&buffer)[32], Number value)
     return error == std::errc() ? std::string_view(buffer, static_cast<std::size_t>(end - buffer)) : std::string_view();
 }
 
+void CheckFinite(double value)
+{
+    if (!std::isfinite(value)) {
+        throw JsonException("The number " + std::to_string(value) + " cannot be written: JSON holds finite numbers only.");
+    }
+}
+
 } // namespace
 
 // Commas, line breaks and indentation between tokens. Written here rather than with
@@ -59,13 +66,14 @@ std::string_view ShortestText(char (&buffer)[32], Number value)
 // saving a large project several times slower than formatting its numbers.
 class JsonWriter::Impl {
 public:
-    explicit Impl(bool indented) : m_indented(indented) {}
+    Impl(bool indented, Sink sink) : m_indented(indented), m_sink(std::move(sink)) {}
 
     void Open(char bracket, bool array)
     {
         Prefix();
         m_text.push_back(bracket);
         m_levels.push_back({array, 0});
+        Spill();
     }
 
     void Close(char bracket)
@@ -76,15 +84,19 @@ public:
             NewLine();
         }
         m_text.push_back(bracket);
+        Spill();
     }
 
     void Raw(std::string_view json)
     {
         Prefix();
         m_text.append(json);
+        Spill();
     }
 
     std::string Take() { return std::move(m_text); }
+
+    std::size_t Depth() const { return m_levels.size(); }
 
     // Reused for quoting names and texts, so that writing a member allocates nothing.
     std::string Scratch;
@@ -94,6 +106,16 @@ private:
         bool Array;
         std::size_t Count;
     };
+
+    static constexpr std::size_t PieceSize = std::size_t{1} << 20;
+
+    void Spill()
+    {
+        if (m_sink && m_text.size() >= PieceSize) {
+            m_sink(m_text);
+            m_text.clear();
+        }
+    }
 
     void Prefix()
     {
@@ -122,13 +144,18 @@ private:
     }
 
     bool m_indented;
+    Sink m_sink;
     std::string m_text;
     std::vector<Level> m_levels;
 };
 
-JsonWriter::JsonWriter(JsonWriteOptions options) : m_options(options)
+JsonWriter::JsonWriter(JsonWriteOptions options) : JsonWriter(options, Sink())
 {
-    m_impl = std::make_unique<Impl>(options.Indented);
+}
+
+JsonWriter::JsonWriter(JsonWriteOptions options, Sink sink) : m_options(options)
+{
+    m_impl = std::make_unique<Impl>(options.Indented, std::move(sink));
 }
 
 JsonWriter::~JsonWriter() = default;
@@ -184,18 +211,14 @@ void JsonWriter::UInt(std::uint64_t value)
 
 void JsonWriter::Double(double value)
 {
-    if (!std::isfinite(value)) {
-        throw JsonException("The number " + std::to_string(value) + " cannot be written: JSON holds finite numbers only.");
-    }
+    CheckFinite(value);
     char buffer[32];
     m_impl->Raw(ShortestText(buffer, value));
 }
 
 void JsonWriter::Float(float value)
 {
-    if (!std::isfinite(value)) {
-        throw JsonException("The number " + std::to_string(value) + " cannot be written: JSON holds finite numbers only.");
-    }
+    CheckFinite(value);
     char buffer[32];
     m_impl->Raw(ShortestText(buffer, value));
 }
@@ -218,9 +241,27 @@ void JsonWriter::RawValue(std::string_view json)
     m_impl->Raw(json);
 }
 
+std::size_t JsonWriter::Depth() const
+{
+    return m_impl->Depth();
+}
+
 std::string JsonWriter::Take()
 {
     return m_impl->Take();
+}
+
+void JsonWriter::AppendNumber(std::string& out, std::int64_t value)
+{
+    char buffer[32];
+    out.append(ShortestText(buffer, value));
+}
+
+void JsonWriter::AppendNumber(std::string& out, double value)
+{
+    CheckFinite(value);
+    char buffer[32];
+    out.append(ShortestText(buffer, value));
 }
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view utf8)

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +24,12 @@ struct JsonWriteOptions {
 
 class JsonWriter {
 public:
+    // Receives the text in pieces of about a megabyte as it is written, so that a large
+    // document need not be held whole.
+    using Sink = std::function<void(std::string_view piece)>;
+
     explicit JsonWriter(JsonWriteOptions options = {});
+    JsonWriter(JsonWriteOptions options, Sink sink);
     ~JsonWriter();
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -44,18 +51,27 @@ public:
     void Float(float value);
     void String(std::string_view utf8);
     void String(const QString& text);
-    // Text that another writer with the same options made for one value, written as the next
-    // value here; lets the parts of a large document be written in parallel. Compact text only:
-    // indentation would not match this writer's level.
+    // One whole value whose text the caller (or another writer with the same options) made,
+    // written as the next value: compact text for a compact writer; for an indented one, text
+    // whose inner lines are indented for Depth() (the lines of a value's members by
+    // 2 × (Depth() + 1) spaces, its closing bracket by 2 × Depth()). Lets a large list be
+    // formatted in one go, or the parts of a large document in parallel.
     void RawValue(std::string_view json);
+    // The number of arrays and objects open.
+    std::size_t Depth() const;
 
-    // The text written so far; the writer is empty afterwards.
+    // The text written so far (with a sink: since the last piece sent to it); the writer is
+    // empty afterwards.
     std::string Take();
 
     // The quoted form of a UTF-8 text: the quotation mark and the reverse solidus escaped,
     // control characters and unassigned or private-use code points as \uXXXX (short forms
     // where JSON has them), everything else as it is. Invalid UTF-8 becomes U+FFFD.
     static void AppendQuoted(std::string& out, std::string_view utf8);
+
+    // The number as Int and Double write it; a non-finite double throws JsonException.
+    static void AppendNumber(std::string& out, std::int64_t value);
+    static void AppendNumber(std::string& out, double value);
 
 private:
     class Impl;

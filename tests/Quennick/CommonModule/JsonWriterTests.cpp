@@ -7,6 +7,8 @@
 #include <random>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quennick::CommonModule {
 namespace {
@@ -102,6 +104,45 @@ TEST(JsonWriter, OmitNullMembers_LeavesOutEveryNull)
 {
     EXPECT_EQ(JsonExt2::ToJson(Document{}, {.OmitNullMembers = true}),
               R"({"SchemaVersion":1,"MotionMode":1,"AllPoints":[],"Empty":[],"Limit":0.1})");
+}
+
+TEST(JsonWriter, Sink_ReceivesPiecesThatJoinToTheWholeText)
+{
+    Document document;
+    for (int i = 0; i < 100'000; ++i) {
+        document.AllPoints.push_back({i, i * 0.5, -i / 3.0});
+    }
+    std::vector<std::string> pieces;
+    JsonWriter writer({.Indented = true}, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    JsonValue<Document>::Write(writer, document);
+    pieces.push_back(writer.Take());
+
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        joined += piece;
+    }
+    EXPECT_GT(pieces.size(), 2u);
+    EXPECT_EQ(joined, JsonExt2::ToIndentedJson(document));
+}
+
+TEST(JsonWriter, RawValue_TakesThePlaceOfOneValueAtTheWritersDepth)
+{
+    for (const bool indented : {false, true}) {
+        JsonWriter writer({.Indented = indented});
+        writer.StartObject();
+        writer.Key("List");
+        writer.StartArray();
+        ASSERT_EQ(writer.Depth(), 2u);
+        const std::string inner = indented ? "\r\n      " : "";
+        writer.RawValue("{" + inner + (indented ? "\"A\": 1" : "\"A\":1") + (indented ? "\r\n    " : "") + "}");
+        writer.Int(2);
+        writer.EndArray();
+        writer.EndObject();
+
+        const std::string text = writer.Take();
+        EXPECT_EQ(text, indented ? "{\r\n  \"List\": [\r\n    {\r\n      \"A\": 1\r\n    },\r\n    2\r\n  ]\r\n}"
+                                 : R"({"List":[{"A":1},2]})");
+    }
 }
 
 struct NumberCase {

@@ -1,0 +1,161 @@
+// Opening and saving a long project, each beside a baseline measured in the same run: the
+// bare SAX parse of the same file (empty handler, the same parse flags) for opening, and
+// formatting the file's numbers with std::to_chars for saving. The project is the generated
+// 30-minute ride of 13 tracks (2,340,000 samples). Opening also reports the heap it held at
+// most ("peak_MB") beside the heap the loaded project keeps ("project_MB").
+// The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
+
+#include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "Support/HeapCounter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/filereadstream.h>
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Kelvarin::Services::ProjectDataService;
+
+constexpr int Tracks = 13;
+constexpr double Minutes = 30;
+constexpr double MiB = 1024.0 * 1024.0;
+
+struct Setup {
+    Setup()
+        : Folder(qEnvironmentVariableIsSet("KELVARIN_BENCH_DIR")
+                     ? QDir(qEnvironmentVariable("KELVARIN_BENCH_DIR")).filePath("projectbench-XXXXXX")
+                     : QDir::temp().filePath("projectbench-XXXXXX")),
+          Service([this] { return std::make_shared<Kelvarin::DataTrack>(Events); })
+    {
+        Project = KelvarinTests::MakeProject(Events, Tracks, Minutes, 1);
+        Path = Folder.filePath("Ride.KelvarinProject");
+        ProjectDataService::SaveProject(Service.BuildStorage(*Project, Project->ReferenceVideo()), Path, true);
+    }
+
+    QTemporaryDir Folder;
+    Kelvarin::Mvvm::EventAggregator Events;
+    ProjectDataService Service;
+    std::unique_ptr<Kelvarin::Project::ProjectViewModel> Project;
+    QString Path;
+};
+
+Setup& Shared()
+{
+    static Setup setup;
+    return setup;
+}
+
+void BM_ProjectOpen(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    std::int64_t peak = 0;
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        const std::int64_t before = KelvarinBench::HeapBytes();
+        KelvarinBench::ResetHeapPeak();
+        auto opened = setup.Service.OpenProject(setup.Path);
+        peak = KelvarinBench::HeapPeakBytes() - before;
+        kept = KelvarinBench::HeapBytes() - before;
+        benchmark::DoNotOptimize(opened.Project.get());
+        state.PauseTiming();
+        opened.Project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / MiB;
+    state.counters["project_MB"] = static_cast<double>(kept) / MiB;
+    state.counters["peak_per_project"] = static_cast<double>(peak) / static_cast<double>(kept);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(setup.Path).size()) / MiB;
+}
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+struct EmptyHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EmptyHandler> {};
+
+void BM_ProjectOpenBaseline(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const std::string path = setup.Path.toStdString();
+    constexpr unsigned flags =
+        rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseFullPrecisionFlag;
+    std::string buffer(1 << 16, '\0');
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        rapidjson::FileReadStream stream(file, buffer.data(), buffer.size());
+        EmptyHandler handler;
+        rapidjson::Reader reader;
+        const bool parsed = !reader.Parse<flags>(stream, handler).IsError();
+        std::fclose(file);
+        if (!parsed) {
+            state.SkipWithError("The file does not parse.");
+        }
+    }
+}
+BENCHMARK(BM_ProjectOpenBaseline)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_ProjectSave(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const QString path = setup.Folder.filePath("Saved.KelvarinProject");
+    for (auto _ : state) {
+        ProjectDataService::SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
+                                        true);
+    }
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+template <typename Number>
+void Append(std::string& buffer, Number value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    buffer.append(text, end);
+    buffer.push_back(',');
+}
+
+void BM_ProjectSaveBaseline(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const Kelvarin::Json::ProjectStorage storage = setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo());
+    std::string buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        std::int64_t position = 0;
+        for (std::size_t block = 0; block < storage.AllPoints.BlockCount(); ++block) {
+            for (const auto& point : storage.AllPoints.Block(block)) {
+                Append(buffer, position++);
+                Append(buffer, point.X);
+                Append(buffer, point.Y);
+            }
+        }
+        for (const auto& curve : *storage.CurvesData) {
+            for (const auto index : curve.PointsIndex) {
+                Append(buffer, index);
+            }
+            for (const auto index : curve.RefPointsIndex) {
+                Append(buffer, index);
+            }
+            if (curve.Handles) {
+                for (const auto& handle : *curve.Handles) {
+                    Append(buffer, handle.PointIndex);
+                    Append(buffer, handle.InOffsetX);
+                    Append(buffer, handle.InOffsetY);
+                    Append(buffer, handle.OutOffsetX);
+                    Append(buffer, handle.OutOffsetY);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["text_MB"] = static_cast<double>(buffer.size()) / MiB;
+}
+BENCHMARK(BM_ProjectSaveBaseline)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace

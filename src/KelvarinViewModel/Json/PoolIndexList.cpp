@@ -1,0 +1,61 @@
+#include "KelvarinViewModel/Json/PoolIndexList.h"
+
+#include "KelvarinViewModel/DataTrack.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Quennick::CommonModule {
+namespace {
+
+using Kelvarin::Json::PoolIndexList;
+using Kind = JsonToken::Kind;
+
+class IndexListFrame final : public JsonFrame {
+public:
+    explicit IndexListFrame(std::function<void(PoolIndexList&&)> commit) : m_commit(std::move(commit)) {}
+
+    bool Accept(JsonReader& reader, const JsonToken& token) override
+    {
+        if (token.Type == Kind::EndArray) {
+            m_commit(std::move(m_list));
+            return true;
+        }
+        if (m_list.size() >= static_cast<std::size_t>(Kelvarin::DataTrack::MaxSampleCount)) {
+            reader.Fail("The list holds more than " + std::to_string(Kelvarin::DataTrack::MaxSampleCount) +
+                        " points, more than a track of 24 hours.");
+        }
+        m_list.push_back(JsonDetail::ReadNumber<std::int32_t>(reader, token, "a pool position (a 32-bit integer)"));
+        return false;
+    }
+
+    void AppendPath(std::string& path) const override { path += "[" + std::to_string(m_list.size()) + "]"; }
+
+private:
+    std::function<void(PoolIndexList&&)> m_commit;
+    PoolIndexList m_list;
+};
+
+} // namespace
+
+void JsonValue<PoolIndexList>::Write(JsonWriter& writer, const PoolIndexList& list)
+{
+    writer.StartArray();
+    for (const std::int32_t position : list) {
+        writer.Int(position);
+    }
+    writer.EndArray();
+}
+
+void JsonValue<PoolIndexList>::ReadList(JsonReader& reader, const JsonToken& first,
+                                        std::function<void(PoolIndexList&&)> commit)
+{
+    if (first.Type == Kind::StartArray) {
+        reader.Push(std::make_unique<IndexListFrame>(std::move(commit)));
+    } else {
+        JsonDetail::FailKind(reader, first, "an array of pool positions");
+    }
+}
+
+} // namespace Quennick::CommonModule

@@ -1,0 +1,80 @@
+#pragma once
+// A project as one JSON document: the "*.KelvarinProject" file and its autosave. All points of
+// all tracks are kept in one pool that the tracks refer to by position. Members absent from a
+// file keep the defaults below.
+
+#include "Caldrevo/Core/Script/MotionModes.h"
+#include "KelvarinViewModel/Json/CurveStorage.h"
+#include "KelvarinViewModel/Json/MarkStorage.h"
+#include "KelvarinViewModel/Json/PointPool.h"
+#include "KelvarinViewModel/Json/ProjectMetadata.h"
+#include "Quennick/CommonModule/JsonValue.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Kelvarin::Json {
+
+struct ProjectStorage {
+    // The format this program writes.
+    static constexpr std::int32_t CurrentSchemaVersion = 1;
+
+    std::int32_t SchemaVersion = 0;
+    std::optional<ProjectMetadata> Metadata;
+    Caldrevo::Core::Script::MotionModes MotionMode = Caldrevo::Core::Script::MotionModes::Pose;
+    std::optional<QString> VideoFileName;
+    std::int32_t VideoOffsetMs = 0;
+    PointPool AllPoints;
+    // Null only when a file says so; loading such a file fails.
+    std::optional<std::vector<CurveStorage>> CurvesData = std::vector<CurveStorage>();
+    std::optional<std::vector<MarkStorage>> Marks = std::vector<MarkStorage>();
+    // The project's length; written for people and other tools, never read back into the project.
+    Quennick::CommonModule::TimeSpan TimeLength{};
+    float MaxAngVel = 0;
+    float MaxAngAcc = 0;
+    float MaxLinearVel = 0;
+    float MaxLinearAcc = 0;
+    float MaxStrokeVel = 0;
+    float MaxStrokeAcc = 0;
+    float TurntableMaxAngVel = 0;
+    float TurntableMaxAngAcc = 0;
+    float BaseLongSide = 0;
+    float BaseShortSide = 0;
+    float MotionLongSide = 0;
+    float MotionShortSide = 0;
+    float ActuatorShortest = 0;
+    float ActuatorLongest = 0;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("SchemaVersion", &ProjectStorage::SchemaVersion);
+        map.OmitWhenNull("Metadata", &ProjectStorage::Metadata);
+        map("MotionMode", &ProjectStorage::MotionMode);
+        map("VideoFileName", &ProjectStorage::VideoFileName);
+        map("VideoOffsetMs", &ProjectStorage::VideoOffsetMs);
+        map("AllPoints", &ProjectStorage::AllPoints);
+        map("CurvesData", &ProjectStorage::CurvesData);
+        map("Marks", &ProjectStorage::Marks);
+        map("TimeLength", &ProjectStorage::TimeLength);
+        map("MaxAngVel", &ProjectStorage::MaxAngVel);
+        map("MaxAngAcc", &ProjectStorage::MaxAngAcc);
+        map("MaxLinearVel", &ProjectStorage::MaxLinearVel);
+        map("MaxLinearAcc", &ProjectStorage::MaxLinearAcc);
+        map("MaxStrokeVel", &ProjectStorage::MaxStrokeVel);
+        map("MaxStrokeAcc", &ProjectStorage::MaxStrokeAcc);
+        map("TurntableMaxAngVel", &ProjectStorage::TurntableMaxAngVel);
+        map("TurntableMaxAngAcc", &ProjectStorage::TurntableMaxAngAcc);
+        map("BaseLongSide", &ProjectStorage::BaseLongSide);
+        map("BaseShortSide", &ProjectStorage::BaseShortSide);
+        map("MotionLongSide", &ProjectStorage::MotionLongSide);
+        map("MotionShortSide", &ProjectStorage::MotionShortSide);
+        map("ActuatorShortest", &ProjectStorage::ActuatorShortest);
+        map("ActuatorLongest", &ProjectStorage::ActuatorLongest);
+    }
+};
+
+} // namespace Kelvarin::Json

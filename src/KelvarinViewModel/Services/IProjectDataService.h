@@ -1,0 +1,51 @@
+#pragma once
+// Maps between the open project and its file record. The main view model reads a file with
+// OpenProject (or FromJsonFile and LoadProject), builds the record to save with BuildStorage on
+// the UI thread and writes it with SaveProject, indented for the project file, compact for the
+// autosave, on any thread.
+
+#include "KelvarinViewModel/Json/ProjectStorage.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Kelvarin::Services {
+
+struct OpenedProject {
+    std::unique_ptr<Project::ProjectViewModel> Project;
+    // 2 or higher: written by a newer version, whose additions may be missing.
+    std::int32_t SchemaVersion = 0;
+    // None when the file has no metadata.
+    std::optional<QString> AppVersion;
+};
+
+class IProjectDataService {
+public:
+    virtual ~IProjectDataService() = default;
+
+    // A new project from the record, with AnyChange false. Throws ArgumentException for a null
+    // track or mark list and ArgumentOutOfRangeException for a pool position outside the
+    // pool, a list longer than a track may be, a point that is not a finite number, a control
+    // point beyond 24 hours, or a function or edit mode that has no name; each message names
+    // the track and the entry.
+    virtual std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) = 0;
+
+    // A record of the project as it is now, holding copies of its points (each track's lock is
+    // held while its points are copied), ready to be written on another thread.
+    virtual Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
+                                              const std::optional<QString>& videoFileName) = 0;
+
+    // Reads the file and loads it. Every failure, of the file, of its text or of its content,
+    // is a ProjectFileException naming the file, with the cause nested.
+    OpenedProject OpenProject(const QString& path);
+
+    // Replaces the file safely (temporary file, then rename). Every failure is a
+    // ProjectFileException naming the file, with the cause nested; the old file stays as it was.
+    static void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented);
+};
+
+} // namespace Kelvarin::Services

@@ -1,0 +1,349 @@
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+
+#include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "KelvarinViewModel/Mark.h"
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kelvarin::Services {
+namespace {
+
+using Caldrevo::Core::Script::EditModes;
+using Caldrevo::Core::Script::FunctionsExt;
+using Caldrevo::Core::Script::RPoint;
+using Interpolation::BezierControlPoint;
+using Interpolation::ControlPointList;
+using Interpolation::HandleModes;
+using Json::CurveStorage;
+using Json::PointPool;
+using Json::PoolIndexList;
+using Json::ProjectStorage;
+using Quennick::CommonModule::ArgumentException;
+using Quennick::CommonModule::ArgumentNullException;
+using Quennick::CommonModule::ArgumentOutOfRangeException;
+using Quennick::CommonModule::FormatRoundTrip;
+
+constexpr std::int64_t TicksPerSample = 100'000;
+
+QString& AppVersionText()
+{
+    static QString version;
+    return version;
+}
+
+std::string Where(std::size_t track, const char* member)
+{
+    return "CurvesData[" + std::to_string(track) + "]." + member;
+}
+
+// The track's points taken from the pool, every position and value checked first.
+std::vector<RPoint> PointsAt(const PointPool& pool, const PoolIndexList& positions, std::size_t track, const char* member)
+{
+    if (positions.size() > static_cast<std::size_t>(DataTrack::MaxSampleCount)) {
+        throw ArgumentOutOfRangeException(member, std::to_string(positions.size()),
+                                          Where(track, member) + " holds " + std::to_string(positions.size()) +
+                                              " points, more than a track of 24 hours (" +
+                                              std::to_string(DataTrack::MaxSampleCount) + ").");
+    }
+    std::vector<RPoint> points;
+    points.reserve(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const std::int32_t position = positions[k];
+        const auto entry = [&] { return Where(track, member) + "[" + std::to_string(k) + "]"; };
+        if (position < 0 || static_cast<std::size_t>(position) >= pool.Size()) {
+            throw ArgumentOutOfRangeException(member, std::to_string(position),
+                                              entry() + " refers to the pool position " + std::to_string(position) +
+                                                  ", but the pool holds " + std::to_string(pool.Size()) + " points.");
+        }
+        const RPoint& point = pool[static_cast<std::size_t>(position)];
+        if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
+            throw ArgumentOutOfRangeException(member, FormatRoundTrip(std::isfinite(point.X) ? point.Y : point.X),
+                                              entry() + " refers to the point " + std::to_string(position) +
+                                                  ", whose X or Y is not a finite number.");
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+// A control point sizes its track (largest X + 1 samples), so one beyond 24 hours is refused
+// before the track is resized.
+void CheckControlPointXs(const std::vector<RPoint>& points, std::size_t track)
+{
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (points[k].X >= static_cast<double>(DataTrack::MaxSampleCount)) {
+            throw ArgumentOutOfRangeException("X", FormatRoundTrip(points[k].X),
+                                              Where(track, "PointsIndex") + "[" + std::to_string(k) +
+                                                  "] is a control point at X = " + FormatRoundTrip(points[k].X) +
+                                                  ", beyond a track of 24 hours (" +
+                                                  std::to_string(DataTrack::MaxSampleCount) + " samples).");
+        }
+    }
+}
+
+void CheckEnumerations(const CurveStorage& curve, std::size_t track)
+{
+    if (!FunctionsExt::IsDefined(curve.Function)) {
+        const std::string value = std::to_string(static_cast<int>(curve.Function));
+        throw ArgumentOutOfRangeException("Function", value,
+                                          Where(track, "Function") + " is " + value + ", which is no known function.");
+    }
+    if (curve.EditMode != EditModes::Direct && curve.EditMode != EditModes::ControlPoints) {
+        const std::string value = std::to_string(static_cast<int>(curve.EditMode));
+        throw ArgumentOutOfRangeException("EditMode", value,
+                                          Where(track, "EditMode") + " is " + value + ", which is no known edit mode.");
+    }
+}
+
+// Entries for positions outside the list are skipped; a later entry for the same point wins.
+void ApplyHandles(ControlPointList& points, const std::optional<std::vector<Json::HandleStorage>>& handles)
+{
+    if (!handles) {
+        return;
+    }
+    for (const Json::HandleStorage& handle : *handles) {
+        if (handle.PointIndex < 0 || static_cast<std::size_t>(handle.PointIndex) >= points.size()) {
+            continue;
+        }
+        BezierControlPoint& point = *points[static_cast<std::size_t>(handle.PointIndex)];
+        point.SetHandleMode(handle.Mode);
+        point.SetInOffsetX(handle.InOffsetX);
+        point.SetInOffsetY(handle.InOffsetY);
+        point.SetOutOffsetX(handle.OutOffsetX);
+        point.SetOutOffsetY(handle.OutOffsetY);
+    }
+}
+
+void LoadTrackPoints(DataTrack& track, const PointPool& pool, const CurveStorage& curve, std::size_t position)
+{
+    std::vector<RPoint> points = PointsAt(pool, curve.PointsIndex, position, "PointsIndex");
+    if (curve.EditMode == EditModes::Direct) {
+        track.LoadDirectPoints(std::move(points));
+    } else {
+        CheckControlPointXs(points, position);
+        ControlPointList controlPoints;
+        controlPoints.reserve(points.size());
+        for (const RPoint& point : points) {
+            controlPoints.push_back(BezierControlPoint::From(point));
+        }
+        ApplyHandles(controlPoints, curve.Handles);
+        track.LoadControlPoints(std::move(controlPoints));
+    }
+    track.LoadRefPoints(PointsAt(pool, curve.RefPointsIndex, position, "RefPointsIndex"));
+}
+
+void AppendToPool(PointPool& pool, PoolIndexList& positions, const RPoint& point)
+{
+    if (pool.Size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw Quennick::CommonModule::InvalidOperationException("The project holds more points than a project file can.");
+    }
+    positions.push_back(static_cast<std::int32_t>(pool.Size()));
+    pool.Append(point);
+}
+
+CurveStorage CurveOf(const Project::ProjectViewModel& project, const DataTrack& track, PointPool& pool)
+{
+    CurveStorage curve;
+    curve.MaxY = track.Maximum();
+    curve.MinY = track.Minimum();
+    curve.EditMode = track.EditMode();
+    curve.Index = track.ID();
+    curve.Name = track.DataName().isNull() ? std::nullopt : std::optional(track.DataName());
+    curve.Description = track.Description().isNull() ? std::nullopt : std::optional(track.Description());
+    curve.Function = track.Function();
+    curve.InvertY = track.InvertY();
+
+    std::vector<std::int32_t> overlays;
+    for (const QPointer<DataTrack>& overlay : track.OverlayTracks()) {
+        const auto& tracks = project.DataTracks();
+        for (qsizetype k = 0; k < tracks.Count(); ++k) {
+            if (overlay && tracks[k].get() == overlay.data()) {
+                overlays.push_back(static_cast<std::int32_t>(k));
+                break;
+            }
+        }
+    }
+    if (!overlays.empty()) {
+        curve.OverlayIndexes = std::move(overlays);
+    }
+
+    const std::lock_guard lock(track.SyncRoot());
+    curve.RefPointsIndex.reserve(track.RefPoints().size());
+    for (const RPoint& point : track.RefPoints()) {
+        AppendToPool(pool, curve.RefPointsIndex, point);
+    }
+    if (track.EditMode() == EditModes::Direct) {
+        curve.PointsIndex.reserve(track.Points().size());
+        for (const RPoint& point : track.Points()) {
+            AppendToPool(pool, curve.PointsIndex, point);
+        }
+    } else {
+        curve.PointsIndex.reserve(track.ControlPoints().size());
+        for (const auto& point : track.ControlPoints()) {
+            if (point->HandleMode() != HandleModes::Auto) {
+                if (!curve.Handles) {
+                    curve.Handles.emplace();
+                }
+                curve.Handles->push_back({static_cast<std::int32_t>(curve.PointsIndex.size()), point->HandleMode(),
+                                          point->InOffsetX(), point->InOffsetY(), point->OutOffsetX(),
+                                          point->OutOffsetY()});
+            }
+            AppendToPool(pool, curve.PointsIndex, point->Position());
+        }
+    }
+    return curve;
+}
+
+} // namespace
+
+ProjectDataService::ProjectDataService(TrackFactory trackFactory, Clock clock)
+    : m_trackFactory(std::move(trackFactory)), m_clock(std::move(clock))
+{
+    if (!m_trackFactory) {
+        throw ArgumentNullException("trackFactory");
+    }
+    if (!m_clock) {
+        m_clock = [] { return QDateTime::currentDateTime(); };
+    }
+}
+
+QString ProjectDataService::AppVersion()
+{
+    return AppVersionText();
+}
+
+void ProjectDataService::SetAppVersion(const QString& version)
+{
+    AppVersionText() = version;
+}
+
+std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const ProjectStorage& storage)
+{
+    if (!storage.CurvesData) {
+        throw ArgumentException("CurvesData is null; the document lists its tracks even when it has none.", "CurvesData");
+    }
+    if (!storage.Marks) {
+        throw ArgumentException("Marks is null; the document lists its marks even when it has none.", "Marks");
+    }
+    auto project = std::make_unique<Project::ProjectViewModel>();
+    project->SetReferenceVideo(storage.VideoFileName);
+    project->SetVideoOffsetMs(storage.VideoOffsetMs);
+    project->SetMotionMode(storage.MotionMode);
+    project->SetMaxAngVel(storage.MaxAngVel);
+    project->SetMaxAngAcc(storage.MaxAngAcc);
+    project->SetMaxLinearVel(storage.MaxLinearVel);
+    project->SetMaxLinearAcc(storage.MaxLinearAcc);
+    project->SetMaxStrokeVel(storage.MaxStrokeVel);
+    project->SetMaxStrokeAcc(storage.MaxStrokeAcc);
+    project->SetTurntableMaxAngVel(storage.TurntableMaxAngVel);
+    project->SetTurntableMaxAngAcc(storage.TurntableMaxAngAcc);
+    project->SetBaseLongSide(storage.BaseLongSide);
+    project->SetBaseShortSide(storage.BaseShortSide);
+    project->SetMotionLongSide(storage.MotionLongSide);
+    project->SetMotionShortSide(storage.MotionShortSide);
+    project->SetActuatorShortest(storage.ActuatorShortest);
+    project->SetActuatorLongest(storage.ActuatorLongest);
+
+    const Json::ProjectMetadata* metadata = storage.Metadata ? &*storage.Metadata : nullptr;
+    project->SetAuthor(metadata ? metadata->Author : QString());
+    project->SetNotes(metadata ? metadata->Notes : QString());
+    project->SetCreatedAt(metadata ? metadata->CreatedAt : std::nullopt);
+    project->SetModifiedAt(metadata ? metadata->ModifiedAt : std::nullopt);
+
+    const std::vector<CurveStorage>& curves = *storage.CurvesData;
+    for (std::size_t position = 0; position < curves.size(); ++position) {
+        const CurveStorage& curve = curves[position];
+        CheckEnumerations(curve, position);
+        std::shared_ptr<DataTrack> track = m_trackFactory();
+        track->SetID(curve.Index);
+        track->SetDataName(curve.Name.value_or(QString()));
+        track->SetDescription(curve.Description.value_or(QString()));
+        track->SetMaximum(curve.MaxY);
+        track->SetMinimum(curve.MinY);
+        track->SetFunction(curve.Function);
+        track->SetEditMode(curve.EditMode);
+        // Before any point is loaded, so the stored values are taken as they are.
+        track->SetInvertY(curve.InvertY);
+        LoadTrackPoints(*track, storage.AllPoints, curve, position);
+        project->DataTracks().Add(std::move(track));
+    }
+
+    const auto& tracks = project->DataTracks();
+    for (std::size_t position = 0; position < curves.size(); ++position) {
+        if (!curves[position].OverlayIndexes) {
+            continue;
+        }
+        for (const std::int32_t k : *curves[position].OverlayIndexes) {
+            if (k >= 0 && k < tracks.Count() && static_cast<std::size_t>(k) != position) {
+                tracks[static_cast<qsizetype>(position)]->OverlayTracks().append(tracks[k].get());
+            }
+        }
+    }
+
+    for (const Json::MarkStorage& stored : *storage.Marks) {
+        auto mark = std::make_shared<Mark>();
+        mark->SetColor(stored.Color);
+        mark->SetTitle(stored.Title);
+        mark->SetX(stored.X);
+        project->Marks().Add(std::move(mark));
+    }
+
+    if (project->AnyChange()) {
+        project->SetAnyChange(false);
+    }
+    return project;
+}
+
+ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel& project,
+                                                const std::optional<QString>& videoFileName)
+{
+    ProjectStorage storage;
+    storage.VideoFileName = videoFileName;
+    storage.VideoOffsetMs = project.VideoOffsetMs();
+    storage.MotionMode = project.MotionMode();
+    storage.TimeLength = Quennick::CommonModule::TimeSpan(std::int64_t{project.PointsCount()} * TicksPerSample);
+    storage.MaxAngVel = project.MaxAngVel();
+    storage.MaxAngAcc = project.MaxAngAcc();
+    storage.MaxLinearVel = project.MaxLinearVel();
+    storage.MaxLinearAcc = project.MaxLinearAcc();
+    storage.MaxStrokeVel = project.MaxStrokeVel();
+    storage.MaxStrokeAcc = project.MaxStrokeAcc();
+    storage.TurntableMaxAngVel = project.TurntableMaxAngVel();
+    storage.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
+    storage.BaseLongSide = project.BaseLongSide();
+    storage.BaseShortSide = project.BaseShortSide();
+    storage.MotionLongSide = project.MotionLongSide();
+    storage.MotionShortSide = project.MotionShortSide();
+    storage.ActuatorShortest = project.ActuatorShortest();
+    storage.ActuatorLongest = project.ActuatorLongest();
+    storage.SchemaVersion = ProjectStorage::CurrentSchemaVersion;
+
+    Json::ProjectMetadata& metadata = storage.Metadata.emplace();
+    metadata.Author = project.Author();
+    metadata.Notes = project.Notes();
+    metadata.CreatedAt = project.CreatedAt() ? *project.CreatedAt() : m_clock();
+    metadata.ModifiedAt = m_clock();
+    metadata.AppVersion = AppVersion();
+
+    std::vector<CurveStorage>& curves = storage.CurvesData.emplace();
+    curves.reserve(static_cast<std::size_t>(project.DataTracks().Count()));
+    for (const auto& track : project.DataTracks()) {
+        curves.push_back(CurveOf(project, *track, storage.AllPoints));
+    }
+
+    std::vector<Json::MarkStorage>& marks = storage.Marks.emplace();
+    for (const auto& mark : project.Marks()) {
+        marks.push_back({mark->Title(), mark->Color(), mark->X()});
+    }
+    return storage;
+}
+
+} // namespace Kelvarin::Services

@@ -1,0 +1,40 @@
+#pragma once
+// The project file's mapping (see IProjectDataService): one instance for the whole run, made
+// by the composition root with a factory of new tracks.
+// Threads: LoadProject on the UI thread (it builds objects no other thread sees yet);
+// BuildStorage on the UI thread, or once on a failing thread for the crash autosave.
+
+#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/Services/IProjectDataService.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Kelvarin::Services {
+
+class ProjectDataService : public IProjectDataService {
+public:
+    using TrackFactory = std::function<std::shared_ptr<DataTrack>()>;
+    // The local time with its UTC offset.
+    using Clock = std::function<QDateTime()>;
+
+    explicit ProjectDataService(TrackFactory trackFactory, Clock clock = {});
+
+    std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) override;
+    Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
+                                      const std::optional<QString>& videoFileName) override;
+
+    // The program's version as major.minor.build, recorded in every saved project. Set once at
+    // start-up, before any project can be saved; empty until then.
+    static QString AppVersion();
+    static void SetAppVersion(const QString& version);
+
+private:
+    TrackFactory m_trackFactory;
+    Clock m_clock;
+};
+
+} // namespace Kelvarin::Services

@@ -1,0 +1,90 @@
+#pragma once
+// A project data service on an injectable clock, a temporary folder for files, and small
+// builders of tracks and documents.
+
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelvarin::Services {
+
+class ProjectFileFixture : public testing::Test {
+protected:
+    using RPoint = Caldrevo::Core::Script::RPoint;
+    using ControlPoint = Interpolation::BezierControlPoint;
+    using ProjectPtr = std::unique_ptr<Project::ProjectViewModel>;
+
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    std::shared_ptr<DataTrack> NewTrack() { return std::make_shared<DataTrack>(events); }
+
+    std::shared_ptr<DataTrack> DirectTrack(const std::vector<double>& ys)
+    {
+        auto track = NewTrack();
+        std::vector<RPoint> points;
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            points.push_back({static_cast<double>(i), ys[i]});
+        }
+        track->LoadDirectPoints(std::move(points));
+        return track;
+    }
+
+    std::shared_ptr<DataTrack> ControlPointTrack(const std::vector<RPoint>& positions)
+    {
+        auto track = NewTrack();
+        Interpolation::ControlPointList points;
+        for (const RPoint& position : positions) {
+            points.push_back(std::make_shared<ControlPoint>(position.X, position.Y));
+        }
+        track->LoadControlPoints(std::move(points));
+        return track;
+    }
+
+    ProjectPtr Load(std::string_view json)
+    {
+        return service.LoadProject(Quennick::CommonModule::JsonExt2::FromJson<Json::ProjectStorage>(json));
+    }
+
+    std::string Text(const Project::ProjectViewModel& project, bool indented = true)
+    {
+        return Quennick::CommonModule::JsonExt2::ToJson(service.BuildStorage(project, project.ReferenceVideo()),
+                                                         {.Indented = indented});
+    }
+
+    QString PathOf(const char* name) const { return QDir(folder.path()).filePath(QString::fromUtf8(name)); }
+
+    static void WriteBytes(const QString& path, std::string_view bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    static std::string ReadBytes(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return file.readAll().toStdString();
+    }
+
+    QDateTime now{QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone(8 * 3600)};
+    Mvvm::EventAggregator events;
+    ProjectDataService service{[this] { return NewTrack(); }, [this] { return now; }};
+    QTemporaryDir folder;
+};
+
+} // namespace Kelvarin::Services
