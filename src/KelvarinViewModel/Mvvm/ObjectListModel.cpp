@@ -28,12 +28,4 @@ QHash<int, QByteArray> ObjectListModelBase::roleNames() const
     return {{ModelDataRole, "modelData"}, {Qt::DisplayRole, "display"}};
 }
 
-QObject* ObjectListModelBase::get(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= Size()) {
-        return nullptr;
-    }
-    return ObjectAt(static_cast<std::size_t>(row));
-}
-
 } // namespace Kelvarin::Mvvm

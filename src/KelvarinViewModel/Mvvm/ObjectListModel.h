@@ -2,7 +2,10 @@
 // A list of view models that QML views show as a model: each row is one object, offered under
 // the role "modelData" (and as the display role). Insertions, removals, replacements and moves
 // are announced row by row, so a view keeps the delegates of rows that stay.
-// The list keeps its elements alive; QML only borrows them.
+// The list keeps its elements alive; QML only borrows them. Rows reach QML only through the
+// model's roles, never as the return value of an invokable method, because the QML engine
+// takes ownership of a parentless object an invokable returns and would delete a row the list
+// still owns.
 // UI thread only.
 
 #include "Quennick/CommonModule/Exceptions.h"
@@ -31,8 +34,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return static_cast<int>(Size()); }
-    // The object of `row`, or null outside the list.
-    Q_INVOKABLE QObject* get(int row) const;
 
 signals:
     void countChanged();
