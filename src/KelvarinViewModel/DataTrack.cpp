@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -368,6 +369,12 @@ void DataTrack::RaiseDataChanged()
     m_eventAggregator.GetEvent<OnDataChanged>().Publish(this);
 }
 
+void DataTrack::RaiseDataLengthChanged()
+{
+    emit DataLengthChanged();
+    RaisePropertyChanged("DataLength");
+}
+
 void DataTrack::RaisePointsLoaded()
 {
     emit PointsLoaded();
@@ -455,7 +462,7 @@ void DataTrack::LoadPointsByControlPoints()
     }
     RaiseDataChanged();
     if (lengthChanged) {
-        emit DataLengthChanged();
+        RaiseDataLengthChanged();
     }
 }
 
@@ -477,7 +484,7 @@ void DataTrack::AdjustPointsToCount(qsizetype count)
         ForgetInterpolation();
     }
     ResetEditArea();
-    emit DataLengthChanged();
+    RaiseDataLengthChanged();
     NewSnapshot();
     RaiseDataChanged();
 }
@@ -494,6 +501,7 @@ bool DataTrack::TryAddControlPoint(const ControlPointPtr& point, bool allowAppen
                     [x](const auto& existing) { return std::abs(existing->X() - x) < ControlPointTolerance; })) {
         return false;
     }
+    const double originalY = point->Y();
     if (point->Y() > m_maximum) {
         point->SetY(m_maximum);
     }
@@ -509,21 +517,33 @@ bool DataTrack::TryAddControlPoint(const ControlPointPtr& point, bool allowAppen
         const auto after = std::find_if(m_controlPoints.begin(), m_controlPoints.end(),
                                         [x](const auto& existing) { return existing->X() > x; });
         if (after == m_controlPoints.end() && !allowAppend) {
+            point->SetY(originalY);
             return false;
         }
         m_controlPoints.insert(after, point);
     }
-    ResampleAndRecord(interpolate, takeSnapshot);
+    ResampleAndRecord(interpolate, takeSnapshot, [&] {
+        m_controlPoints.erase(std::find(m_controlPoints.begin(), m_controlPoints.end(), point));
+        point->SetY(originalY);
+    });
     emit ControlPointAdded(point.get());
     m_eventAggregator.GetEvent<OnControlPointAdded>().Publish(this);
     RaiseDataChanged();
     return true;
 }
 
-void DataTrack::ResampleAndRecord(bool interpolate, bool takeSnapshot)
+void DataTrack::ResampleAndRecord(bool interpolate, bool takeSnapshot, const std::function<void()>& undoListChange)
 {
     if (interpolate) {
-        Interpolation();
+        // The interpolators check the points before they write a sample, so undoing the list
+        // change leaves the track exactly as it was before the edit.
+        try {
+            Interpolation();
+        } catch (...) {
+            const Lock lock(m_syncRoot);
+            undoListChange();
+            throw;
+        }
     }
     if (takeSnapshot) {
         NewSnapshot();
@@ -539,11 +559,13 @@ bool DataTrack::TryRemoveControlPoint(const ControlPointPtr& point, bool allowRe
         return false;
     }
     const ControlPointPtr removed = point;
+    const auto index = found - m_controlPoints.begin();
     {
         const Lock lock(m_syncRoot);
         m_controlPoints.erase(found);
     }
-    ResampleAndRecord(interpolate, takeSnapshot);
+    ResampleAndRecord(interpolate, takeSnapshot,
+                      [&] { m_controlPoints.insert(m_controlPoints.begin() + index, removed); });
     emit ControlPointRemoved(removed.get());
     m_eventAggregator.GetEvent<OnControlPointRemoved>().Publish(this);
     RaiseDataChanged();
@@ -556,10 +578,12 @@ std::pair<double, double> DataTrack::TryMoveControlPoints(std::span<const Contro
     if (selection.empty() || m_controlPoints.empty()) {
         return {0, 0};
     }
+    // Each point once, in the order given: a point listed twice still moves once.
     std::unordered_set<const ControlPoint*> selected;
+    std::vector<ControlPoint*> distinct;
     for (const auto& point : selection) {
-        if (point) {
-            selected.insert(point.get());
+        if (point && selected.insert(point.get()).second) {
+            distinct.push_back(point.get());
         }
     }
     const std::size_t n = m_controlPoints.size();
@@ -588,11 +612,9 @@ std::pair<double, double> DataTrack::TryMoveControlPoints(std::span<const Contro
 
     double lowestY = std::numeric_limits<double>::infinity();
     double highestY = -std::numeric_limits<double>::infinity();
-    for (const auto& point : selection) {
-        if (point) {
-            lowestY = std::min(lowestY, point->Y());
-            highestY = std::max(highestY, point->Y());
-        }
+    for (const ControlPoint* point : distinct) {
+        lowestY = std::min(lowestY, point->Y());
+        highestY = std::max(highestY, point->Y());
     }
     const double dyLow = m_minimum - lowestY;
     const double dyHigh = m_maximum - highestY;
@@ -607,10 +629,8 @@ std::pair<double, double> DataTrack::TryMoveControlPoints(std::span<const Contro
         }
     }
     if (appliedDy != 0) {
-        for (const auto& point : selection) {
-            if (point) {
-                point->SetY(point->Y() + appliedDy);
-            }
+        for (ControlPoint* point : distinct) {
+            point->SetY(point->Y() + appliedDy);
         }
     }
     return {appliedDx, appliedDy};
@@ -739,7 +759,14 @@ void DataTrack::SwitchToControlPoints(std::span<const RPoint> points)
             m_controlPoints.push_back(ControlPoint::From(point));
         }
     }
-    Interpolation();
+    try {
+        Interpolation();
+    } catch (...) {
+        // Points the interpolators refuse leave the samples untouched; back to Direct drops
+        // the points again, so the track is the Direct track it was.
+        SetEditMode(EditModes::Direct);
+        throw;
+    }
     ResetEditArea();
     NewSnapshot();
     RaiseDataChanged();
@@ -853,7 +880,7 @@ void DataTrack::RestoreSnapshot(const Snapshot& snapshot, RestoreEvent event)
     }
     RaiseDataChanged();
     if (lengthChanged) {
-        emit DataLengthChanged();
+        RaiseDataLengthChanged();
     }
 }
 

@@ -34,6 +34,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -251,12 +252,15 @@ public:
     void AdjustPointsToCount(qsizetype count);
 
     // --- Editing ------------------------------------------------------------------------
+    // An add, remove or switch whose interpolation fails leaves the track as it was (the added
+    // point's Y included) and lets the interpolator's exception pass.
     bool TryAddControlPoint(const ControlPointPtr& point, bool allowAppend, bool interpolate, bool takeSnapshot);
     bool TryRemoveControlPoint(const ControlPointPtr& point, bool allowRemoveLast, bool interpolate,
                                bool takeSnapshot);
     // Moves the selection by one offset while keeping the list ordered; returns the offset
     // applied. The track's end points never move in X; a Y span wider than the value range
-    // moves nothing in Y. Neither interpolates nor raises track events.
+    // moves nothing in Y. A point listed twice moves once. Neither interpolates nor raises
+    // track events.
     std::pair<double, double> TryMoveControlPoints(std::span<const ControlPointPtr> selection, double dx, double dy);
     // Recomputes the samples from the control points (ControlPoints mode only), under
     // SyncRoot. Only the samples whose segments changed since the last interpolation are
@@ -342,7 +346,11 @@ private:
     enum class CurveKind { None, Hermite, Bezier };
 
     void SetCurrentSnapshotIndex(int value);
-    void ResampleAndRecord(bool interpolate, bool takeSnapshot);
+    // Interpolates when asked and takes a snapshot when asked. When the interpolation fails,
+    // runs undoListChange under SyncRoot to put the control points back, and rethrows.
+    void ResampleAndRecord(bool interpolate, bool takeSnapshot, const std::function<void()>& undoListChange);
+    // The number of samples changed in place: DataLengthChanged, then "DataLength".
+    void RaiseDataLengthChanged();
     void InterpolateStepHold();
     void InterpolateSpline(CurveKind kind);
     void ClampRange(std::size_t first, std::size_t last);

@@ -64,6 +64,15 @@ protected:
         return ys;
     }
 
+    std::vector<RPoint> Positions() const
+    {
+        std::vector<RPoint> positions;
+        for (const auto& point : track.ControlPoints()) {
+            positions.push_back(point->Position());
+        }
+        return positions;
+    }
+
     void JoinProject() { track.SetParentProject(nullptr, &history); }
 
     Mvvm::EventAggregator aggregator;

@@ -95,7 +95,7 @@ TEST_P(DataTrackRestoreLength, ResizesResetsTheAreaAndRaisesTheEventThenDataThen
     EXPECT_EQ(track.EditAreaState(), lengthChanged ? 0 : 2);
     QStringList tail{c.event, "!DataChanged", "@OnDataChanged"};
     if (lengthChanged) {
-        tail.append("!DataLengthChanged");
+        tail.append({"!DataLengthChanged", "DataLength"});
     }
     EXPECT_EQ(log.mid(log.size() - tail.size()), tail);
 }

@@ -15,6 +15,7 @@ namespace {
 
 using Interpolation::HandleModes;
 using Quennick::CommonModule::ApplicationException;
+using Quennick::CommonModule::ArgumentException;
 using Quennick::CommonModule::ArgumentOutOfRangeException;
 
 // --- Notification orders -------------------------------------------------------------------
@@ -156,7 +157,22 @@ TEST_F(DataTrackFixture, LoadPointsByControlPoints_NewLength_ResetsTheAreaAndRai
 
     EXPECT_EQ(track.DataLength(), 20);
     EXPECT_EQ(track.EditAreaState(), 0);
-    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{"!DataChanged", "@OnDataChanged", "!DataLengthChanged"}));
+    EXPECT_EQ(log.mid(log.size() - 4),
+              (QStringList{"!DataChanged", "@OnDataChanged", "!DataLengthChanged", "DataLength"}));
+}
+
+// A view bound to DataLength follows every change of the number of samples.
+TEST_F(DataTrackFixture, LengthChangedInPlace_RaisesDataLengthEachTime)
+{
+    track.LoadDirectPoints(Samples(100, [](double x) { return x; }));
+    std::vector<int> lengths;
+    QObject::connect(&track, &DataTrack::DataLengthPropertyChanged, [&] { lengths.push_back(track.DataLength()); });
+
+    track.AdjustPointsToCount(50);
+    track.Undo();
+    track.Redo();
+
+    EXPECT_EQ(lengths, (std::vector<int>{50, 100, 50}));
 }
 
 struct StepCase {
@@ -394,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"YSpanWiderThanTheRangeMovesNothingInY", {{0, 0}, {10, 12}, {20, -10}}, {1, 2}, 1, 1, 1, 0},
         MoveCase{"OffsetNotANumberMovesNothing", {{0, 0}, {10, 0}, {20, 0}}, {1},
                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0, 0},
-        MoveCase{"EmptySelection", {{0, 0}, {10, 0}, {20, 0}}, {}, 3, 3, 0, 0}),
+        MoveCase{"EmptySelection", {{0, 0}, {10, 0}, {20, 0}}, {}, 3, 3, 0, 0},
+        MoveCase{"PointListedTwiceMovesOnce", {{0, 0}, {10, 8}, {20, 0}}, {1, 1}, 2, 5, 2, 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(DataTrackFixture, SwitchToControlPoints_FromDirect)
@@ -410,6 +427,44 @@ TEST_F(DataTrackFixture, SwitchToControlPoints_FromDirect)
     log.clear();
     track.SwitchToControlPoints(std::vector<RPoint>{{0, 0}, {10, 5}});
     EXPECT_TRUE(log.isEmpty()) << "only a Direct track switches";
+}
+
+// Points 0.0005 apart are distinct for the track but too close for the interpolator's slopes.
+TEST_F(DataTrackFixture, AddThatTheInterpolationRefuses_LeavesTheTrackAsItWas)
+{
+    track.LoadControlPoints(std::vector<RPoint>{{0, 0}, {10, 5}, {20, 0}});
+    const std::vector<RPoint> pointsBefore = Positions();
+    const std::vector<double> samplesBefore = Ys();
+    const auto tooClose = std::make_shared<ControlPoint>(10.0005, 25);
+    log.clear();
+
+    EXPECT_THROW(track.TryAddControlPoint(tooClose, false, true, true), ArgumentException);
+
+    EXPECT_EQ(Positions(), pointsBefore);
+    EXPECT_EQ(Ys(), samplesBefore);
+    EXPECT_EQ(tooClose->Y(), 25) << "the limit is not applied to a point that was not added";
+    EXPECT_EQ(track.SnapshotCount(), 1);
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+
+    EXPECT_TRUE(track.TryAddControlPoint(std::make_shared<ControlPoint>(15, 2), false, true, true));
+    EXPECT_EQ(track.ControlPoints().size(), 4u);
+    EXPECT_EQ(track.SnapshotCount(), 2);
+}
+
+TEST_F(DataTrackFixture, SwitchThatTheInterpolationRefuses_LeavesTheDirectTrack)
+{
+    track.LoadDirectPoints(Samples(21, [](double x) { return x; }));
+    const std::vector<double> samplesBefore = Ys();
+
+    EXPECT_THROW(track.SwitchToControlPoints(std::vector<RPoint>{{0, 0}, {10, 5}, {10.0005, 5}, {20, 0}}),
+                 ArgumentException);
+
+    EXPECT_EQ(track.EditMode(), EditModes::Direct);
+    EXPECT_TRUE(track.ControlPoints().empty());
+    EXPECT_EQ(Ys(), samplesBefore);
+    EXPECT_EQ(track.SnapshotCount(), 1);
+    track.SwitchToControlPoints(std::vector<RPoint>{{0, 0}, {20, 5}});
+    EXPECT_EQ(track.EditMode(), EditModes::ControlPoints);
 }
 
 TEST_F(DataTrackFixture, InvertYTwice_RestoresTheValuesAndAddsTwoSnapshots)
