@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <QPointF>
@@ -285,15 +286,16 @@ void CurveCoreViewModel::SeekTo(double seconds)
         return;
     }
     SetIsManualSeeking(true);
-    // Cleared also when a subscriber fails, so the editor does not take later time changes
-    // for seeks from this canvas.
-    struct EndSeeking {
-        CurveCoreViewModel& model;
-        ~EndSeeking() { model.SetIsManualSeeking(false); }
-    } endSeeking{*this};
-    m_dataTrack->SetTimePosInSecond(seconds);
-    m_dataTrack->SetStartTimePosInSecond(seconds);
-    m_eventAggregator.GetEvent<OnManualSeekTimePos>().Publish(this);
+    try {
+        m_dataTrack->SetTimePosInSecond(seconds);
+        m_dataTrack->SetStartTimePosInSecond(seconds);
+        m_eventAggregator.GetEvent<OnManualSeekTimePos>().Publish(this);
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Seeking from the curve canvas failed");
+    }
+    // Cleared also after a failure, so the editor does not take later time changes for seeks
+    // from this canvas.
+    SetIsManualSeeking(false);
 }
 
 } // namespace Kelvarin

@@ -111,7 +111,8 @@ public:
     // Seeks to the sample under canvas x, when the track allows seeking.
     Q_INVOKABLE void TryManualSeekTimePos(double x);
     // Moves the track's time and start time to `seconds` and tells everyone through
-    // OnManualSeekTimePos, when the track allows seeking.
+    // OnManualSeekTimePos, when the track allows seeking. A failure is reported to the
+    // exception handler, not thrown.
     Q_INVOKABLE void SeekTo(double seconds);
     // Ends every subscription; the object is not used afterwards.
     void Detach();

@@ -11,6 +11,7 @@
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "KelvarinViewModel/Undo/TrackSnapshotAction.h"
 #include "KelvarinViewModel/Undo/UndoHistory.h"
+#include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/NumberText.h"
@@ -301,9 +302,14 @@ void DataTrack::SetInvertY(bool value)
         }
         ForgetInterpolation();
     }
-    RaiseDataChanged();
-    if (!m_points.empty() || !m_controlPoints.empty()) {
-        NewSnapshot();
+    // The view writes this property; what follows the negation must not unwind into it.
+    try {
+        RaiseDataChanged();
+        if (!m_points.empty() || !m_controlPoints.empty()) {
+            NewSnapshot();
+        }
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Inverting the track failed");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include "KelvarinViewModel/FlatTrack.h"
+#include "Support/ReportedExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace Kelvarin {
 namespace {
@@ -261,6 +263,24 @@ TEST_F(CurveCoreViewModelTest, AClick_SeeksTheTrackAndTellsEveryoneWhileMarkedAs
     EXPECT_DOUBLE_EQ(track->StartTimePosInSecond(), 2.0);
     EXPECT_EQ(seekingWhenPublished, std::vector<bool>{true});
     EXPECT_FALSE(canvas.IsManualSeeking());
+}
+
+// The seek comes from a click in QML, where no exception may arrive.
+TEST_F(CurveCoreViewModelTest, AFailingSeekSubscriber_IsReportedAndTheNextStillSeeks)
+{
+    const KelvarinTests::ReportedExceptions reported;
+    QObject subscriber;
+    auto& seek = aggregator.GetEvent<OnManualSeekTimePos>();
+    seek.Subscribe(&subscriber, [](CurveCoreViewModel*) { throw std::runtime_error("video player gone"); });
+    double secondSaw = -1;
+    seek.Subscribe(&subscriber, [&](CurveCoreViewModel* from) { secondSaw = from->DataTrack()->TimePosInSecond(); });
+
+    EXPECT_NO_THROW(canvas.SeekTo(3));
+
+    EXPECT_EQ(secondSaw, 3);
+    EXPECT_FALSE(canvas.IsManualSeeking());
+    ASSERT_EQ(reported.Reports().size(), 1u);
+    EXPECT_EQ(reported.Reports()[0].Error, "video player gone");
 }
 
 TEST_F(CurveCoreViewModelTest, ATrackThatMayNotSeek_IsNotMoved)

@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Interpolation/BezierSpline.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ReportedExceptions.h"
 
 #include <gmock/gmock.h>
 
@@ -483,6 +484,23 @@ TEST_F(DataTrackFixture, InvertYTwice_RestoresTheValuesAndAddsTwoSnapshots)
     EXPECT_EQ(Ys(), values);
     EXPECT_EQ(track.ControlPoints()[1]->OutOffsetY(), 0.5);
     EXPECT_EQ(track.SnapshotCount(), 3);
+}
+
+// InvertY is written by the view; a failing subscriber must neither reach it nor cost the
+// inversion its undo step.
+TEST_F(DataTrackFixture, InvertYWithAFailingSubscriber_ReportsItAndStillTakesTheSnapshot)
+{
+    track.LoadDirectPoints(Samples(4, [](double x) { return x; }));
+    const KelvarinTests::ReportedExceptions reported;
+    QObject failing;
+    aggregator.GetEvent<OnDataChanged>().Subscribe(&failing, [](DataTrack*) { throw std::runtime_error("broken"); });
+
+    EXPECT_NO_THROW(track.SetInvertY(true));
+
+    EXPECT_TRUE(track.InvertY());
+    EXPECT_EQ(Ys()[3], -3);
+    EXPECT_EQ(track.SnapshotCount(), 2);
+    EXPECT_EQ(reported.Reports().size(), 1u);
 }
 
 TEST_F(DataTrackFixture, SelectedPointsAndControlPoints_FollowTheEditArea)

@@ -1,11 +1,13 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "Support/ReportedExceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace Kelvarin::Mvvm {
@@ -59,6 +61,29 @@ TEST(EventAggregator, DestroyedSubscriber_ReceivesNothingAndPublishingGoesOn)
 
     EXPECT_EQ(goneCalls, 0);
     EXPECT_EQ(aliveCalls, 2);
+}
+
+TEST(EventAggregator, AFailingSubscriber_IsReportedAndTheOthersStillReceiveTheEvent)
+{
+    const KelvarinTests::ReportedExceptions reported;
+    EventAggregator aggregator;
+    auto& event = aggregator.GetEvent<OnDataChanged>();
+    QObject subscriber;
+    std::vector<int> calls;
+    event.Subscribe(&subscriber, [&](DataTrack*) { calls.push_back(1); });
+    event.Subscribe(&subscriber, [&](DataTrack*) {
+        calls.push_back(2);
+        throw std::runtime_error("subscriber broke");
+    });
+    event.Subscribe(&subscriber, [&](DataTrack*) { calls.push_back(3); });
+
+    EXPECT_NO_THROW(event.Publish(SomeTrack));
+
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    const auto reports = reported.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Error, "subscriber broke");
+    EXPECT_FALSE(reports[0].Message.empty());
 }
 
 TEST(EventAggregator, UnsubscribeFromInsideAHandler_StopsLaterDeliveriesOnly)
