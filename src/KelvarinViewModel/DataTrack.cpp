@@ -157,7 +157,13 @@ void DataTrack::SetWarningRanges(WarningRangeList ranges)
         }
         m_warningRanges = std::move(ranges);
     }
-    RaisePropertyChanged("WarningRanges");
+    // The analysis assigns on its pool thread; views hear of it on the UI thread, where the
+    // track also ends, so the guard tells there whether the track still lives.
+    KelvarinViewModel::CurrentPlatform::PostToUIThread([self = QPointer<DataTrack>(this)] {
+        if (self) {
+            self->RaisePropertyChanged("WarningRanges");
+        }
+    });
 }
 
 void DataTrack::SetParentProject(Project::ProjectViewModel* project, Undo::UndoHistory* history)

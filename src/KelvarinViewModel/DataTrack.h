@@ -5,10 +5,11 @@
 // selection (edit area), the cursor positions shown on its canvas, and its own undo snapshots,
 // each of which is recorded in the owning project's undo history.
 //
-// Threads: every member is called on the UI thread, except that another thread (playback,
-// kinematic analysis, autosave after a fault) may read the samples, the reference points,
-// the control points and the flags Function, EditMode, InvertY, Maximum and Minimum while it
-// holds SyncRoot(). Every change of those (a replaced or resized list, a rewrite of sample
+// Threads: every member is called on the UI thread, except WarningRanges and
+// SetWarningRanges (any thread), and except that another thread (playback, kinematic
+// analysis, autosave after a fault) may read the samples, the reference points, the control
+// points and the flags Function, EditMode, InvertY, Maximum and Minimum while it holds
+// SyncRoot(). Every change of those (a replaced or resized list, a rewrite of sample
 // values, a structural change of the control points, a flag) is made under SyncRoot, so such a
 // reader sees a consistent state. Hold the lock only long enough to copy what is needed.
 // Control-point values may change without the lock (their members are atomic).
@@ -146,7 +147,9 @@ public:
     QList<QPointer<DataTrack>>& OverlayTracks() { return m_overlayTracks; }
     const QList<QPointer<DataTrack>>& OverlayTracks() const { return m_overlayTracks; }
 
-    // Replaced whole by the kinematic analysis, on its own thread.
+    // Replaced whole by the kinematic analysis, on its own thread; any thread may read it.
+    // A new list raises "WarningRanges" through CurrentPlatform::PostToUIThread, so the
+    // notification comes on the UI thread (at once on the calling thread without that hook).
     WarningRangeList WarningRanges() const;
     void SetWarningRanges(WarningRangeList ranges);
 

@@ -1,19 +1,58 @@
 #include "DataTrackFixture.h"
 
+#include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/Effects/LimitShaper.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 namespace Kelvarin {
 namespace {
 
+using KelvarinViewModel::CurrentPlatform;
+
+// The UI thread's queue: actions posted from any thread, run when the UI thread drains it.
+class UIQueue {
+public:
+    UIQueue()
+    {
+        CurrentPlatform::SetPostToUIThread([this](CurrentPlatform::Action action) {
+            const std::lock_guard lock(m_mutex);
+            m_actions.push_back(std::move(action));
+        });
+    }
+    ~UIQueue() { CurrentPlatform::Reset(); }
+
+    void Drain()
+    {
+        std::vector<CurrentPlatform::Action> actions;
+        {
+            const std::lock_guard lock(m_mutex);
+            actions.swap(m_actions);
+        }
+        for (const auto& action : actions) {
+            action();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<CurrentPlatform::Action> m_actions;
+};
+
 // A second thread reads frames and control points the way playback and the analysis do,
 // under the track's lock, while this (UI) thread edits the track in every way that replaces,
-// resizes or rewrites its lists. Run under ThreadSanitizer, any unguarded access is reported.
+// resizes or rewrites its lists, limit shaping included. A third thread replaces the warning
+// ranges as the analysis does; their notification is posted to this thread. Run under
+// ThreadSanitizer, any unguarded access is reported.
 TEST_F(DataTrackFixture, ReaderOnAnotherThread_SeesConsistentListsWhileTheUIThreadEdits)
 {
+    UIQueue uiQueue;
     std::vector<RPoint> points;
     for (int i = 0; i <= 40; ++i) {
         points.push_back({i * 25.0, 10 * std::sin(i * 0.5)});
@@ -47,7 +86,26 @@ TEST_F(DataTrackFixture, ReaderOnAnotherThread_SeesConsistentListsWhileTheUIThre
         EXPECT_TRUE(std::isfinite(sink) || std::isnan(sink));
     });
 
-    while (reads.load() == 0) {
+    const auto uiThread = std::this_thread::get_id();
+    std::atomic<int> raisedHere = 0;
+    std::atomic<int> raisedElsewhere = 0;
+    QObject::connect(&track, &DataTrack::PropertyChanged, [&](const QString& name) {
+        if (name == QLatin1String("WarningRanges")) {
+            ++(std::this_thread::get_id() == uiThread ? raisedHere : raisedElsewhere);
+        }
+    });
+    std::atomic<long> analyses = 0;
+    std::jthread analysis([&] {
+        while (!stop.load()) {
+            std::vector<WarningRange> ranges{{"too fast", 0, static_cast<int>(analyses.load() % 50)}};
+            track.SetWarningRanges(std::make_shared<const std::vector<WarningRange>>(std::move(ranges)));
+            ++analyses;
+            // Passes come seconds apart in the program; a short pause keeps the queue short.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    while (reads.load() == 0 || analyses.load() == 0) {
         std::this_thread::yield();
     }
     for (int round = 0; round < 30 && !HasFailure(); ++round) {
@@ -77,12 +135,20 @@ TEST_F(DataTrackFixture, ReaderOnAnotherThread_SeesConsistentListsWhileTheUIThre
         track.Undo();
         track.SwitchToControlPoints(points);
         track.SetFunction(round % 2 ? Functions::Pitch : Functions::Roll);
+        Effects::LimitShaper::ShapeTrack(track, 5, 20);
+        track.Undo();
+        EXPECT_LE(track.WarningRanges()->front().EndIndex, 49);
+        uiQueue.Drain();
     }
     stop = true;
     reader.join();
+    analysis.join();
+    uiQueue.Drain();
 
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(inconsistencies.load(), 0);
+    EXPECT_GT(raisedHere.load(), 0);
+    EXPECT_EQ(raisedElsewhere.load(), 0);
 }
 
 } // namespace
