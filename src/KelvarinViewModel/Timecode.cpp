@@ -33,7 +33,8 @@ double RoundHalfEven(double value)
 
 QString Timecode::Format(double seconds, double frameRate)
 {
-    if (!(frameRate > 0) || !std::isfinite(frameRate)) {
+    // Infinite or beyond 64 bits once rounded, a rate is as unusable as a missing one.
+    if (!(frameRate > 0) || !(RoundHalfEven(frameRate) < Int64Limit)) {
         frameRate = 25;
     }
     if (seconds < 0) {

@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ZeroRateMeans25TiesToEven", 1.5, 0, "00:00:01:13"}, // 37.5 frames become 38
         FormatCase{"NegativeRateMeans25", 1.5, -5, "00:00:01:13"},
         FormatCase{"NaNRateMeans25", 1.5, NaN, "00:00:01:13"},
+        FormatCase{"InfiniteRateMeans25", 1.5, std::numeric_limits<double>::infinity(), "00:00:01:13"},
+        FormatCase{"RateBeyond64BitsMeans25", 1.5, 1e19, "00:00:01:13"},
+        FormatCase{"RateJustWithin64Bits", 0, 9.2e18, "00:00:00:00"},
         FormatCase{"TieRoundsDownToEven", 0.5, 25, "00:00:00:12"}, // 12.5 frames become 12
         // 29.97 fps: the frame count uses the exact rate, the frame field 30 per second.
         FormatCase{"DropRateMinute", 60, 29.97, "00:00:59:28"},    // 1798.2 frames
