@@ -3,7 +3,8 @@
 // element at a time, and about Clear as a reset. Handlers run synchronously after the change;
 // changing the collection from inside a handler is refused, so that every handler is told about
 // the state it sees. A subscription ends when its Disposable is disposed; disposing it after
-// the collection is gone is harmless.
+// the collection is gone is harmless. An element type that can be null (a pointer) never holds
+// a null element: every holder of such a collection dereferences what it is told about.
 // UI thread only.
 
 #include "KelvarinViewModel/Mvvm/Disposable.h"
@@ -70,10 +71,12 @@ public:
 
     void Add(T item) { Insert(Count(), std::move(item)); }
 
-    // Throws ArgumentOutOfRangeException outside 0 .. Count().
+    // Throws ArgumentOutOfRangeException outside 0 .. Count(), ArgumentNullException for a
+    // null element.
     void Insert(qsizetype index, T item)
     {
         CheckIndex(index, Count(), "index");
+        CheckNotNull(item);
         CheckNotNotifying();
         m_items.insert(m_items.begin() + index, item);
         Notify({CollectionChangeAction::Add, {std::move(item)}, index, {}, -1});
@@ -103,6 +106,7 @@ public:
     void Set(qsizetype index, T item)
     {
         CheckIndex(index, Count() - 1, "index");
+        CheckNotNull(item);
         CheckNotNotifying();
         T old = std::exchange(m_items[static_cast<std::size_t>(index)], item);
         Notify({CollectionChangeAction::Replace, {std::move(item)}, index, {std::move(old)}, index});
@@ -147,6 +151,15 @@ private:
     {
         if (index < 0 || index > last) {
             throw Quennick::CommonModule::ArgumentOutOfRangeException(name, std::to_string(index));
+        }
+    }
+
+    static void CheckNotNull(const T& item)
+    {
+        if constexpr (requires { item == nullptr; }) {
+            if (item == nullptr) {
+                throw Quennick::CommonModule::ArgumentNullException("item");
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include "KelvarinViewModel/FlatTrack.h"
 
@@ -62,6 +63,22 @@ TEST_F(ProjectViewModelTest, AddingA500SampleTrack_CountsItJoinsTheProjectAndRec
     EXPECT_EQ(entry->Index(), 0);
     EXPECT_EQ(entry->Element(), track);
     EXPECT_TRUE(project.AnyChange());
+}
+
+TEST_F(ProjectViewModelTest, ANullTrackOrMark_IsRefusedAndChangesNothing)
+{
+    const auto track = Track(300);
+    project.DataTracks().Add(track);
+    project.SetAnyChange(false);
+
+    EXPECT_THROW(project.DataTracks().Add(nullptr), Quennick::CommonModule::ArgumentNullException);
+    EXPECT_THROW(project.DataTracks().Set(0, nullptr), Quennick::CommonModule::ArgumentNullException);
+    EXPECT_THROW(project.Marks().Insert(0, nullptr), Quennick::CommonModule::ArgumentNullException);
+
+    EXPECT_EQ(project.DataTracks().Items(), std::vector{track});
+    EXPECT_TRUE(project.Marks().IsEmpty());
+    EXPECT_EQ(project.UndoHistory().UndoStack().size(), 1u);
+    EXPECT_FALSE(project.AnyChange());
 }
 
 TEST_F(ProjectViewModelTest, RemovingTheLongestTrack_LowersTheCountToTheNextLongest)
