@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -12,8 +13,8 @@ namespace {
 
 using TimeSpan = ::Kelvarin::IoScriptItems::TimeSpan;
 
-constexpr std::int64_t TicksPerSecond = 10'000'000;
-constexpr std::int64_t MaxDays = 10'675'199; // the largest whole number of days a time span holds
+// The largest whole number of days a time span holds.
+constexpr std::int64_t MaxDays = std::numeric_limits<std::int64_t>::max() / Quennick::CommonModule::TicksPerDay;
 constexpr int MaxFractionDigits = 7;         // units of 100 ns
 
 // Reads a run of ASCII digits at `position`; none when there is no digit or it is too long.
@@ -200,7 +201,7 @@ std::optional<TimeSpan> ImportIoScriptViewModel::ParseTime(const QString& text)
     }
     // Unsigned, because the largest day count with a late time of day passes the signed range.
     const auto ticks = static_cast<std::uint64_t>(((days * 24 + hours) * 60 + minutes) * 60 + seconds) *
-                           static_cast<std::uint64_t>(TicksPerSecond) +
+                           static_cast<std::uint64_t>(Quennick::CommonModule::TicksPerSecond) +
                        static_cast<std::uint64_t>(fraction);
     if (ticks > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return std::nullopt;

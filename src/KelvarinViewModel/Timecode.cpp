@@ -2,19 +2,16 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/NumberText.h"
+#include "Quennick/CommonModule/TimeSpan.h"
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <algorithm>
 #include <string>
 
 namespace Kelvarin {
 namespace {
 
-constexpr std::int64_t TicksPerSecond = 10'000'000;
-// The longest time span, in whole seconds and in ticks.
-constexpr std::int64_t MaxSpanSeconds = std::numeric_limits<std::int64_t>::max() / TicksPerSecond;
 // 2^63 as a double: the first value that no longer fits a signed 64-bit integer.
 constexpr double Int64Limit = 9223372036854775808.0;
 
@@ -48,7 +45,7 @@ QString Timecode::Format(double seconds, double frameRate)
     const auto frames = static_cast<std::int64_t>(frameCount);
     const auto perSecond = std::max<std::int64_t>(1, static_cast<std::int64_t>(RoundHalfEven(frameRate)));
     const std::int64_t whole = frames / perSecond;
-    if (whole > MaxSpanSeconds) {
+    if (whole > Quennick::CommonModule::MaxTimeSpanSeconds) {
         throw Quennick::CommonModule::ArgumentOutOfRangeException(
             "seconds", Quennick::CommonModule::FormatRoundTrip(seconds));
     }

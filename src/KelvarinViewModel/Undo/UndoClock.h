@@ -2,14 +2,14 @@
 // The time stamps of recorded edits: UTC in 100 ns ticks. The history reads them from a clock
 // that tests replace, so merge windows can be checked without waiting.
 
+#include "Quennick/CommonModule/TimeSpan.h"
+
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <ratio>
 
 namespace Kelvarin::Undo {
 
-using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+using Ticks = Quennick::CommonModule::TimeSpan;
 using Timestamp = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 using UndoClock = std::function<Timestamp()>;
 

@@ -10,9 +10,6 @@
 namespace Quennick::CommonModule {
 namespace {
 
-constexpr std::int64_t TicksPerSecond = 10'000'000;
-constexpr std::int64_t TicksPerDay = 86'400 * TicksPerSecond;
-
 // Reads the decimal digits at position, at least minDigits and at most maxDigits of them.
 bool ReadDigits(std::string_view text, std::size_t& position, int minDigits, int maxDigits, std::int64_t& value,
                 int* count = nullptr)

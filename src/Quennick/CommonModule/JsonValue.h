@@ -42,6 +42,7 @@
 
 #include "Quennick/CommonModule/JsonReader.h"
 #include "Quennick/CommonModule/JsonWriter.h"
+#include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QDateTime>
 #include <QList>
@@ -62,9 +63,6 @@
 #include <vector>
 
 namespace Quennick::CommonModule {
-
-// A span of time in units of 100 ns.
-using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
 template <typename T>
 struct JsonValue;
