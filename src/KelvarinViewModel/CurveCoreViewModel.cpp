@@ -15,9 +15,9 @@
 namespace Kelvarin {
 namespace {
 
+using Caldrevo::Core::Script::SamplesPerSecond;
 using Quennick::CommonModule::ArgumentNullException;
 
-constexpr double SamplesPerSecond = 100;
 constexpr double PixelsPerWheelUnit = 50;
 constexpr double ScaleXPerZoomUnit = 0.2;
 // Changes of the zoom or the scroll below this are not worth a redraw.

@@ -90,7 +90,7 @@ void DataTracksViewModel::SetTimePos(double seconds)
     CurveCoreViewModel& first = *m_curveCoreViewModelList.At(0);
     // The right edge in content pixels; HScrollValue is 0 or negative.
     const double rightEdge = first.Width() - first.HScrollValue();
-    if (seconds * 100 * first.ScaleX() >= rightEdge) {
+    if (seconds * Caldrevo::Core::Script::SamplesPerSecond * first.ScaleX() >= rightEdge) {
         first.SetHScrollValue(-rightEdge);
     }
 }

@@ -45,7 +45,7 @@ QString Mark::TimeText() const
 
 QString Mark::TimeTextOf(double x)
 {
-    const std::int64_t ticks = Quennick::CommonModule::TimeSpanFromSeconds(x / 100).count();
+    const std::int64_t ticks = Quennick::CommonModule::TimeSpanFromSeconds(x / Caldrevo::Core::Script::SamplesPerSecond).count();
     const std::int64_t minutes = ticks / (60 * TicksPerSecond);
     const std::int64_t secondsInMinute = ticks / TicksPerSecond % 60;
     const std::int64_t hundredths = ticks / 10'000 % 1000 / 10;

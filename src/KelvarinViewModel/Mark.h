@@ -3,6 +3,7 @@
 // Marks live in the project's mark collection, which records their edits for undo.
 // UI thread only.
 
+#include "Caldrevo/Core/Script/RPoint.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/MarkColors.h"
 
@@ -29,7 +30,7 @@ public:
     MarkColors Color() const { return m_color; }
     void SetColor(MarkColors value);
 
-    double Seconds() const { return m_x / 100; }
+    double Seconds() const { return m_x / Caldrevo::Core::Script::SamplesPerSecond; }
     // "MM:SS.hh"; empty for a position that has no time (NaN or beyond a time span), so that a
     // binding never meets an exception.
     QString TimeText() const;

@@ -1,5 +1,6 @@
 #include "Fixtures/ProjectGenerator.h"
 
+#include "Caldrevo/Core/Script/RPoint.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 
@@ -27,7 +28,7 @@ using Kelvarin::Interpolation::BezierControlPoint;
 using Kelvarin::Interpolation::ControlPointList;
 using Kelvarin::Interpolation::HandleModes;
 
-constexpr double SamplesPerSecond = 100;
+using Caldrevo::Core::Script::SamplesPerSecond;
 
 enum class Shape { Motion, Handles, Hermite, Turntable, Step, Imported };
 

@@ -7,6 +7,7 @@
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/Script/Functions.h"
 #include "Caldrevo/Core/Script/MotionModes.h"
+#include "Caldrevo/Core/Script/RPoint.h"
 
 #include <memory>
 #include <span>
@@ -23,8 +24,8 @@ namespace Kelvarin::Effects {
 
 class LimitShaper {
 public:
-    // Samples are 10 ms apart.
-    static constexpr double Dt = 0.01;
+    // The time between two samples, in seconds.
+    static constexpr double Dt = 1 / Caldrevo::Core::Script::SamplesPerSecond;
 
     // In the track's own units per second and per second squared; 0 means no limit.
     struct Limits {

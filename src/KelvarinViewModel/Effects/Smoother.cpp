@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Effects/Smoother.h"
 
+#include "Caldrevo/Core/Script/RPoint.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::vector<double> Smoother::Apply(std::span<const double> values, SmoothKinds 
     case SmoothKinds::MovingAverage:
         return MovingAverage(values, windowSize);
     case SmoothKinds::Butterworth:
-        return Butterworth(values, cutoffHz, SampleRateHz);
+        return Butterworth(values, cutoffHz, Caldrevo::Core::Script::SamplesPerSecond);
     }
     throw Quennick::CommonModule::ArgumentOutOfRangeException("kind", std::to_string(static_cast<int>(kind)));
 }

@@ -22,9 +22,6 @@ public:
         double A2 = 0.0;
     };
 
-    // Samples are 10 ms apart.
-    static constexpr double SampleRateHz = 100.0;
-
     Smoother() = delete;
 
     // Throws ArgumentOutOfRangeException naming "kind" for a kind that is not a SmoothKinds member.

@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Effects/WaveformGenerator.h"
 
+#include "Caldrevo/Core/Script/RPoint.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace Kelvarin::Effects {
 namespace {
 
 constexpr double TwoPi = 6.283185307179586;
-constexpr double SamplesPerSecond = 100.0;
+using Caldrevo::Core::Script::SamplesPerSecond;
 
 // Uniform in [0, 1): 53 random bits scaled, so that 1 itself can never come out (the standard
 // distribution may round up to it).

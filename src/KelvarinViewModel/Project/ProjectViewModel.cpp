@@ -146,7 +146,7 @@ ProjectViewModel::MarkPtr ProjectViewModel::NextMark(double seconds) const
 {
     MarkPtr best;
     for (const MarkPtr& mark : m_marks) {
-        if (mark->X() / 100 > seconds + MarkMargin && (!best || mark->X() < best->X())) {
+        if (mark->Seconds() > seconds + MarkMargin && (!best || mark->X() < best->X())) {
             best = mark;
         }
     }
@@ -157,7 +157,7 @@ ProjectViewModel::MarkPtr ProjectViewModel::PreviousMark(double seconds) const
 {
     MarkPtr best;
     for (const MarkPtr& mark : m_marks) {
-        if (mark->X() / 100 < seconds - MarkMargin && (!best || mark->X() > best->X())) {
+        if (mark->Seconds() < seconds - MarkMargin && (!best || mark->X() > best->X())) {
             best = mark;
         }
     }

@@ -115,7 +115,10 @@ public:
 
     // The largest number of samples of any track; 0 without tracks.
     int PointsCount() const { return m_pointsCount; }
-    std::chrono::milliseconds TimeLength() const { return std::chrono::milliseconds(std::int64_t{m_pointsCount} * 10); }
+    std::chrono::milliseconds TimeLength() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Caldrevo::Core::Script::SampleDuration(m_pointsCount));
+    }
     qint64 TimeLengthMs() const { return TimeLength().count(); }
     void RefreshPointsCount();
 

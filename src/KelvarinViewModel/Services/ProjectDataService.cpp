@@ -31,8 +31,6 @@ using Quennick::CommonModule::ArgumentNullException;
 using Quennick::CommonModule::ArgumentOutOfRangeException;
 using Quennick::CommonModule::FormatRoundTrip;
 
-constexpr std::int64_t TicksPerSample = 100'000;
-
 QString& AppVersionText()
 {
     static QString version;
@@ -309,7 +307,8 @@ ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel&
     storage.VideoFileName = videoFileName;
     storage.VideoOffsetMs = project.VideoOffsetMs();
     storage.MotionMode = project.MotionMode();
-    storage.TimeLength = Quennick::CommonModule::TimeSpan(std::int64_t{project.PointsCount()} * TicksPerSample);
+    storage.TimeLength = std::chrono::duration_cast<Quennick::CommonModule::TimeSpan>(
+        Caldrevo::Core::Script::SampleDuration(project.PointsCount()));
     storage.MaxAngVel = project.MaxAngVel();
     storage.MaxAngAcc = project.MaxAngAcc();
     storage.MaxLinearVel = project.MaxLinearVel();

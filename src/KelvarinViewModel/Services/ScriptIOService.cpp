@@ -83,7 +83,7 @@ OrvanePoseScript ScriptIOService::BuildOrvanePoseScript(MotionModes mode, std::s
     for (const TrackPtr& track : tracks) {
         pointsCount = std::max<std::int64_t>(pointsCount, track->DataLength());
     }
-    record.TimeLength = std::chrono::duration_cast<TimeSpan>(std::chrono::milliseconds(pointsCount * 10));
+    record.TimeLength = std::chrono::duration_cast<TimeSpan>(Caldrevo::Core::Script::SampleDuration(pointsCount));
 
     record.CurvesData.reserve(tracks.size());
     for (const TrackPtr& track : tracks) {

@@ -1,5 +1,6 @@
 #include "Caldrevo/Core/Script/PoseSmoother.h"
 
+#include "Caldrevo/Core/Script/RPoint.h"
 #include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
@@ -13,7 +14,7 @@ using Quennick::CommonModule::Clamp;
 
 namespace {
 
-constexpr float FramePeriod = 0.01f; // s
+constexpr auto FramePeriod = static_cast<float>(1 / SamplesPerSecond); // s
 
 void RequireNotNegative(const std::array<float, 6>& limits, const char* name)
 {

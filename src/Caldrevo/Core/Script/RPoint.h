@@ -6,9 +6,17 @@
 
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
 #include <type_traits>
 
 namespace Caldrevo::Core::Script {
+
+// The time base of every track and script: sample k lies k / SamplesPerSecond seconds after
+// the start.
+inline constexpr double SamplesPerSecond = 100;
+// A whole number of samples as a duration, for exact conversions to other time units.
+using SampleDuration = std::chrono::duration<std::int64_t, std::ratio<1, static_cast<std::intmax_t>(SamplesPerSecond)>>;
 
 struct RPoint {
     double X = 0;
