@@ -94,10 +94,7 @@ void CurveCoreViewModel::SetDataTrack(TrackPtr value)
     }
     UnsubscribeTrack();
     m_dataTrack = std::move(value);
-    RaisePropertyChanged("LoopRange");
-    RaisePropertyChanged("EditAreaLeft");
-    RaisePropertyChanged("EditAreaWidth");
-    RaisePropertyChanged("ScaledDataLength");
+    RaisePropertyChanged({"LoopRange", "EditAreaLeft", "EditAreaWidth", "ScaledDataLength"});
     SubscribeTrack();
     RaisePropertyChanged("DataTrack");
     // A limit computed for the previous track would hold the scroll offset the editor is about

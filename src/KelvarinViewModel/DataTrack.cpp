@@ -115,9 +115,7 @@ void DataTrack::SetPoints(std::vector<RPoint> points)
     const Lock lock(m_syncRoot);
     m_points = std::move(points);
     ForgetInterpolation();
-    for (const char* name : {"DataLength", "UndoCommand", "RedoCommand", "SelectedPoints", "Points"}) {
-        RaisePropertyChanged(name);
-    }
+    RaisePropertyChanged({"DataLength", "UndoCommand", "RedoCommand", "SelectedPoints", "Points"});
 }
 
 void DataTrack::SetControlPoints(ControlPointList points)
@@ -127,9 +125,7 @@ void DataTrack::SetControlPoints(ControlPointList points)
     }
     const Lock lock(m_syncRoot);
     m_controlPoints = std::move(points);
-    for (const char* name : {"HasBezierHandles", "UndoCommand", "RedoCommand", "SelectedControlPoints", "ControlPoints"}) {
-        RaisePropertyChanged(name);
-    }
+    RaisePropertyChanged({"HasBezierHandles", "UndoCommand", "RedoCommand", "SelectedControlPoints", "ControlPoints"});
 }
 
 void DataTrack::SetRefPoints(std::vector<RPoint> points)

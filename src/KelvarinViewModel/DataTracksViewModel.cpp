@@ -27,9 +27,7 @@ void DataTracksViewModel::SetCurrentProjectVM(ProjectPtr value)
     m_marksSubscription.Dispose();
     m_tracksSubscription.Dispose();
     m_currentProjectVM = std::move(value);
-    for (const char* name : {"Marks", "AnyMarks", "DataTracks", "IsHorizontalRulerVisible", "CurrentProjectVM"}) {
-        RaisePropertyChanged(name);
-    }
+    RaisePropertyChanged({"Marks", "AnyMarks", "DataTracks", "IsHorizontalRulerVisible", "CurrentProjectVM"});
     if (!m_currentProjectVM) {
         return;
     }

@@ -23,4 +23,11 @@ void ViewModelBase::RaisePropertyChanged(const char* propertyName)
     emit PropertyChanged(QString::fromLatin1(propertyName));
 }
 
+void ViewModelBase::RaisePropertyChanged(std::initializer_list<const char*> propertyNames)
+{
+    for (const char* name : propertyNames) {
+        RaisePropertyChanged(name);
+    }
+}
+
 } // namespace Caldrevo::Core

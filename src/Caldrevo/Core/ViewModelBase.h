@@ -40,15 +40,15 @@ protected:
             return false;
         }
         field = std::forward<U>(value);
-        for (const char* name : propertyNames) {
-            RaisePropertyChanged(name);
-        }
+        RaisePropertyChanged(propertyNames);
         return true;
     }
 
     // Raises the property's NOTIFY signal, when the class declares one, then PropertyChanged.
     // Computed properties are raised this way when one of their inputs changes.
     void RaisePropertyChanged(const char* propertyName);
+    // Raises each name in the order given.
+    void RaisePropertyChanged(std::initializer_list<const char*> propertyNames);
 };
 
 } // namespace Caldrevo::Core

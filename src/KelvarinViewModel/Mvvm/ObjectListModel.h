@@ -8,13 +8,12 @@
 // still owns.
 // UI thread only.
 
-#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/ListExtensions.h"
 
 #include <QAbstractListModel>
 #include <QObject>
 
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,13 +53,13 @@ public:
     const std::vector<value_type>& Items() const { return m_items; }
     const value_type& At(qsizetype index) const
     {
-        CheckIndex(index, Count() - 1);
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         return m_items[static_cast<std::size_t>(index)];
     }
 
     void Insert(qsizetype index, value_type item)
     {
-        CheckIndex(index, Count());
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count());
         beginInsertRows({}, static_cast<int>(index), static_cast<int>(index));
         m_items.insert(m_items.begin() + index, std::move(item));
         endInsertRows();
@@ -69,7 +68,7 @@ public:
 
     void RemoveAt(qsizetype index)
     {
-        CheckIndex(index, Count() - 1);
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         beginRemoveRows({}, static_cast<int>(index), static_cast<int>(index));
         // Released after the view has let go of the row.
         value_type removed = std::move(m_items[static_cast<std::size_t>(index)]);
@@ -80,7 +79,7 @@ public:
 
     void Set(qsizetype index, value_type item)
     {
-        CheckIndex(index, Count() - 1);
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         value_type old = std::exchange(m_items[static_cast<std::size_t>(index)], std::move(item));
         const QModelIndex changed = this->index(static_cast<int>(index));
         emit dataChanged(changed, changed);
@@ -88,8 +87,8 @@ public:
 
     void Move(qsizetype from, qsizetype to)
     {
-        CheckIndex(from, Count() - 1);
-        CheckIndex(to, Count() - 1);
+        Quennick::CommonModule::ListExtensions::CheckIndex(from, Count() - 1);
+        Quennick::CommonModule::ListExtensions::CheckIndex(to, Count() - 1);
         if (from == to) {
             return;
         }
@@ -118,13 +117,6 @@ protected:
     QObject* ObjectAt(std::size_t row) const override { return m_items[row].get(); }
 
 private:
-    static void CheckIndex(qsizetype index, qsizetype last)
-    {
-        if (index < 0 || index > last) {
-            throw Quennick::CommonModule::ArgumentOutOfRangeException("index", std::to_string(index));
-        }
-    }
-
     std::vector<value_type> m_items;
 };
 

@@ -9,6 +9,8 @@
 
 #include "KelvarinViewModel/Mvvm/Disposable.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/ListExtensions.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 
 #include <QtGlobal>
 
@@ -16,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     // Throws ArgumentOutOfRangeException outside 0 .. Count() − 1.
     const T& At(qsizetype index) const
     {
-        CheckIndex(index, Count() - 1, "index");
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         return m_items[static_cast<std::size_t>(index)];
     }
     const T& operator[](qsizetype index) const { return At(index); }
@@ -75,7 +76,7 @@ public:
     // null element.
     void Insert(qsizetype index, T item)
     {
-        CheckIndex(index, Count(), "index");
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count());
         CheckNotNull(item);
         CheckNotNotifying();
         m_items.insert(m_items.begin() + index, item);
@@ -95,7 +96,7 @@ public:
 
     void RemoveAt(qsizetype index)
     {
-        CheckIndex(index, Count() - 1, "index");
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         CheckNotNotifying();
         T removed = std::move(m_items[static_cast<std::size_t>(index)]);
         m_items.erase(m_items.begin() + index);
@@ -105,7 +106,7 @@ public:
     // Replaces the element at `index`.
     void Set(qsizetype index, T item)
     {
-        CheckIndex(index, Count() - 1, "index");
+        Quennick::CommonModule::ListExtensions::CheckIndex(index, Count() - 1);
         CheckNotNull(item);
         CheckNotNotifying();
         T old = std::exchange(m_items[static_cast<std::size_t>(index)], item);
@@ -114,8 +115,8 @@ public:
 
     void Move(qsizetype oldIndex, qsizetype newIndex)
     {
-        CheckIndex(oldIndex, Count() - 1, "oldIndex");
-        CheckIndex(newIndex, Count() - 1, "newIndex");
+        Quennick::CommonModule::ListExtensions::CheckIndex(oldIndex, Count() - 1, "oldIndex");
+        Quennick::CommonModule::ListExtensions::CheckIndex(newIndex, Count() - 1, "newIndex");
         CheckNotNotifying();
         T item = std::move(m_items[static_cast<std::size_t>(oldIndex)]);
         m_items.erase(m_items.begin() + oldIndex);
@@ -147,13 +148,6 @@ private:
         std::vector<std::pair<std::uint64_t, Handler>> List;
     };
 
-    static void CheckIndex(qsizetype index, qsizetype last, const char* name)
-    {
-        if (index < 0 || index > last) {
-            throw Quennick::CommonModule::ArgumentOutOfRangeException(name, std::to_string(index));
-        }
-    }
-
     static void CheckNotNull(const T& item)
     {
         if constexpr (requires { item == nullptr; }) {
@@ -176,10 +170,7 @@ private:
         // A copy, so that handlers may subscribe and unsubscribe while they run.
         const auto handlers = m_handlers->List;
         ++m_notifying;
-        struct Done {
-            int& counter;
-            ~Done() { --counter; }
-        } done{m_notifying};
+        const Quennick::CommonModule::ScopeExit done([this] { --m_notifying; });
         for (const auto& entry : handlers) {
             entry.second(change);
         }

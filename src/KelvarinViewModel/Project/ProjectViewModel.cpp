@@ -103,8 +103,7 @@ void ProjectViewModel::SetLoopEnd(std::optional<double>& field, std::optional<do
         return;
     }
     field = value;
-    RaisePropertyChanged("IsLoopActive");
-    RaisePropertyChanged(name);
+    RaisePropertyChanged({"IsLoopActive", name});
 }
 
 void ProjectViewModel::SetLoopStartSec(std::optional<double> value)

@@ -1,8 +1,10 @@
 #include "KelvarinViewModel/Simplifier/SimplifyViewModel.h"
 
 #include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kelvarin::Simplifier {
 namespace {
@@ -11,22 +13,10 @@ namespace {
 constexpr int CollectIntervalMs = 10;
 
 // Keeps nested setters from recomputing or re-marking the level while the outer step runs.
-class Suppressed {
-public:
-    explicit Suppressed(bool& flag)
-        : m_flag(flag)
-        , m_previous(flag)
-    {
-        m_flag = true;
-    }
-    ~Suppressed() { m_flag = m_previous; }
-    Suppressed(const Suppressed&) = delete;
-    Suppressed& operator=(const Suppressed&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_previous;
-};
+auto Suppress(bool& flag)
+{
+    return Quennick::CommonModule::ScopeExit([&flag, previous = std::exchange(flag, true)] { flag = previous; });
+}
 
 } // namespace
 
@@ -43,13 +33,13 @@ SimplifyViewModel::SimplifyViewModel(std::vector<RPoint> points, double minimum,
         m_range = SimplifierDriver::Range(*m_points);
     }
     {
-        const Suppressed suppressed(m_suppress);
+        const auto suppressed = Suppress(m_suppress);
         SetCustomMaxErrorPercent(1.0);
     }
     // The first proposal is made here, so that the point-count target can start from it.
     ApplyOutcome(SimplifyWorker::Compute(*m_points, CurrentRequest()));
     {
-        const Suppressed suppressed(m_suppress);
+        const auto suppressed = Suppress(m_suppress);
         SetTargetCount(std::max(2, m_resultCount));
     }
 }
@@ -154,7 +144,7 @@ void SimplifyViewModel::OnDetailLevelChanged()
         return;
     }
     {
-        const Suppressed suppressed(m_suppress);
+        const auto suppressed = Suppress(m_suppress);
         // A preset always means the error target.
         SetIsByMaxError(true);
         SetCustomMaxErrorPercent(m_detailLevel == SimplifyDetailLevels::Low    ? 2.0
@@ -170,7 +160,7 @@ void SimplifyViewModel::MarkCustomAndRecompute()
         return;
     }
     {
-        const Suppressed suppressed(m_suppress);
+        const auto suppressed = Suppress(m_suppress);
         SetDetailLevel(SimplifyDetailLevels::Custom);
     }
     Recompute();

@@ -1,11 +1,13 @@
 #pragma once
-// Small helpers over lists: padding or trimming to a length, and finding repeated values.
+// Small helpers over lists: padding or trimming to a length, finding repeated values, and
+// checking an index.
 
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <cstdint>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,14 @@ void AdjustToCount(List& list, std::int64_t targetCount, Factory&& factory)
         for (std::int64_t index = count; index < targetCount; ++index) {
             list.push_back(factory(index));
         }
+    }
+}
+
+// Throws ArgumentOutOfRangeException naming `paramName` unless 0 <= index <= last.
+inline void CheckIndex(std::int64_t index, std::int64_t last, const char* paramName = "index")
+{
+    if (index < 0 || index > last) {
+        throw ArgumentOutOfRangeException(paramName, std::to_string(index));
     }
 }
 

@@ -34,6 +34,7 @@ public:
     }
     QString Label() const { return m_name + QString::number(m_value); }
     void RaiseUndeclared() { RaisePropertyChanged("NotAProperty"); }
+    void RaiseLabelAndName() { RaisePropertyChanged({"Label", "Name"}); }
 
 signals:
     void ValueChanged();
@@ -122,6 +123,16 @@ TEST(ViewModelBase, RaiseWithoutHandlersOrDeclaredProperty_DoesNothingElse)
     sample.RaiseUndeclared();
 
     EXPECT_EQ(log.names, (QStringList{"NotAProperty"}));
+}
+
+TEST(ViewModelBase, RaisingSeveralNames_RaisesEachInTheOrderGiven)
+{
+    Sample sample;
+    NotificationLog log(sample);
+
+    sample.RaiseLabelAndName();
+
+    EXPECT_EQ(log.names, (QStringList{"Label!", "Label", "Name!", "Name"}));
 }
 
 } // namespace

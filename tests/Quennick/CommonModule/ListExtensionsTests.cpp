@@ -74,5 +74,20 @@ TEST(CheckEnumDuplicates, TextIsComparedExactly)
     EXPECT_FALSE(any);
 }
 
+TEST(CheckIndex, OutsideZeroToLast_IsOutOfRangeNamingTheParameterAndValue)
+{
+    EXPECT_NO_THROW(ListExtensions::CheckIndex(0, 0));
+    EXPECT_NO_THROW(ListExtensions::CheckIndex(3, 3));
+    try {
+        ListExtensions::CheckIndex(4, 3, "newIndex");
+        FAIL();
+    } catch (const ArgumentOutOfRangeException& e) {
+        EXPECT_EQ(e.ParamName(), "newIndex");
+        EXPECT_EQ(e.ActualValue(), "4");
+    }
+    EXPECT_THROW(ListExtensions::CheckIndex(-1, 3), ArgumentOutOfRangeException);
+    EXPECT_THROW(ListExtensions::CheckIndex(0, -1), ArgumentOutOfRangeException) << "an empty list has no index";
+}
+
 } // namespace
 } // namespace Quennick::CommonModule
