@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/AppDataFolder.h"
 
+#include "Support/ParamName.h"
 #include "Support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Subfolders, AppDataFolderTest,
                          testing::Values(FolderCase{"Logs", &AppDataFolder::Logs}, FolderCase{"Clips", &AppDataFolder::Clips},
                                          FolderCase{"Peaks", &AppDataFolder::Peaks},
                                          FolderCase{"Autosave", &AppDataFolder::Autosave}),
-                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Kelvarin

@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/CurrentPlatform.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <QObject>
@@ -39,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Fallbacks, CurrentPlatformLoc,
                                          LocCase{"NoText", true, std::nullopt, "LangRes_Dlg_Ok"},
                                          LocCase{"EmptyText", true, QString(""), ""},
                                          LocCase{"Text", true, QString("OK"), "OK"}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST_F(CurrentPlatformTest, PostWithoutHook_RunsBeforeReturning)
 {

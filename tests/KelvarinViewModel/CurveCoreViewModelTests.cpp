@@ -6,6 +6,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include "KelvarinViewModel/FlatTrack.h"
+#include "Support/ParamName.h"
 #include "Support/ReportedExceptions.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"SmallChangeStored", -10, 100, -10.0002, 0, -10.0002},
                     ScrollCase{"BelowTheLimitStoresTheLimit", -10, 100, -250, 0, -100},
                     ScrollCase{"NoUpperBound", -10, 100, 20, 0, 20}),
-    [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+    KelvarinTests::ParamName);
 
 struct ScaleXCase {
     const char* name;
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurveCoreScaleX,
                                          ScaleXCase{"ZoomOutToTheFloor", 1, NaN, -10, 0.1},
                                          ScaleXCase{"ZoomInToTheCap", 3.9, NaN, 5, 4},
                                          ScaleXCase{"ZoomStep", 1, NaN, 1, 1.2}),
-                         [](const testing::TestParamInfo<ScaleXCase>& info) { return std::string(info.param.name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(CurveCoreViewModelTest, ScaleX_RaisesTheSelectionAndLengthAroundItsName_AndRecomputesTheLimit)
 {
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurveCoreAutoScale,
                                          AutoScaleCase{"FlatZeroKeepsTheScale", 0, 0, 7.5, 7.5},
                                          AutoScaleCase{"FlatZeroAfterAnInfiniteScale", 0, 0, Inf, 1},
                                          AutoScaleCase{"NaNLimitsKeepTheScale", NaN, NaN, 2, 2}),
-                         [](const testing::TestParamInfo<AutoScaleCase>& info) { return std::string(info.param.name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(CurveCoreViewModelTest, AutoScaleWithoutAHeight_WaitsForTheHeight)
 {
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurveCoreTimeLine,
                                          TimeLineCase{"InView", 200, -150, -150},
                                          TimeLineCase{"LeftOfTheView", 200, -600, -600},
                                          TimeLineCase{"NoWidth", 0, -50, -50}),
-                         [](const testing::TestParamInfo<TimeLineCase>& info) { return std::string(info.param.name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(CurveCoreViewModelTest, AClick_SeeksTheTrackAndTellsEveryoneWhileMarkedAsSeeking)
 {
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IndexCase{"Fraction", 12.9, 12}, IndexCase{"NegativeFraction", -12.9, -12}, IndexCase{"NaN", NaN, 0},
                     IndexCase{"Two31", 2147483648.0, 2147483647}, IndexCase{"Huge", 1e300, 2147483647},
                     IndexCase{"HugeNegative", -1e300, std::numeric_limits<std::int32_t>::min()}),
-    [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
+    KelvarinTests::ParamName);
 
 TEST_F(CurveCoreViewModelTest, TheSelection_IsAtLeastOnePixelWide_AndFollowsTheTrack)
 {

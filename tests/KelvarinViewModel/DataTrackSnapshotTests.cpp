@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Undo/CompositeAction.h"
 #include "KelvarinViewModel/Undo/TrackSnapshotAction.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_P(DataTrackRestoreLength, ResizesResetsTheAreaAndRaisesTheEventThenDataThen
 INSTANTIATE_TEST_SUITE_P(Cases, DataTrackRestoreLength,
                          testing::Values(RestoreCase{"ShorterUndone", 0, "!OnUndone", 300},
                                          RestoreCase{"SameLengthRedone", 2, "!OnRedone", 400}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, RestoringAnInvertedSnapshot_SetsTheFlagWithoutNegating)
 {

@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Interpolation/BezierSpline.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 #include "Support/ReportedExceptions.h"
 
 #include <gmock/gmock.h>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SelectedPoints", "SelectedControlPoints", "EditAreaState", "IsSelectingEditArea",
                    "IsEditAreaSelected", "IsEditAreaVisible", "EditAreaLength", "SelectedPoints",
                    "SelectedControlPoints", "EditAreaEnd"}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, ComputedTexts_FollowTheFunctionAndMode)
 {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTrackLength,
                                          LengthCase{"BeyondADay", 8'640'000, -1},
                                          LengthCase{"NaN", std::numeric_limits<double>::quiet_NaN(), -1},
                                          LengthCase{"Infinite", std::numeric_limits<double>::infinity(), -1}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, LoadPointsByControlPoints_NewLength_ResetsTheAreaAndRaisesLengthAfterData)
 {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"OutsideThePointsKeepValues", {{2.7, 1}, {5.2, 0}}, 8, {0.5, 0.5, 1, 1, 1, 0, 0.5, 0.5}},
                     StepCase{"PointBeyondTheSamples", {{1, 1}, {50, 0}}, 4, {0.5, 1, 1, 0}},
                     StepCase{"NoSamples", {{0, 1}, {3, 0}}, 0, {}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, OneControlPoint_WritesOnlyTheFirstSample)
 {
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddCase{"IoAtMid", true, 5, 0.5, false, true, 1},
                     AddCase{"BeyondTheLastRefused", false, 25, 1, false, false, 1},
                     AddCase{"BeyondTheLastAppended", false, 25, 1, true, true, 1}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, RemoveControlPoint_NeverTheFirst_TheLastOnlyWhenAllowed)
 {
@@ -413,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0, 0},
         MoveCase{"EmptySelection", {{0, 0}, {10, 0}, {20, 0}}, {}, 3, 3, 0, 0},
         MoveCase{"PointListedTwiceMovesOnce", {{0, 0}, {10, 8}, {20, 0}}, {1, 1}, 2, 5, 2, 2}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(DataTrackFixture, SwitchToControlPoints_FromDirect)
 {

@@ -5,6 +5,7 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include "KelvarinViewModel/FlatTrack.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, DataTracksPaging,
                                          PagingCase{"OnePageEvenFarPastTheEdge", -800, 40.0, -1600},
                                          PagingCase{"ClampedToTheScrollRange", -3000, 40.0, -3200},
                                          PagingCase{"EndOfTheCurve", -3200, 40.0, -3200}),
-                         [](const testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(DataTracksViewModelTest, ASeekFromOneCanvas_MovesEveryTrackOfTheProject)
 {

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "Support/ParamName.h"
 #include "Support/PropertyRecorder.h"
 
 #include <QLocale>
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line:1 Invalid Switch Index: Value must be an integer between 0 and 3."},
         ParseCase{"StateTwo", "00:00:01,0,2", {}, "Line:1 Invalid Switch State: Value must be 0 or 1."},
         ParseCase{"StateEmpty", "00:00:01,0,", {}, "Line:1 Invalid Switch State: Value must be 0 or 1."}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(ImportIoScriptTest, ParseTime_AcceptsTheCulturesDecimalSeparator)
 {

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Mark.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkTimeText,
                                          TimeTextCase{"FractionOfASample", 0.5, "00:00.00"},
                                          TimeTextCase{"NaNHasNoText", std::numeric_limits<double>::quiet_NaN(), ""},
                                          TimeTextCase{"BeyondATimeSpanHasNoText", 1e20, ""}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(Mark, TimeTextOf_NaN_IsAnArgumentError)
 {

@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/ObservableCollectionMirror.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         MirrorCase{"MoveOneBack", {"a", "e", "b", "c", "d"}, {Action::Move, {"e"}, 1, {"e"}, 4}, "aebcd", 0},
         MirrorCase{"MoveSeveral", {"c", "d", "e", "a", "b"}, {Action::Move, {"a", "b"}, 3, {"a", "b"}, 0}, "cdeab", 0},
         MirrorCase{"Reset", {"q", "r"}, {Action::Reset, {}, -1, {}, -1}, "qr", 2}),
-    [](const testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
+    KelvarinTests::ParamName);
 
 TEST_F(ObservableCollectionMirrorTest, AfterDispose_ChangesNoLongerReachTheTarget_AndASecondDisposeDoesNothing)
 {

@@ -4,6 +4,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Support/LogCapture.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedDataHome.h"
 #include "Support/ScopedImmutable.h"
 
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true},
         LoadCase{"BlankFile", "  \r\n", nullptr, [](const Settings& s) { EXPECT_EQ(s.VideoVolume, 100); }, true}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST_F(SettingsTest, ChangedValue_SaveRewritesTheWholeFile)
 {
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DevToolSettingsTest,
                                          DevToolCase{"Blank", " ", false, true},
                                          DevToolCase{"Malformed", "{\"EnableScreenshotTool\": tru}", false, true},
                                          DevToolCase{"Null", "null", false, true}),
-                         [](const testing::TestParamInfo<DevToolCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Kelvarin

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Timecode.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"DropRateHour", 3600, 29.97, "00:59:56:12"},    // 107892 frames
         FormatCase{"DropRateSecond", 1, 29.97, "00:00:01:00"},     // 29.97 frames become 30
         FormatCase{"HoursBeyondTwoDigits", 360000, 25, "100:00:00:00"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(Timecode, Format_IgnoresTheProcessLocale)
 {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimecodeSnap,
                                          SnapCase{"NoRateUnchanged", 1.234, 0, 1.234},
                                          SnapCase{"NegativeRateUnchanged", 1.234, -30, 1.234},
                                          SnapCase{"DropRate", 1, 29.97, 30 / 29.97}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Kelvarin

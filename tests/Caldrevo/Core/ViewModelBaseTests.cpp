@@ -1,5 +1,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 
+#include "Support/ParamName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ViewModelBaseEquality,
                                          EqualCase{"StoredNaNNeverEqual", NaN, NaN, true},
                                          EqualCase{"NaNReplacesNumber", 1.0, NaN, true},
                                          EqualCase{"NumberReplacesNaN", NaN, 1.0, true}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(ViewModelBase, StringSetter_ComparesOrdinally)
 {

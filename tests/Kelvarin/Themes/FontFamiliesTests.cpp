@@ -1,5 +1,7 @@
 #include "Kelvarin/Themes/FontFamilies.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -29,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResolveCase{"NextPreferred", {"SimHei", "Noto Sans CJK SC"}, {"AR PL UMing", "Noto Sans CJK SC"}, "Noto Sans CJK SC"},
                     ResolveCase{"NonePreferred", {"SimHei"}, {"AR PL UMing"}, "AR PL UMing"},
                     ResolveCase{"NothingInstalled", {"SimHei"}, {}, ""}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(FontFamilies, Cjk_IsAnInstalledFamilyThatShowsChinese)
 {

@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/AppDataFolder.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/LogCapture.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SanitizeCase{"ControlCharacters", QString("a") + QChar(1) + QChar(31) + "b", "a__b"},
                     SanitizeCase{"TrimmedCaseAndChineseKept", "  Big 转弯 \t", "Big 转弯"},
                     SanitizeCase{"Blank", "   ", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST_F(ClipLibraryTest, Save_WritesTheClipIndentedUnderItsNameAndRemembersTheFile)
 {

@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitShaperLimitsForTests,
         LimitsCase { "TurntableInStroke", MotionModes::StrokePercent, 0, Functions::Turntable, { 90, 180 } },
         LimitsCase { "Output", MotionModes::Pose, 400, Functions::ExternalIOY2, {} },
         LimitsCase { "Unset", MotionModes::Pose, 400, Functions::Unset, {} }),
-    [](const ::testing::TestParamInfo<LimitsCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 std::vector<double> StepOf30()
 {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitShaperCopyTests,
         CopyCase { "Constant", std::vector<double>(50, 3.5), 1, 1 },
         CopyCase { "NoLimits", { 0, 100, -100, 0 }, 0, -5 },
         CopyCase { "NaNLimits", { 0, 100, -100, 0, 7 }, NaN, NaN }),
-    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(LimitShaperTests, Causal_Step_FollowsLateWithinVelocityLimit)
 {
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitShaperBoundsTests,
     ::testing::Values(BoundsCase { "Both", 120, 900 }, BoundsCase { "VelocityOnly", 50, 0 },
         BoundsCase { "AccelerationOnly", 0, 400 }, BoundsCase { "Tight", 5, 20 },
         BoundsCase { "Loose", 5000, 100000 }),
-    [](const ::testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(LimitShaperTests, ShapeSamples_ShapedValueOutsideRange_IsClamped)
 {

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Effects/Smoother.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         MovingAverageCase{"NegativeWindowCopies", {0, 0, 9, 0, 0}, -7, {0, 0, 9, 0, 0}},
         MovingAverageCase{"Empty", {}, 5, {}},
         MovingAverageCase{"OneValue", {4}, 5, {4}}),
-    [](const testing::TestParamInfo<MovingAverageCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(Smoother, MovingAverage_MatchesSumsTakenAfresh)
 {
@@ -129,7 +130,7 @@ TEST_P(ButterworthGain, ForwardBackwardScalesASineByTheSquaredMagnitudeWithoutLa
 INSTANTIATE_TEST_SUITE_P(Smoother, ButterworthGain,
                          testing::Values(GainCase{"Below", 1.0}, GainCase{"Above", 10.0},
                                          GainCase{"FarAbove", 20.0}),
-                         [](const testing::TestParamInfo<GainCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST(Smoother, Butterworth_AtTheCutoff_HalvesTheAmplitudeWithoutLag)
 {
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnchangedCase{"NaNCutoff", {0, 9, 0, 9, 0}, std::numeric_limits<double>::quiet_NaN()},
                     UnchangedCase{"TwoSamples", {0, 9}, 5.0},
                     UnchangedCase{"Empty", {}, 5.0}),
-    [](const testing::TestParamInfo<UnchangedCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(Smoother, Apply_DispatchesByKind)
 {

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Effects/WaveformGenerator.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"RampOfOneSample", WaveformKinds::Ramp, 1, 10, 7, 0, {{0, 0, 10}}},
         SampleCase{"ImpulseWithoutDecayTime", WaveformKinds::Impulse, 200, 4, 3, 0, {{0, 199, 0}}},
         SampleCase{"ImpulseDecays", WaveformKinds::Impulse, 200, 4, 1, 0.5, {{25, 25, 4 * 0.60653065971263342}}}),
-    [](const testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(WaveformGenerator, Noise_SameSeedGivesTheSameSequence)
 {

@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
 
+#include "Support/ParamName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {3, 3, HandleModes::Vector, -1, -3, 2, 1}},
         ModeCase{"NotInTheListStoresZeroHandles", {3, 3, HandleModes::Auto, 5, 5, 5, 5}, HandleModes::Free,
                  {3, 3, HandleModes::Free, 0, 0, 0, 0}, false}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(BezierControlPoint, SetHandleMode_SameMode_ReportsNothing)
 {

@@ -3,6 +3,7 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_P(BezierAutoAgainstHermite, StoringTheHandlesInEffectKeepsTheCurve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, BezierAutoAgainstHermite, testing::ValuesIn(Curves),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(BezierSpline, HoldsY0BeforeTheFirstPoint_AndLeavesSamplesAfterTheLast)
 {
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"Newton", 0, 0, 1, 1, 0.25, 0.3263518223330697},
                     // X = t³: Newton's first step leaves [0, 1], bisection finds t = 0.1.
                     SolveCase{"Bisection", 0, 0, 0, 1, 0.001, 0.1}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 struct HandleCase {
     const char* name;
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HandleCase{"DerivedAuto", &BezierSpline::GetDerivedHandles, PeakWithStored, 0, {0, 0, 1, 1}},
                     HandleCase{"DerivedOutOfRange", &BezierSpline::GetDerivedHandles, PeakWithStored, 3, {0, 0, 0, 0}},
                     HandleCase{"DerivedNegativeIndex", &BezierSpline::GetDerivedHandles, PeakWithStored, -1, {0, 0, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 struct MirrorCase {
     const char* name;
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BezierMirror,
                                          MirrorCase{"WithinGap", 1, 0, 0, -2, 3, -2, 0},
                                          MirrorCase{"ShortenedToGap", 1, 1, 0, -4, 2, -2, -2},
                                          MirrorCase{"NoGapNoLimit", 1, 0, 0, -4, 0, -4, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Kelvarin::Interpolation

@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Interpolation/CubicBezier.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EasingCase{"ElasticHalf", EasingKinds::Elastic, 0.5, ElasticHalf},
                     EasingCase{"ElasticAtOne", EasingKinds::Elastic, 1, 1},
                     EasingCase{"ElasticPastOne", EasingKinds::Elastic, 1.7, 1}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(Easing, UnknownKind_FailsNamingKind)
 {

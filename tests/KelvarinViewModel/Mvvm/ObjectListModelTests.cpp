@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <QMetaMethod>
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MoveCase{"FirstToLast", 0, 3, 4, "bcda"}, MoveCase{"LastToFirst", 3, 0, 0, "dabc"},
                     MoveCase{"OneDown", 1, 2, 3, "acbd"}, MoveCase{"OneUp", 2, 1, 1, "acbd"},
                     MoveCase{"InnerDown", 0, 2, 3, "bcad"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(ObjectListModel, MoveInPlace_AnnouncesNothing)
 {

@@ -6,6 +6,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include "KelvarinViewModel/FlatTrack.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                           p.UndoHistory().Undo();
                       },
                       true}),
-    [](const testing::TestParamInfo<AnyChangeCase>& info) { return std::string(info.param.name); });
+    KelvarinTests::ParamName);
 
 TEST_F(ProjectViewModelTest, AMarkDraggedForThreeSeconds_IsOneUndoStep)
 {
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkSearchCase{"PreviousAt1_01", false, 1.01, 1},
                     MarkSearchCase{"PreviousTieFirstInCollection", false, 2.006, 0},
                     MarkSearchCase{"PreviousAt2_004SkipsTheMarksAt2", false, 2.004, 1}),
-    [](const testing::TestParamInfo<MarkSearchCase>& info) { return std::string(info.param.name); });
+    KelvarinTests::ParamName);
 
 TEST_F(ProjectViewModelTest, NoMarks_NeitherDirectionFindsOne)
 {
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ProjectLoop,
                          testing::Values(LoopCase{"InOrder", 3.0, 5.0, true}, LoopCase{"Reversed", 5.0, 3.0, false},
                                          LoopCase{"Empty", 3.0, 3.0, false}, LoopCase{"NoStart", std::nullopt, 5.0, false},
                                          LoopCase{"NoEnd", 3.0, std::nullopt, false}, LoopCase{"NaNEnd", 3.0, NaN, false}),
-                         [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(ProjectViewModelTest, LoopEnds_RaiseIsLoopActiveFirst_AndNothingForAnEqualOrNaNAgain)
 {

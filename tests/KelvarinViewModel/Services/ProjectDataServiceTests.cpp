@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Mark.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -298,7 +299,7 @@ TEST_P(OverlayTest, ValidPositionsOtherThanTheTracksOwnAreKeptDuplicatesIncluded
 INSTANTIATE_TEST_SUITE_P(Overlays, OverlayTest,
                          testing::Values(OverlayCase{"Twice", "[1, 1]", 2}, OverlayCase{"Own", "[0]", 0},
                                          OverlayCase{"OutOfRange", "[-1, 2]", 0}, OverlayCase{"Null", "null", 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(ProjectDataServiceTest, LoadProject_SameIdsAndEmptyControlPointCurve_Load)
 {

@@ -3,6 +3,7 @@
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownEditMode", R"({"CurvesData":[{"EditMode":2}]})", "CurvesData[0].EditMode is 2"},
         BrokenCase{"MalformedTimeLength", R"({"TimeLength":"1 min"})", "time span"},
         BrokenCase{"EnumerationAsText", R"({"MotionMode":"Pose"})", "Expected an enumeration"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 // The list is refused while it is read, before it takes up memory.
 TEST_F(ProjectFileTest, MoreIndexesThanADayOfSamples_FailsNamingTheFile)

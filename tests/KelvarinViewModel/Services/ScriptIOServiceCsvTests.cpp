@@ -4,6 +4,7 @@
 #include "KelvarinViewModel/DataTrackImportSetting.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
 #include "Support/TempFolder.h"
 
@@ -175,7 +176,7 @@ TEST_P(ScriptIOServiceImportLength, ReplacesSamplesWithinTheTracksLength)
 INSTANTIATE_TEST_SUITE_P(Lengths, ScriptIOServiceImportLength,
                          testing::Values(LengthCase{"LongerScript", 500, 300}, LengthCase{"ShorterScript", 200, 200},
                                          LengthCase{"EmptyScript", 0, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST_F(ScriptIOServiceCsv, Import_ValueTracksBecomeDirectAndTakeTheirSlot)
 {

@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/Services/ScriptIOServiceFixture.h"
 
+#include "Support/ParamName.h"
+
 #include <chrono>
 
 namespace Kelvarin::Services {
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"ItemAtZeroGivenLater", {Item(milliseconds(500), 0), Item(seconds(0), 1)}, {{0, 1}, {50, 0}, {99, 0}}},
                     StartCase{"SameTimeFirstWins", {Item(milliseconds(300), 1), Item(milliseconds(300), 0)}, {{0, 0}, {30, 1}, {99, 1}}},
                     StartCase{"AtTheLastSample", {Item(milliseconds(990), 1)}, {{0, 0}, {99, 1}}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(ScriptIOServiceIoScript, ItemsOutsideAreCountedAndAllOutsideLeavesTheTrack)
 {

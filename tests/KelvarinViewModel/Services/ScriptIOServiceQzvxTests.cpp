@@ -5,6 +5,7 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/StringCompression.h"
+#include "Support/ParamName.h"
 #include "Support/TempFolder.h"
 
 #include <cmath>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScriptIOServiceQzvxValue,
                          testing::Values(ValueCase{"TieDown", 0.03125, "0.0312"}, ValueCase{"TieUp", 0.09375, "0.0938"},
                                          ValueCase{"Rounded", 1.23456, "1.2346"}, ValueCase{"Half", 1.5, "1.5"},
                                          ValueCase{"Whole", -2, "-2"}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST_F(ScriptIOServiceQzvx, InvertedTrackWritesItsRealValues)
 {

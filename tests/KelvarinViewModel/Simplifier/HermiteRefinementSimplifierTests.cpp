@@ -2,8 +2,9 @@
 
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "KelvarinViewModel/Simplifier/SimplifierDriver.h"
-#include "KelvarinViewModel/Simplifier/SimplifyCanceled.h"
 #include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
+#include "KelvarinViewModel/Simplifier/SimplifyCanceled.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrackCase{"PureNoise10Percent", [] { return TestData::NoisyMotion(600, 5, 4.0); }, 10.0},
                     TrackCase{"Steps1Percent", [] { return TestData::Steps(500); }, 1.0},
                     TrackCase{"Ramp1Percent", [] { return TestData::Ramp(300); }, 1.0}),
-    [](const testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(HermiteRefinementSimplifier, FewerThanThreePoints_ComeBackAsTheyAre)
 {
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtremaCase{"Monotone", {0, 1, 2, 3}, 0.5, {}},
                     ExtremaCase{"ReversalBelowThreshold", {0, 2, 1.2, 1.3}, 1, {}},
                     ExtremaCase{"TwoPoints", {0, 5}, 1, {}}),
-    [](const testing::TestParamInfo<ExtremaCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(HermiteRefinementSimplifier, SimplifyToCount_StaysAtOrJustBelowTheTarget)
 {

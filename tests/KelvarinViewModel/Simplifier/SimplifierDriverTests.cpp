@@ -1,8 +1,9 @@
 #include "KelvarinViewModel/Simplifier/SimplifierDriver.h"
 
+#include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
 #include "KelvarinViewModel/Simplifier/SimplifyCanceled.h"
 #include "Quennick/CommonModule/Exceptions.h"
-#include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Simplifier, ByMaxErrorGoals,
                          testing::Values(GoalCase{"Sine1Percent", TestData::Sine(1000, 5), 1.0},
                                          GoalCase{"Sine5Percent", TestData::Sine(1000, 5), 5.0},
                                          GoalCase{"Motion2Percent", TestData::NoisyMotion(4000, 2, 0.0), 2.0}),
-                         [](const testing::TestParamInfo<GoalCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST(SimplifierDriver, ByCount_StopsWithinTheSlackBelowTheTarget)
 {

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Simplifier/SimplifyViewModel.h"
 
 #include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
+#include "Support/ParamName.h"
 #include "Support/PropertyRecorder.h"
 
 #include <QCoreApplication>
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NoiseCase{"NineAllKept", {0, 5, -5, 5, -5, 5, -5, 5, 0}, 9, false},
                     NoiseCase{"TenSixKept", {0, 0, 0, 5, 5, 5, 0, 0, 0, 0}, 6, true},
                     NoiseCase{"TenFiveKept", {0, 0, 0, 0, 5, 5, 5, 5, 5, 0}, 5, false}),
-    [](const testing::TestParamInfo<NoiseCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Kelvarin::Simplifier

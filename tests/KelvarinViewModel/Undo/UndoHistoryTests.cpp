@@ -5,6 +5,7 @@
 #include "KelvarinViewModel/Undo/CompositeAction.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MergeCase{"OneAndAHalfSecondsStartsAStep", 1.5, "Title", false, 2},
                     MergeCase{"OtherPropertyStartsAStep", 0.5, "Color", false, 2},
                     MergeCase{"OtherMarkStartsAStep", 0.5, "Title", true, 2}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(MarkEdits, RunOfEditsEachWithinASecond_IsOneStepFromFirstBeforeToLastAfter)
 {

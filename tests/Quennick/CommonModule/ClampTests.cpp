@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/Clamp.h"
 
+#include "Support/ParamName.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampTests,
         ClampCase { "Above", 9, 1, 5, 5 }, ClampCase { "EmptyRange", 9, 4, 4, 4 },
         ClampCase { "NaNValue", NaN, 1, 5, NaN }, ClampCase { "NaNMin", -7, NaN, 5, -7 },
         ClampCase { "NaNMax", 70, 1, NaN, 70 }),
-    [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(ClampTests, Clamp_MinAboveMax_FailsNamingMin)
 {

@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/FileLoggerV2.h"
 
 #include "Quennick/CommonModule/LogException.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogNameCase{"Midnight", QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 0)), "Log_20240229_000000_000.log"},
         LogNameCase{"LastMillisecondOfYear", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59, 999)),
                     "Log_20231231_235959_999.log"}),
-    [](const testing::TestParamInfo<LogNameCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 // Each test gets its own empty Logs folder and leaves the default logger as it found it.
 class FileLoggerTest : public testing::Test {
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Archive.bin", 1}},
                    {"zz_notes.txt", "Log_20250102_000000_000.log"}},
         BudgetCase{"EmptyFolder_NothingHappens", {}, {}}),
-    [](const testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST_F(FileLoggerTest, DeleteOldLogs_MissingFolder_DoesNothing)
 {

@@ -1,5 +1,6 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 
+#include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ((*o.Handles)[0].InOffsetX, -1.5);
                      EXPECT_EQ((*o.Handles)[1].PointIndex, 0);
                  }}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 struct BadCase {
     const char* Name;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"Malformed", R"({"Port": 1 "Language": "en"})", "not valid JSON"},
                     BadCase{"TrailingContent", R"({} {})", "not valid JSON"},
                     BadCase{"RootNotAnObject", "[1]", "Expected an object"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 std::string Nested(int depth)
 {
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, JsonFileEncodingTest,
                          testing::Values(EncodingCase{"Utf8WithMark", QByteArray("\xEF\xBB\xBF{\"Language\":\"中文\"}")},
                                          EncodingCase{"Utf8WithoutMark", QByteArray("{\"Language\":\"中文\"}")},
                                          EncodingCase{"Utf16LittleEndian", Utf16Le(QStringLiteral("{\"Language\":\"中文\"}"))}),
-                         [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST_F(JsonFileTest, InvalidUtf8_BecomesReplacementCharacter)
 {

@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpanCase{"DaysAndFraction", std::chrono::duration_cast<TimeSpan>(26h + 3min + 4500ms), "1.02:03:04.5000000"},
                     SpanCase{"Negative", -std::chrono::duration_cast<TimeSpan>(90s), "-00:01:30"},
                     SpanCase{"OneTick", TimeSpan(1), "00:00:00.0000001"}),
-    [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 class TimeSpanRejectTest : public testing::TestWithParam<const char*> {};
 
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "2024-05-01T09:30:00-05:30"},
                     DateCase{"Utc", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
                              "1999-12-31T23:59:59.999+00:00"}),
-    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(DateTime, SevenFractionDigitsAndZulu_Read)
 {

@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ShortestNumberTest,
                                          NumberCase{"Largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
                                          NumberCase{"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), "5e-324"},
                                          NumberCase{"NegativeZeroKeepsItsSign", -0.0, "-0.0"}),
-                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST(JsonWriter, RandomBitPatterns_ReadBackBitForBit)
 {
@@ -236,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"NoncharacterBeyondBmp", "\xF4\x8F\xBF\xBF", R"("\uDBFF\uDFFF")"},
                     EscapeCase{"AssignedBeyondBmp", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
                     EscapeCase{"InvalidUtf8", "a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(JsonWriter, QStringWithChineseAndQuote_WrittenAsUtf8)
 {

@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/ListExtensions.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -35,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, AdjustToCountTest,
                          testing::Values(AdjustCase{"Shorter", 3, {10, 11, 12}},
                                          AdjustCase{"Longer", 8, {10, 11, 12, 13, 14, 500, 600, 700}},
                                          AdjustCase{"Equal", 5, {10, 11, 12, 13, 14}}, AdjustCase{"Zero", 0, {}}),
-                         [](const testing::TestParamInfo<AdjustCase>& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST(AdjustToCount, NegativeTarget_ThrowsAndLeavesTheListAlone)
 {

@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/NumberText.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -32,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextFixed,
                                          FixedCase{"Infinity", std::numeric_limits<double>::infinity(), 2, "Infinity"},
                                          FixedCase{"Largest", -std::numeric_limits<double>::max(), 0,
                                                    "-179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368"}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(NumberText, RoundTrip_IsShortestAndIgnoresTheProcessLocale)
 {

@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/StringCompression.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
 #include "Support/TempFolder.h"
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StringCompressionBroken,
                                          BrokenCase{"ZlibFraming", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)},
                                          BrokenCase{"Truncated", Truncated()}, BrokenCase{"BadChecksum", BadChecksum()},
                                          BrokenCase{"TrailingGarbage", StringCompression::CompressString("x") + "junk"}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(StringCompression, DecompressString_StopsBeyondTheLimit)
 {

@@ -1,5 +1,7 @@
 #include "Quennick/CommonModule/StructExt.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         TooShortCase{"MissingArray",
                      [] { StructExt::BytesToStructV2<GeneralParameters>(static_cast<const std::vector<std::uint8_t>*>(nullptr)); },
                      "bytes", "Value cannot be null."}),
-    [](const testing::TestParamInfo<TooShortCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(StructExt, MissingArray_IsTheNullArgumentError)
 {

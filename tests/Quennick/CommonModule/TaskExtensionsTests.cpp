@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/TaskExtensions.h"
 
 #include "Support/LogCapture.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ForgetCase{"IsCancelled", Ending::IsCancelled, false, {}},
                     ForgetCase{"CancelledAlready", Ending::IsCancelled, true, {}},
                     ForgetCase{"Completes", Ending::Completes, false, {}}),
-    [](const testing::TestParamInfo<ForgetCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(Forget, PromiseAbandonedWithoutResult_LogsNothing)
 {

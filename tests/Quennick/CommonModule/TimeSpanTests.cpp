@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/TimeSpan.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeSpanFromSecondsTest,
                                          SecondsCase{"NegativeBelowOneTick", -0.99e-7, 0},
                                          SecondsCase{"Negative", -2.25, -22'500'000},
                                          SecondsCase{"NearTheLongestSpan", 9.2e11, 9'200'000'000'000'000'000}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         KelvarinTests::ParamName);
 
 TEST(TimeSpanFromSeconds, NotANumberOrBeyondTheRange_IsRefused)
 {

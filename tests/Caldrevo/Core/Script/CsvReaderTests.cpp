@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/LogCapture.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedLocale.h"
 #include "Support/TempFolder.h"
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"TwoPoints", "1.5.5", NAN}, CellCase{"TwoSigns", "+-1", NAN},
                     CellCase{"OnlySign", "-", NAN}, CellCase{"OnlyPoint", ".", NAN},
                     CellCase{"Quoted", "\"1\"", NAN}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(CsvReader, ParseScriptLine_FillsElevenCellsAndIgnoresTheRest)
 {
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"Utf16BigEndian", Utf16(u"1,2,3,4,5,6\n", true), false, 1},
                     FileCase{"Utf32LittleEndian", Utf32LittleEndian("1,2,3,4,5,6\n"), false, 1},
                     FileCase{"OnlyHeader", "Pitch,Roll,Yaw,Sway,Surge,Heave\n", true, 0}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(CsvReader, Open_EmptyFileFailsWithIndexOutOfRange)
 {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"DisplayText", "External IO Y1", {}, "Invalid column header 'External IO Y1'."},
         HeaderCase{"EmptyCell", "Pitch,,Roll", {}, "Invalid column header ''."},
         HeaderCase{"BeyondInt32", "Pitch,99999999999", {}, "Invalid column header '99999999999'."}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(CsvReader, Open_LogsThePathAsAnArgument)
 {

@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/Script/CsvWriter.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"BinaryBelowHalf", 2.00005, "2.0000"},
                     ValueCase{"Float", static_cast<double>(0.1f), "0.1000"},
                     ValueCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "NaN"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(CsvWriter, AppendValue_IgnoresTheProcessLocale)
 {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Y3", {Functions::ExternalIOY3, Functions::Turntable}, 10},
                     CountCase{"Y4First", {Functions::ExternalIOY4, Functions::ExternalIOY1}, 11},
                     CountCase{"UndefinedIgnored", {Functions(40)}, 6}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(CsvWriter, ColumnOf_FollowsTheRowSlots)
 {

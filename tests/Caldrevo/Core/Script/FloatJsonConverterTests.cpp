@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonExt2.h"
+#include "Support/ParamName.h"
 #include "Support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"TieToEvenUp", 0.09375f, "0.0938"}, WriteCase{"Rounded", 1.23456f, "1.2346"},
                     WriteCase{"FloatNoise", 0.1f, "0.1"}, WriteCase{"Tiny", 0.00004f, "0"},
                     WriteCase{"LargeUnrounded", 1e20f, "100000002004087734272"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(FloatJsonConverter, Write_NonFiniteFails)
 {

@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FunctionsExtFromString,
                                          TextCase{"Stroke6", "Stroke6", Functions::Stroke6},
                                          TextCase{"Turntable", "Turntable", Functions::Turntable},
                                          TextCase{"ExternalIO", "External IO Y2", Functions::ExternalIOY2}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 struct BadTextCase {
     const char* name;
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FunctionsExtFromStringFails,
                                          BadTextCase{"LowerCase", "pitch"},
                                          BadTextCase{"TrailingBlank", "Pitch "},
                                          BadTextCase{"Missing", QString()}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(FunctionsExt, ToString_GivesDisplayTexts)
 {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"ExternalIOY1", Functions::ExternalIOY1, {RowSlotKind::IoState, 0}},
                     SlotCase{"ExternalIOY4", Functions::ExternalIOY4, {RowSlotKind::IoState, 3}},
                     SlotCase{"OutsideTheEnumeration", static_cast<Functions>(18), {RowSlotKind::None, 0}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Caldrevo::Core::Script

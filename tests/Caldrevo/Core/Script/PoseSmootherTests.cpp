@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/Script/PoseSmoother.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PoseSmoothParamsForPoseTests,
         PoseLimitsCase { "Supplied", 7, { 7, 7, 7, 7, 7, 7 }, { 7, 7, 7, 7, 7, 7 } },
         PoseLimitsCase { "Zero", 0, { 20, 20, 20, 300, 300, 300 }, { 200, 200, 200, 3000, 3000, 3000 } },
         PoseLimitsCase { "NaN", NaN, { 20, 20, 20, 300, 300, 300 }, { 200, 200, 200, 3000, 3000, 3000 } }),
-    [](const ::testing::TestParamInfo<PoseLimitsCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(PoseSmoothParamsTests, ForStrokePercent_TurnsMillimetresIntoPercent)
 {

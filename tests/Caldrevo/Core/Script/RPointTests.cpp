@@ -1,5 +1,7 @@
 #include "Caldrevo/Core/Script/RPoint.h"
 
+#include "Support/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -35,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "RPoint:2.6750,1234567.5000"},
                     TextCase{"NegativeZero", {-0.001, 0}, "X:-0.00 , Y:0.00", "RPoint:-0.0010,0.0000"},
                     TextCase{"NaN", {std::numeric_limits<double>::quiet_NaN(), 0}, "X:NaN , Y:0.00", "RPoint:NaN,0.0000"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(RPoint, GetClone_IsAnEqualValue)
 {

@@ -2,6 +2,7 @@
 
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptConverterClampTests,
     ::testing::Values(ClampCase { "BelowShortest", -400, 300, 0 },
         ClampCase { "BeyondLongest", 400, 300, 100 },
         ClampCase { "BeyondUsableStroke", 400, 150, 50 }),
-    [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 // Converting to strokes and back gives every axis back, Roll and Surge with their own sign.
 void ExpectRoundTrip(const Script& poses)
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptConverterFailureTests,
             "Row 2 of the script gives a stroke of actuator 4" },
         FailureCase { "StrokesNoPoseReaches", MotionModes::StrokePercent, { 0, 1000, 0, 1000, 0, 1000 },
             false, "Row 2 of the script has leg lengths that no platform pose reaches." }),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Caldrevo::Core::Script

@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/Script/ScriptReader.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TurntableInSomeRowsWithoutHeader", "1,2,3,4,5,6,90\n1,2,3,4,5,6\n", "Invalid turntable data at column 6"},
         FailureCase{"TurntableInSomeRowsWithHeader", "Turntable,Pitch,Roll,Yaw,Sway,Surge,Heave\n90,1,2,3,4,5,6\n,1,2,3,4,5,6\n",
                     "Invalid data at column 0"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(ScriptReaderCsv, WithoutHeader_MapsColumnsToSlots)
 {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"PoseHeaderWithPercentValues", "Pitch,Roll,Yaw,Sway,Surge,Heave\n1,2,3,4,5,6\n", MotionModes::Pose},
                     ModeCase{"StrokeHeaderWithLargeValues", "stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n-5,200,3,4,5,6\n",
                              MotionModes::StrokePercent}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(ScriptReaderCsv, WithHeader_ColumnsInAnyOrderMapToTheirSlots)
 {

@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/StringCompression.h"
+#include "Support/ParamName.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ControlPointTrackWithoutPoints", R"({"CurvesData":[{"Points":[],"Function":1,"EditMode":1}]})"},
         BrokenCase{"SingleControlPoint", R"({"CurvesData":[{"Points":[{"X":5,"Y":1}],"Function":1,"EditMode":1}]})"},
         BrokenCase{"OnlyNegativeX", R"({"CurvesData":[{"Points":[{"X":-5},{"X":-2}],"Function":1,"EditMode":1}]})"}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST_F(ScriptReaderQzvx, NegativeIoPointFailsWithIndexOutOfRange)
 {
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ScriptReaderExtension,
                                          ExtensionCase{"Txt", "a.txt", false}, ExtensionCase{"None", "csv", false},
                                          ExtensionCase{"TrailingDot", "a.csv.", false},
                                          ExtensionCase{"DoubleExtension", "a.csv.txt", false}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(ScriptReader, Read_ReducesIoStatesForBothKinds)
 {

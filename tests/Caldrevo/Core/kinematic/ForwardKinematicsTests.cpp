@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/kinematic/ForwardKinematics.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForwardKinematicsInvalidTests,
     ::testing::Values(InvalidCase { "WidthZero", 500, 0, "width", "width 必须大于0" },
         InvalidCase { "BothZero", 0, 0, "length", "length 必须大于0" },
         InvalidCase { "LengthNegative", -1, 400, "length", "length 必须大于0" }),
-    [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(ForwardKinematicsTests, Solve_NotANumberSize_Passes)
 {

@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/kinematic/StewartKinematic.h"
 
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
+#include "Support/ParamName.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(ReferencePoses, StewartKinematicIkTests,
         IkCase { "Neutral", Vector6f::Zero(), Vector6f::Constant(840.44120f) },
         IkCase { "Tilted", Pose(5, -3, 8, 20, -15, 40),
             Pose(785.59996f, 907.96121f, 804.09110f, 950.15837f, 885.50622f, 913.11370f) }),
-    [](const ::testing::TestParamInfo<IkCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(StewartKinematicTests, IK_NeutralPose_LegsBetweenShortestAndLongest)
 {
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, CoordinateTransformTests,
         TransformCase { "X", Pose(0, 0, 0, 5, 0, 0), Pose(0, 0, 0, 0, -5, 0) },
         TransformCase { "Y", Pose(0, 0, 0, 0, 5, 0), Pose(0, 0, 0, 5, 0, 0) },
         TransformCase { "YawAndZ", Pose(0, 0, 25, 0, 0, 7), Pose(0, 0, 25, 0, 0, 7) }),
-    [](const ::testing::TestParamInfo<TransformCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 TEST(StewartKinematicTests, CoordinateTransform_NeutralFrame_KeepsPose)
 {

@@ -3,6 +3,7 @@
 #include "Caldrevo/Core/kinematic/ExamplePlatform.h"
 #include "Caldrevo/Core/kinematic/StewartKinematic.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsMaxTests,
     ::testing::Values(AbsMaxCase { "Empty", {}, 0 }, AbsMaxCase { "Negative", { -3, 2 }, 3 },
         AbsMaxCase { "NaNFirst", { NaN, -1, 0.5f }, 1 }, AbsMaxCase { "NaNLast", { 4, -2, NaN }, 4 },
         AbsMaxCase { "OnlyNaN", { NaN }, 0 }),
-    [](const ::testing::TestParamInfo<AbsMaxCase>& info) { return std::string(info.param.Name); });
+    KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Caldrevo::Core::kinematic

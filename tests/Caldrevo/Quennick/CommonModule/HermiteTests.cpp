@@ -1,6 +1,7 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SegmentCase{"Tangents", 0, 0, 1, 2, 0, 1, 1, 0.0},
                     SegmentCase{"SlopedTangentsQuarter", 0, 0, 1, 4, 4, 1, 1, 1},
                     SegmentCase{"CoincidentXGivesMean", 3, 2, 7, 3 + 1e-10, 4, -7, 3, 3}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(Hermite, PeakInTheMiddle_GetsZeroTangentAndDoesNotOvershoot)
 {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         TangentCase{"Limited", {{0, 0}, {1, 1}, {2, 101}}, {1, 3, 100}},
         TangentCase{"FlatSecantZeroes", {{0, 0}, {1, 0}, {2, 4}}, {0, 0, 4}},
         TangentCase{"TwoPoints", {{0, 1}, {4, 3}}, {0.5, 0.5}}),
-    [](const auto& info) { return info.param.name; });
+    KelvarinTests::ParamName);
 
 TEST(Hermite, SampleAtLastControlPoint_GetsItsY_AndTheNextIsNotWritten)
 {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HermiteFailure,
                                          FailureCase{"OnePoint", {{0, 1}}, "至少需要2个点才能进行插值.", false},
                                          FailureCase{"TooClose", {{0, 1}, {0.0005, 2}, {3, 0}}, "x1 和 x0 必须不相等！", true},
                                          FailureCase{"TooCloseAtTheEnd", {{0, 1}, {3, 2}, {3.0009, 0}}, "x1 和 x0 必须不相等！", true}),
-                         [](const auto& info) { return info.param.name; });
+                         KelvarinTests::ParamName);
 
 TEST(Hermite, InterpolateRange_WritesOnlyTheRangeWithTheWholeCurvesValues)
 {
