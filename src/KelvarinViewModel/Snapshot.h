@@ -31,7 +31,6 @@ public:
     void CopySamplesTo(std::vector<RPoint>& samples) const;
     // A ControlPoints snapshot's points as new control points.
     Interpolation::ControlPointList CloneControlPoints() const;
-    const std::vector<Interpolation::BezierPointValue>& ControlPointValues() const { return m_controlPoints; }
 
     // Bytes held by the snapshot's values.
     std::size_t MemoryBytes() const;
