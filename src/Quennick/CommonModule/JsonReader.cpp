@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <optional>
 
@@ -201,8 +200,10 @@ std::string_view JsonToken::Describe() const
     return "a token";
 }
 
-// Turns RapidJSON's callbacks into tokens. An exception must not unwind through the parser,
-// so it is kept and the parse is stopped instead.
+// Turns RapidJSON's callbacks into tokens. What a frame throws, like what the file stream
+// throws when a read fails, unwinds through the parser: RapidJSON supports leaving Parse by
+// an exception (its parse-error hook may throw), and its only resource, the token stack,
+// is reset by a guard in Parse and freed with the parser.
 template <typename Stream>
 class JsonReader::Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler<Stream>> {
 public:
@@ -247,8 +248,6 @@ public:
     bool StartArray() { return Send(Token(Kind::StartArray)); }
     bool EndArray(rapidjson::SizeType) { return Send(Token(Kind::EndArray)); }
 
-    std::exception_ptr Failure;
-
 private:
     static JsonToken Token(Kind type, std::string_view text = {})
     {
@@ -260,14 +259,9 @@ private:
 
     bool Send(const JsonToken& token)
     {
-        try {
-            m_reader.m_offset = m_stream.Tell();
-            m_reader.Dispatch(token);
-            return true;
-        } catch (...) {
-            Failure = std::current_exception();
-            return false;
-        }
+        m_reader.m_offset = m_stream.Tell();
+        m_reader.Dispatch(token);
+        return true;
     }
 
     JsonReader& m_reader;
@@ -282,9 +276,6 @@ bool JsonReader::Run(Stream& stream, const RootHandler& root)
     Handler<Stream> handler(reader, stream);
     rapidjson::Reader parser;
     const rapidjson::ParseResult result = parser.Parse<ParseFlags>(stream, handler);
-    if (handler.Failure) {
-        std::rethrow_exception(handler.Failure);
-    }
     if (result.Code() == rapidjson::kParseErrorDocumentEmpty) {
         return false;
     }
