@@ -3,7 +3,6 @@
 #include "KelvarinViewModel/AppDataFolder.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
-#include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/LogException.h"
 
 #include <QDir>
@@ -21,12 +20,16 @@ void KeepCopy(const QString& file)
 {
     const QString backup = file + QStringLiteral(".bak");
     try {
+        // QFile::copy never replaces a file, and the copy of the latest unreadable file is the
+        // one worth keeping.
+        QFile previous(backup);
+        if (previous.exists() && !previous.remove()) {
+            throw Quennick::CommonModule::IOException(previous.errorString().toStdString());
+        }
         QFile source(file);
-        if (!source.open(QIODevice::ReadOnly)) {
+        if (!source.copy(backup)) {
             throw Quennick::CommonModule::IOException(source.errorString().toStdString());
         }
-        const QByteArray bytes = source.readAll();
-        Quennick::CommonModule::JsonExt2::WriteFile(backup, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         spdlog::info("Kept a copy of the unreadable {StorageFile} as {Backup}", fmt::arg("StorageFile", file.toStdString()),
                      fmt::arg("Backup", backup.toStdString()));
     } catch (...) {

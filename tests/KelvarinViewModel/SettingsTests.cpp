@@ -167,6 +167,40 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BlankFile", "  \r\n", nullptr, [](const Settings& s) { EXPECT_EQ(s.VideoVolume, 100); }, true}),
     KelvarinTests::ParamName);
 
+TEST_F(SettingsTest, UnreadableFile_ReplacesAnOlderCopy)
+{
+    WriteFile("Settings.json.bak", "{\"Language\": \"old copy\"}");
+    WriteFile("Settings.json", "{broken");
+    const KelvarinTests::LogCapture log;
+
+    Settings settings;
+    settings.Load();
+
+    EXPECT_EQ(ReadFile("Settings.json.bak"), "{broken");
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Level, spdlog::level::info);
+}
+
+TEST_F(SettingsTest, CopyThatCannotBeMade_IsLoggedAndTheFileStillReplaced)
+{
+    // A folder in the copy's place can be neither removed as a file nor overwritten.
+    ASSERT_TRUE(QDir().mkpath(PathOf("Settings.json.bak")));
+    WriteFile("Settings.json.bak/keep", "x");
+    WriteFile("Settings.json", "{broken");
+    const KelvarinTests::LogCapture log;
+
+    Settings settings;
+    settings.Load();
+
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Level, spdlog::level::err);
+    EXPECT_EQ(entries[1].Message.substr(0, entries[1].Message.find('\n')),
+              "Could not keep a copy of the unreadable " + settings.StorageFile().toStdString() + "; it is replaced");
+    EXPECT_EQ(ReadFile("Settings.json").toStdString(), DefaultFile);
+}
+
 TEST_F(SettingsTest, ChangedValue_SaveRewritesTheWholeFile)
 {
     Settings settings;
