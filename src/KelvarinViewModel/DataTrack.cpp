@@ -4,7 +4,6 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/EditorEvents.h"
-#include "KelvarinViewModel/Interpolation/BezierSpline.h"
 #include "KelvarinViewModel/Interpolation/Linear.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
@@ -59,30 +58,6 @@ std::optional<qsizetype> SampleCountReaching(double x)
         return std::nullopt;
     }
     return static_cast<qsizetype>(count);
-}
-
-bool AscendingAndFinite(std::span<const Interp::BezierPointValue> values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!std::isfinite(values[i].X) || (i > 0 && !(values[i - 1].X < values[i].X))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The samples whose value can depend on control point k: a point feeds the tangents of its
-// neighbours, so segments k − 2 to k + 1 change, that is X from point k − 2 (from the first
-// sample when that is the first segment) to point k + 2. Both the old and the new positions
-// count, since samples change segment when a point moves.
-std::pair<double, double> AffectedX(std::span<const Interp::BezierPointValue> before,
-                                    std::span<const Interp::BezierPointValue> after, std::size_t k)
-{
-    const std::size_t n = after.size();
-    const double low = k >= 3 ? std::min(before[k - 2].X, after[k - 2].X) : -std::numeric_limits<double>::infinity();
-    const std::size_t last = std::min(k + 2, n - 1);
-    const double high = std::max(before[last].X, after[last].X);
-    return {low, high};
 }
 
 } // namespace
@@ -675,7 +650,8 @@ void DataTrack::Interpolation()
         ClampRange(0, m_points.size());
         return;
     }
-    InterpolateSpline(handles ? CurveKind::Bezier : CurveKind::Hermite);
+    m_resampler.Resample(handles ? Interp::IncrementalResampler::Curve::Bezier : Interp::IncrementalResampler::Curve::Hermite,
+                         m_controlPoints, m_points, m_minimum, m_maximum);
 }
 
 void DataTrack::InterpolateStepHold()
@@ -694,58 +670,9 @@ void DataTrack::InterpolateStepHold()
     }
 }
 
-void DataTrack::InterpolateSpline(CurveKind kind)
-{
-    Interp::BezierControlPoint::GatherValues(m_controlPoints, m_values);
-    const std::size_t sampleCount = m_points.size();
-    const bool incremental = m_lastKind == kind && m_lastValues.size() == m_values.size() &&
-                             m_lastSampleCount == sampleCount && m_lastMaximum == m_maximum &&
-                             m_lastMinimum == m_minimum && AscendingAndFinite(m_values) &&
-                             AscendingAndFinite(m_lastValues);
-    std::size_t first = 0;
-    std::size_t last = sampleCount;
-    if (incremental) {
-        double lowX = std::numeric_limits<double>::infinity();
-        double highX = -std::numeric_limits<double>::infinity();
-        for (std::size_t k = 0; k < m_values.size(); ++k) {
-            if (!(m_values[k] == m_lastValues[k])) {
-                const auto [low, high] = AffectedX(m_lastValues, m_values, k);
-                lowX = std::min(lowX, low);
-                highX = std::max(highX, high);
-            }
-        }
-        const auto toSample = [sampleCount](double x) {
-            return x <= 0 ? std::size_t{0}
-                          : (x >= static_cast<double>(sampleCount) ? sampleCount : static_cast<std::size_t>(x));
-        };
-        first = toSample(std::floor(lowX));
-        last = highX < lowX ? first : toSample(std::floor(highX) + 1);
-    }
-    if (kind == CurveKind::Bezier) {
-        Interp::BezierSpline::InterpolateRange(m_values, m_points, first, last);
-    } else {
-        m_positions.resize(m_values.size());
-        std::transform(m_values.begin(), m_values.end(), m_positions.begin(), [](const auto& v) { return v.Position(); });
-        Hermite::InterpolateRange(m_positions, m_points, first, last);
-    }
-    ClampRange(first, last);
-    m_lastKind = kind;
-    m_lastValues.swap(m_values);
-    m_lastSampleCount = sampleCount;
-    m_lastMaximum = m_maximum;
-    m_lastMinimum = m_minimum;
-}
-
 void DataTrack::ClampRange(std::size_t first, std::size_t last)
 {
-    for (std::size_t i = first; i < last; ++i) {
-        double& y = m_points[i].Y;
-        if (y > m_maximum) {
-            y = m_maximum;
-        } else if (y < m_minimum) {
-            y = m_minimum;
-        }
-    }
+    Interp::IncrementalResampler::Clamp(std::span<RPoint>(m_points).subspan(first, last - first), m_minimum, m_maximum);
 }
 
 void DataTrack::ClampPointsToLimits()

@@ -26,6 +26,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/DataTypes.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
+#include "KelvarinViewModel/Interpolation/IncrementalResampler.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 #include "KelvarinViewModel/Snapshot.h"
 #include "KelvarinViewModel/WarningRange.h"
@@ -346,8 +347,6 @@ signals:
     void RedoCommandChanged();
 
 private:
-    enum class CurveKind { None, Hermite, Bezier };
-
     void SetCurrentSnapshotIndex(int value);
     // Interpolates when asked and takes a snapshot when asked. When the interpolation fails,
     // runs undoListChange under SyncRoot to put the control points back, and rethrows.
@@ -355,9 +354,8 @@ private:
     // The number of samples changed in place: DataLengthChanged, then "DataLength".
     void RaiseDataLengthChanged();
     void InterpolateStepHold();
-    void InterpolateSpline(CurveKind kind);
     void ClampRange(std::size_t first, std::size_t last);
-    void ForgetInterpolation() { m_lastKind = CurveKind::None; }
+    void ForgetInterpolation() { m_resampler.Forget(); }
 
     Mvvm::EventAggregator& m_eventAggregator;
     mutable std::recursive_mutex m_syncRoot;
@@ -398,14 +396,9 @@ private:
     Mvvm::LazyCommand m_undoCommand;
     Mvvm::LazyCommand m_redoCommand;
 
-    // What the last spline interpolation was computed from, so the next one can recompute
-    // only the segments that changed; None when the samples may have changed since.
-    CurveKind m_lastKind = CurveKind::None;
-    std::vector<::Kelvarin::Interpolation::BezierPointValue> m_lastValues;
-    double m_lastMaximum = 0;
-    double m_lastMinimum = 0;
-    std::size_t m_lastSampleCount = 0;
-    std::vector<::Kelvarin::Interpolation::BezierPointValue> m_values;
+    // Recomputes only the samples a drag step changed.
+    ::Kelvarin::Interpolation::IncrementalResampler m_resampler;
+    // The two points of a straight-line track, reused between passes.
     std::vector<RPoint> m_positions;
 };
 
