@@ -48,7 +48,7 @@ LimitShaper::Limits LimitShaper::LimitsFor(const ProjectLimits& project, Functio
     if (function == Functions::Turntable) {
         return { project.TurntableMaxAngVel, project.TurntableMaxAngAcc };
     }
-    const float span = project.ActuatorLongest - project.ActuatorShortest;
+    const float span = project.Geometry.ActuatorLongest - project.Geometry.ActuatorShortest;
     if (project.MotionMode == MotionModes::StrokePercent && IsStroke(function) && span > 0) {
         return { project.Limits.MaxStrokeVel / span * 100, project.Limits.MaxStrokeAcc / span * 100 };
     }
@@ -140,8 +140,7 @@ LimitShaper::Limits LimitShaper::LimitsFor(const Project::ProjectViewModel& proj
     ProjectLimits limits;
     limits.MotionMode = project.MotionMode();
     limits.Limits = project.Limits();
-    limits.ActuatorShortest = project.ActuatorShortest();
-    limits.ActuatorLongest = project.ActuatorLongest();
+    limits.Geometry = project.Geometry();
     limits.TurntableMaxAngVel = project.TurntableMaxAngVel();
     limits.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
     return LimitsFor(limits, track.Function());

@@ -5,6 +5,7 @@
 // tracks and projects run on the UI thread.
 
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 #include "Caldrevo/Core/Script/Functions.h"
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/Script/RPoint.h"
@@ -39,8 +40,7 @@ public:
     struct ProjectLimits {
         Caldrevo::Core::Script::MotionModes MotionMode = Caldrevo::Core::Script::MotionModes::Pose;
         Caldrevo::Core::kinematic::MotionLimits Limits;
-        float ActuatorShortest = 0; // mm
-        float ActuatorLongest = 0;  // mm
+        Caldrevo::Core::kinematic::PlatformGeometry Geometry;
         float TurntableMaxAngVel = 0; // °/s
         float TurntableMaxAngAcc = 0; // °/s²
     };

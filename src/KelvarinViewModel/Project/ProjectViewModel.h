@@ -12,6 +12,7 @@
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/Disposable.h"
@@ -69,6 +70,7 @@ class ProjectViewModel : public Caldrevo::Core::ViewModelBase {
 public:
     using MotionModes = Caldrevo::Core::Script::MotionModes;
     using MotionLimits = Caldrevo::Core::kinematic::MotionLimits;
+    using PlatformGeometry = Caldrevo::Core::kinematic::PlatformGeometry;
     using TrackPtr = std::shared_ptr<DataTrack>;
     using MarkPtr = std::shared_ptr<Mark>;
     using TrackCollection = Mvvm::ObservableCollection<TrackPtr>;
@@ -154,18 +156,20 @@ public:
     void SetTurntableMaxAngVel(float value) { SetProperty(m_turntableMaxAngVel, value, "TurntableMaxAngVel"); }
     float TurntableMaxAngAcc() const { return m_turntableMaxAngAcc; }
     void SetTurntableMaxAngAcc(float value) { SetProperty(m_turntableMaxAngAcc, value, "TurntableMaxAngAcc"); }
-    float BaseLongSide() const { return m_baseLongSide; }
-    void SetBaseLongSide(float value) { SetProperty(m_baseLongSide, value, "BaseLongSide"); }
-    float BaseShortSide() const { return m_baseShortSide; }
-    void SetBaseShortSide(float value) { SetProperty(m_baseShortSide, value, "BaseShortSide"); }
-    float MotionLongSide() const { return m_motionLongSide; }
-    void SetMotionLongSide(float value) { SetProperty(m_motionLongSide, value, "MotionLongSide"); }
-    float MotionShortSide() const { return m_motionShortSide; }
-    void SetMotionShortSide(float value) { SetProperty(m_motionShortSide, value, "MotionShortSide"); }
-    float ActuatorShortest() const { return m_actuatorShortest; }
-    void SetActuatorShortest(float value) { SetProperty(m_actuatorShortest, value, "ActuatorShortest"); }
-    float ActuatorLongest() const { return m_actuatorLongest; }
-    void SetActuatorLongest(float value) { SetProperty(m_actuatorLongest, value, "ActuatorLongest"); }
+    // The platform's dimensions as one record.
+    const PlatformGeometry& Geometry() const { return m_geometry; }
+    float BaseLongSide() const { return m_geometry.BaseLongSide; }
+    void SetBaseLongSide(float value) { SetProperty(m_geometry.BaseLongSide, value, "BaseLongSide"); }
+    float BaseShortSide() const { return m_geometry.BaseShortSide; }
+    void SetBaseShortSide(float value) { SetProperty(m_geometry.BaseShortSide, value, "BaseShortSide"); }
+    float MotionLongSide() const { return m_geometry.MotionLongSide; }
+    void SetMotionLongSide(float value) { SetProperty(m_geometry.MotionLongSide, value, "MotionLongSide"); }
+    float MotionShortSide() const { return m_geometry.MotionShortSide; }
+    void SetMotionShortSide(float value) { SetProperty(m_geometry.MotionShortSide, value, "MotionShortSide"); }
+    float ActuatorShortest() const { return m_geometry.ActuatorShortest; }
+    void SetActuatorShortest(float value) { SetProperty(m_geometry.ActuatorShortest, value, "ActuatorShortest"); }
+    float ActuatorLongest() const { return m_geometry.ActuatorLongest; }
+    void SetActuatorLongest(float value) { SetProperty(m_geometry.ActuatorLongest, value, "ActuatorLongest"); }
 
     // Metadata from the project file; none for a project that was never saved. Raised by name
     // only (PropertyChanged).
@@ -247,12 +251,7 @@ private:
     MotionLimits m_limits;
     float m_turntableMaxAngVel = 0;
     float m_turntableMaxAngAcc = 0;
-    float m_baseLongSide = 0;
-    float m_baseShortSide = 0;
-    float m_motionLongSide = 0;
-    float m_motionShortSide = 0;
-    float m_actuatorShortest = 0;
-    float m_actuatorLongest = 0;
+    PlatformGeometry m_geometry;
     std::optional<QDateTime> m_createdAt;
     std::optional<QDateTime> m_modifiedAt;
 

@@ -34,8 +34,8 @@ LimitShaper::ProjectLimits ExampleProject(MotionModes mode, float actuatorSpan)
     project.Limits.MaxLinearAcc = 4000;
     project.Limits.MaxStrokeVel = 200;
     project.Limits.MaxStrokeAcc = 1000;
-    project.ActuatorShortest = 500;
-    project.ActuatorLongest = 500 + actuatorSpan;
+    project.Geometry.ActuatorShortest = 500;
+    project.Geometry.ActuatorLongest = 500 + actuatorSpan;
     project.TurntableMaxAngVel = 90;
     project.TurntableMaxAngAcc = 180;
     return project;
