@@ -33,16 +33,16 @@ namespace Interp = ::Kelvarin::Interpolation;
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The integer part of x as a sample index, saturated instead of undefined for values beyond
-// the index range (NaN counts as the lowest).
+// The integer part of x as a sample index, saturated at +-9e15 (where doubles stop holding
+// every integer) instead of undefined beyond the index range; NaN counts as the lowest.
 std::int64_t IntegerPart(double x)
 {
-    constexpr double Limit = 9.0e15;
-    if (std::isnan(x) || x <= -Limit) {
-        return std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Limit = 9'000'000'000'000'000;
+    if (std::isnan(x) || x <= -static_cast<double>(Limit)) {
+        return -Limit;
     }
-    if (x >= Limit) {
-        return std::numeric_limits<std::int32_t>::max();
+    if (x >= static_cast<double>(Limit)) {
+        return Limit;
     }
     return static_cast<std::int64_t>(x);
 }

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTrackLength,
                                          LengthCase{"Zero", 0, 1}, LengthCase{"Fraction", 0.2, 1},
                                          LengthCase{"Longest", 8'639'999.5, 8'640'000},
                                          LengthCase{"BeyondADay", 8'640'000, -1},
+                                         LengthCase{"BeyondExactIntegers", 1e16, -1},
+                                         LengthCase{"FarBelowZero", -1e16, -1},
                                          LengthCase{"NaN", std::numeric_limits<double>::quiet_NaN(), -1},
                                          LengthCase{"Infinite", std::numeric_limits<double>::infinity(), -1}),
                          KelvarinTests::ParamName);
