@@ -9,9 +9,6 @@
 namespace Kelvarin::Simplifier {
 namespace {
 
-// Often enough that a finished search shows without a visible delay.
-constexpr int CollectIntervalMs = 10;
-
 // Keeps nested setters from recomputing or re-marking the level while the outer step runs.
 auto Suppress(bool& flag)
 {
@@ -23,11 +20,13 @@ auto Suppress(bool& flag)
 SimplifyViewModel::SimplifyViewModel(std::vector<RPoint> points, double minimum, double maximum, QObject* parent)
     : ViewModelBase(parent)
     , m_points(std::make_shared<const std::vector<RPoint>>(std::move(points)))
-    , m_worker(m_points)
+    , m_worker(m_points, [this] {
+        // By name: the queued call is then built inside the toolkit, so nothing made on the
+        // worker's thread reaches the UI thread through the toolkit's queue, whose locking
+        // the thread checker cannot see.
+        QMetaObject::invokeMethod(this, "CollectFinished", Qt::QueuedConnection);
+    })
 {
-    m_collect.setInterval(CollectIntervalMs);
-    connect(&m_collect, &QTimer::timeout, this, [this] { CollectFinished(); });
-
     m_range = maximum - minimum;
     if (!(m_range > 0)) {
         m_range = SimplifierDriver::Range(*m_points);
@@ -179,14 +178,12 @@ void SimplifyViewModel::Recompute()
     // A full search on a long track takes longer than a frame, so it runs on the worker; the
     // search it replaces is stopped at its next step.
     m_requested = m_worker.Submit(CurrentRequest());
-    m_collect.start();
 }
 
 void SimplifyViewModel::CollectFinished()
 {
     try {
         if (auto computation = m_worker.TakeFinished()) {
-            m_collect.stop();
             OnComputed(*computation);
         }
     } catch (...) {
@@ -199,7 +196,6 @@ void SimplifyViewModel::WaitForLatestResult()
     if (m_applied == m_requested) {
         return;
     }
-    m_collect.stop();
     OnComputed(m_worker.WaitForLatest());
 }
 

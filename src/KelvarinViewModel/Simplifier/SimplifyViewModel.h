@@ -5,7 +5,9 @@
 // Threads: every member is for the UI thread. The proposal made at construction is computed
 // at once on the calling thread; later recomputations run on a worker thread over an immutable
 // copy of the samples, a newer request stops the older one, and only the newest result is
-// applied, on the UI thread, which collects it with a short timer while a search is pending.
+// applied, on the UI thread: the worker posts a queued call without data to the model when a
+// result is ready, and the model then takes the result from the worker, so nothing runs while
+// the dialog is idle.
 // WaitForLatestResult settles the newest request, so the confirm path reads the proposal that
 // matches the settings shown.
 
@@ -15,8 +17,6 @@
 #include "KelvarinViewModel/Simplifier/SimplifyAlgorithms.h"
 #include "KelvarinViewModel/Simplifier/SimplifyDetailLevels.h"
 #include "KelvarinViewModel/Simplifier/SimplifyWorker.h"
-
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -127,6 +127,11 @@ signals:
     void TargetCountChanged();
     void IsAdvancedExpandedChanged();
 
+private slots:
+    // Runs queued on the UI thread once the worker has a result; finds nothing when
+    // WaitForLatestResult took it first.
+    void CollectFinished();
+
 private:
     // A single-choice flag over an enumeration: true selects the member, false only raises the
     // flag again, and the state the flag already shows changes nothing.
@@ -146,7 +151,6 @@ private:
     void MarkCustomAndRecompute();
     SimplifyWorker::Request CurrentRequest() const;
     void Recompute();
-    void CollectFinished();
     void OnComputed(const SimplifyWorker::Computation& computation);
     void ApplyOutcome(SimplifierDriver::Outcome outcome);
     void SetResultCount(int value);
@@ -171,7 +175,9 @@ private:
     // The newest request and the newest applied; a result of any other request is stale.
     std::uint64_t m_requested = 0;
     std::uint64_t m_applied = 0;
-    QTimer m_collect;
+    // Last, so that its thread is joined before any other member goes away, and while the
+    // model, which its notifications are posted to, still lives (a call still queued then is
+    // dropped with the model).
     SimplifyWorker m_worker;
 };
 

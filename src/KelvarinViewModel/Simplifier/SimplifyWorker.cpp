@@ -6,8 +6,9 @@
 
 namespace Kelvarin::Simplifier {
 
-SimplifyWorker::SimplifyWorker(std::shared_ptr<const std::vector<RPoint>> points)
+SimplifyWorker::SimplifyWorker(std::shared_ptr<const std::vector<RPoint>> points, std::function<void()> finished)
     : m_points(std::move(points))
+    , m_finishedCallback(std::move(finished))
 {
 }
 
@@ -92,6 +93,11 @@ void SimplifyWorker::Run(const std::stop_token& shutdown)
                 continue;
             }
             m_finished = std::move(computation);
+            // Under the lock, so that whatever the callback hands to the owner's thread is
+            // ordered before the owner's TakeFinished, also for the thread checker.
+            if (m_finishedCallback) {
+                m_finishedCallback();
+            }
         }
         m_finishedChanged.notify_all();
     }

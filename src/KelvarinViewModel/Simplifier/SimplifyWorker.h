@@ -4,9 +4,10 @@
 // handed out. The thread starts with the first request and is stopped and joined on
 // destruction.
 //
-// Threads: Submit, TakeFinished and WaitForLatest are for the owner's thread. Requests and
-// results cross through a standard mutex, and the owner collects results by asking, so no
-// toolkit queue carries data between the threads.
+// Threads: Submit, TakeFinished and WaitForLatest are for the owner's thread; the finished
+// callback runs on the worker's thread. Requests and results cross through a standard mutex:
+// the callback carries no data, it only tells the owner to call TakeFinished, so no toolkit
+// queue carries data between the threads.
 
 #include "Caldrevo/Core/Script/RPoint.h"
 #include "KelvarinViewModel/Simplifier/SimplifierDriver.h"
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,7 +44,10 @@ public:
         std::exception_ptr Error;
     };
 
-    explicit SimplifyWorker(std::shared_ptr<const std::vector<RPoint>> points);
+    // finished, when given, is called on the worker's thread each time the newest request's
+    // result is ready, also while the destructor waits for the thread. It runs under the
+    // worker's lock, so it must neither throw nor call the worker.
+    explicit SimplifyWorker(std::shared_ptr<const std::vector<RPoint>> points, std::function<void()> finished = {});
     ~SimplifyWorker();
     SimplifyWorker(const SimplifyWorker&) = delete;
     SimplifyWorker& operator=(const SimplifyWorker&) = delete;
@@ -65,6 +70,7 @@ private:
     void Run(const std::stop_token& shutdown);
 
     const std::shared_ptr<const std::vector<RPoint>> m_points;
+    const std::function<void()> m_finishedCallback;
 
     std::mutex m_mutex;
     std::condition_variable_any m_requested;

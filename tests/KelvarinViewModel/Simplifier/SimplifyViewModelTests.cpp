@@ -203,6 +203,22 @@ TEST(SimplifyViewModel, DestroyedWhileSearching_LeavesNothingBehind)
     }
 }
 
+TEST(SimplifyViewModel, DestroyedWithTheWorkersCallStillQueued_DropsTheCall)
+{
+    const auto points = TestData::NoisyMotion(3000, 6, 0.05);
+    {
+        SimplifyViewModel model(points, -20, 20);
+        model.SetIsAlgorithmDp(true);
+        // Takes the result at once; the worker's call announcing it is still in the queue.
+        model.WaitForLatestResult();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 struct NoiseCase {
     const char* Name;
     std::vector<double> Values;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Kelvarin::Simplifier {
@@ -35,6 +37,34 @@ TEST(SimplifyWorker, HandsOutOnlyTheNewestRequestOnce)
     ASSERT_TRUE(computation.Outcome);
     EXPECT_EQ(computation.Outcome->Points, SimplifyWorker::Compute(*points, newest).Points);
     EXPECT_FALSE(worker.TakeFinished());
+}
+
+TEST(SimplifyWorker, FinishedCallback_SaysWhenTheResultCanBeTaken)
+{
+    const auto points = Shared(TestData::NoisyMotion(5000, 3, 0.05));
+    const SimplifyWorker::Request request{SimplifyAlgorithms::Dp, false, 0, 60};
+    std::mutex mutex;
+    std::condition_variable called;
+    int calls = 0;
+    SimplifyWorker worker(points, [&] {
+        {
+            const std::lock_guard lock(mutex);
+            ++calls;
+        }
+        called.notify_all();
+    });
+    worker.Submit(request);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(called.wait_for(lock, std::chrono::seconds(20), [&] { return calls > 0; }));
+    }
+    const auto computation = worker.TakeFinished();
+    ASSERT_TRUE(computation);
+    EXPECT_EQ(computation->Generation, 1u);
+    ASSERT_TRUE(computation->Outcome);
+    EXPECT_EQ(computation->Outcome->Points, SimplifyWorker::Compute(*points, request).Points);
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(SimplifyWorker, FailedSearch_CarriesItsException)
