@@ -4,6 +4,8 @@
 // a pose's z. Several threads may compute with one geometry at once; re-initialising it while
 // another thread computes with it is not allowed.
 
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+
 #include <Eigen/Core>
 
 #include <array>
@@ -11,7 +13,7 @@
 
 namespace Caldrevo::Core::kinematic {
 
-class StructureData {
+class StructureData : public PlatformGeometry {
 public:
     // Lengths in mm; `hingesRad` holds at least twelve angles in radians, six base hinges
     // then six platform hinges. Stores the lengths first, so they stay set when the hinge
@@ -24,12 +26,6 @@ public:
     // given.
     void UpdateStructureData(std::span<const float> hingesRad);
 
-    float BaseLongSide = 0;
-    float BaseShortSide = 0;
-    float MotionLongSide = 0;
-    float MotionShortSide = 0;
-    float ActuatorShortest = 0;
-    float ActuatorLongest = 0;
     std::array<float, 12> HingesRad {};
     std::array<Eigen::Vector3f, 6> BaseJoints {};
     std::array<Eigen::Vector3f, 6> MotionJoints {};
