@@ -1,7 +1,7 @@
 #pragma once
-// The dimensions of a six-actuator platform as a project and the kinematics keep them, in mm: the sides of the
-// base and moving-plate hexagons and the leg length fully retracted and fully extended. 0 means
-// not set.
+// The dimensions of a six-actuator platform as a project and the kinematics keep them, in mm:
+// the sides of the base and moving-plate hexagons and the leg length fully retracted and fully
+// extended. 0 means not set.
 
 namespace Caldrevo::Core::kinematic {
 
