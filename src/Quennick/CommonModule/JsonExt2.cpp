@@ -1,5 +1,6 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 
+#include "Quennick/CommonModule/FileBytes.h"
 #include "Quennick/CommonModule/Utf8.h"
 
 #include <QChar>
@@ -40,9 +41,7 @@ void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& roo
         throw FileNotFoundException("未找到指定的json文件:" + pathText, pathText);
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IOException("Could not read " + pathText + ": " + Utf8Of(file.errorString()));
-    }
+    FileBytes::OpenToRead(file);
     if (JsonReader::ParseFile(file, root)) {
         return;
     }

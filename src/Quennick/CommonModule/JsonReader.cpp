@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/JsonReader.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/FileBytes.h"
 #include "Quennick/CommonModule/Utf8.h"
 
 #include <QStringDecoder>
@@ -96,15 +97,6 @@ std::optional<Mark> MarkedEncoding(const QByteArray& start)
     return std::nullopt;
 }
 
-QByteArray ReadAll(QFile& file)
-{
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw IOException("Could not read " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
-    }
-    return bytes;
-}
-
 // RapidJSON's input stream over a UTF-8 file, read a piece at a time. Invalid sequences are
 // replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits for the next.
 // The parser calls Peek and Take for every character, so both are a pointer step: the piece's
@@ -144,7 +136,7 @@ private:
         while (m_text.empty() && !m_atEnd) {
             QByteArray piece = m_file.read(PieceSize);
             if (piece.isEmpty() && m_file.error() != QFileDevice::NoError) {
-                throw IOException("Could not read " + m_file.fileName().toStdString() + ": " + m_file.errorString().toStdString());
+                FileBytes::FailRead(m_file);
             }
             m_atEnd = piece.isEmpty();
             m_pending.append(piece.constData(), static_cast<std::size_t>(piece.size()));
@@ -301,7 +293,7 @@ bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
         file.skip(3);
     } else if (MarkedEncoding(start)) {
         // UTF-16 and UTF-32 files come from hand editing and are small; decode them whole.
-        const QByteArray bytes = ReadAll(file);
+        const QByteArray bytes = FileBytes::ReadRest(file);
         const std::string text = DecodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         rapidjson::MemoryStream stream(text.data(), text.size());
         return Run(stream, root);

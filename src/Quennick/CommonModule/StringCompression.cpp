@@ -1,10 +1,8 @@
 #include "Quennick/CommonModule/StringCompression.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/FileBytes.h"
 #include "Quennick/CommonModule/JsonExt2.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <zlib.h>
 
@@ -17,11 +15,6 @@ namespace {
 // 15 window bits plus 16: gzip framing instead of the zlib one.
 constexpr int GzipWindowBits = 15 + 16;
 constexpr std::size_t InflateChunk = 256 * 1024;
-
-std::string Utf8Of(const QString& text)
-{
-    return text.toStdString();
-}
 
 [[noreturn]] void FailBroken(const char* what)
 {
@@ -158,18 +151,7 @@ void StringCompression::CompressStringToFile(std::string_view text, const QStrin
 
 std::string StringCompression::DecompressStringFromFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        throw FileNotFoundException("Could not find file '" + Utf8Of(path) + "'.", Utf8Of(path));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IOException("Could not read " + Utf8Of(path) + ": " + Utf8Of(file.errorString()));
-    }
-    const QByteArray compressed = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw IOException("Could not read " + Utf8Of(path) + ": " + Utf8Of(file.errorString()));
-    }
-    return DecompressString(compressed);
+    return DecompressString(FileBytes::ReadAll(path));
 }
 
 } // namespace Quennick::CommonModule

@@ -2,9 +2,8 @@
 
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/FileBytes.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -19,9 +18,7 @@ namespace Caldrevo::Core::Script {
 namespace {
 
 using ::Quennick::CommonModule::ApplicationException;
-using ::Quennick::CommonModule::FileNotFoundException;
 using ::Quennick::CommonModule::IndexOutOfRangeException;
-using ::Quennick::CommonModule::IOException;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -77,18 +74,7 @@ float OutOfRange(std::string_view digits)
 // The file's text as UTF-8 without its byte-order mark; UTF-16 and UTF-32 files are converted.
 QByteArray ReadUtf8(const QString& path)
 {
-    const std::string pathText = path.toStdString();
-    if (!QFileInfo(path).isFile()) {
-        throw FileNotFoundException("Could not find file '" + pathText + "'.", pathText);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IOException("Could not read " + pathText + ": " + file.errorString().toStdString());
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw IOException("Could not read " + pathText + ": " + file.errorString().toStdString());
-    }
+    QByteArray bytes = ::Quennick::CommonModule::FileBytes::ReadAll(path);
     const auto encoding = QStringConverter::encodingForData(bytes);
     if (!encoding || *encoding == QStringConverter::Utf8) {
         if (encoding) {
