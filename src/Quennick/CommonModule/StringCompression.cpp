@@ -3,6 +3,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
 #include "Quennick/CommonModule/JsonExt2.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 
 #include <zlib.h>
 
@@ -21,25 +22,6 @@ constexpr std::size_t InflateChunk = 256 * 1024;
     throw InvalidDataException(std::string("The data is not a valid gzip stream: ") + what);
 }
 
-// Owns a z_stream for inflating, so every exit path ends it.
-class Inflater {
-public:
-    Inflater()
-    {
-        if (inflateInit2(&m_stream, GzipWindowBits) != Z_OK) {
-            throw std::bad_alloc();
-        }
-    }
-    ~Inflater() { inflateEnd(&m_stream); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    z_stream& Stream() { return m_stream; }
-
-private:
-    z_stream m_stream{};
-};
-
 std::string SizeText(std::size_t bytes)
 {
     if (bytes % (std::size_t{1} << 30) == 0 && bytes != 0) {
@@ -56,38 +38,33 @@ QByteArray StringCompression::CompressString(std::string_view text)
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::bad_alloc();
     }
+    const ScopeExit end([&stream] { deflateEnd(&stream); });
+    // zlib counts input in 32-bit units: feed a longer text in pieces.
+    constexpr std::size_t maxPiece = std::numeric_limits<uInt>::max() / 2;
     QByteArray output;
-    try {
-        // zlib counts input in 32-bit units: feed a longer text in pieces.
-        constexpr std::size_t maxPiece = std::numeric_limits<uInt>::max() / 2;
-        output.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))) + 64);
-        std::size_t consumed = 0;
-        qsizetype produced = 0;
-        int status = Z_OK;
-        while (status != Z_STREAM_END) {
-            const std::size_t piece = std::min(text.size() - consumed, maxPiece);
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + consumed));
-            stream.avail_in = static_cast<uInt>(piece);
-            if (output.size() - produced < 64) {
-                output.resize(output.size() * 2);
-            }
-            const auto room = static_cast<uInt>(std::min<qsizetype>(output.size() - produced, maxPiece));
-            stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-            stream.avail_out = room;
-            const bool last = consumed + piece == text.size();
-            status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR) {
-                throw std::runtime_error("deflate failed");
-            }
-            consumed += piece - stream.avail_in;
-            produced += room - stream.avail_out;
+    output.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))) + 64);
+    std::size_t consumed = 0;
+    qsizetype produced = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        const std::size_t piece = std::min(text.size() - consumed, maxPiece);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + consumed));
+        stream.avail_in = static_cast<uInt>(piece);
+        if (output.size() - produced < 64) {
+            output.resize(output.size() * 2);
         }
-        output.resize(produced);
-    } catch (...) {
-        deflateEnd(&stream);
-        throw;
+        const auto room = static_cast<uInt>(std::min<qsizetype>(output.size() - produced, maxPiece));
+        stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
+        stream.avail_out = room;
+        const bool last = consumed + piece == text.size();
+        status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+        if (status == Z_STREAM_ERROR) {
+            throw std::runtime_error("deflate failed");
+        }
+        consumed += piece - stream.avail_in;
+        produced += room - stream.avail_out;
     }
-    deflateEnd(&stream);
+    output.resize(produced);
     return output;
 }
 
@@ -96,8 +73,11 @@ std::string StringCompression::DecompressString(const QByteArray& compressed, st
     if (compressed.isEmpty()) {
         FailBroken("it is empty");
     }
-    Inflater inflater;
-    z_stream& stream = inflater.Stream();
+    z_stream stream{};
+    if (inflateInit2(&stream, GzipWindowBits) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    const ScopeExit end([&stream] { inflateEnd(&stream); });
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     stream.avail_in = static_cast<uInt>(compressed.size());
     if (static_cast<qsizetype>(stream.avail_in) != compressed.size()) {
