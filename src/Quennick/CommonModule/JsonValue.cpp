@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/JsonValue.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/NumberText.h"
 
 #include <fmt/format.h>
 
@@ -234,9 +235,7 @@ std::string NumberText(const JsonToken& token)
     case JsonToken::NumberForm::Unsigned: return std::to_string(token.Unsigned);
     case JsonToken::NumberForm::Real: break;
     }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, token.Real).ptr;
-    return std::string(buffer, end);
+    return FormatRoundTrip(token.Real);
 }
 
 void FailKind(JsonReader& reader, const JsonToken& token, std::string_view expected)
