@@ -2,12 +2,12 @@
 
 #include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <limits>
@@ -252,41 +252,22 @@ TEST(JsonExt2, LargeNumberList_ReadElementByElement)
 
 class JsonFileTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
-
-    QString PathOf(const QString& name) const { return m_folder.filePath(name); }
-
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    static void WriteBytes(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-private:
-    QTemporaryDir m_folder;
+    KelvarinTests::TempFolder m_folder;
 };
 
 TEST_F(JsonFileTest, ToJsonFile_CreatesMissingFoldersAndWritesNoByteOrderMark)
 {
     Options options;
     options.Language = QStringLiteral("中文");
-    const QString path = PathOf(QStringLiteral("a/b/c/Settings.json"));
+    const QString path = m_folder.Path(QStringLiteral("a/b/c/Settings.json"));
 
     JsonExt2::ToJsonFile(options, path, true);
 
-    const QByteArray bytes = ReadBytes(path);
+    const QByteArray bytes = m_folder.Read(QStringLiteral("a/b/c/Settings.json"));
     EXPECT_TRUE(bytes.startsWith("{\r\n  \"Visible\": true,"));
     EXPECT_TRUE(bytes.contains("\"Language\": \"中文\""));
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, options.Language);
-    EXPECT_EQ(QDir(PathOf(QStringLiteral("a/b/c"))).entryList(QDir::Files), QStringList{"Settings.json"});
+    EXPECT_EQ(QDir(m_folder.Path(QStringLiteral("a/b/c"))).entryList(QDir::Files), QStringList{"Settings.json"});
 }
 
 TEST_F(JsonFileTest, ToJsonFile_PathWithoutFolder_FailsAndCreatesNothing)
@@ -311,8 +292,7 @@ class JsonFileEncodingTest : public JsonFileTest, public testing::WithParamInter
 
 TEST_P(JsonFileEncodingTest, ByteOrderMarkSelectsTheEncoding)
 {
-    const QString path = PathOf(QStringLiteral("in.json"));
-    WriteBytes(path, GetParam().Bytes);
+    const QString path = m_folder.Write(QStringLiteral("in.json"), GetParam().Bytes);
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, QStringLiteral("中文"));
 }
 
@@ -333,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, JsonFileEncodingTest,
 
 TEST_F(JsonFileTest, InvalidUtf8_BecomesReplacementCharacter)
 {
-    const QString path = PathOf(QStringLiteral("in.json"));
-    WriteBytes(path, QByteArray("{\"Language\":\"a\xFF" "b\"}"));
+    const QString path = m_folder.Write(QStringLiteral("in.json"), QByteArray("{\"Language\":\"a\xFF" "b\"}"));
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, QStringLiteral("a\uFFFDb"));
 }
 
@@ -353,22 +332,20 @@ TEST_F(JsonFileTest, LargeFile_SequencesCutBetweenPiecesReadWhole)
         }
     }
     bytes += "\"}";
-    const QString path = PathOf(QStringLiteral("large.json"));
-    WriteBytes(path, bytes);
+    const QString path = m_folder.Write(QStringLiteral("large.json"), bytes);
 
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, expected);
 }
 
 TEST_F(JsonFileTest, FileOfCommentsOnly_IsMalformedNotBlank)
 {
-    const QString path = PathOf(QStringLiteral("comments.json"));
-    WriteBytes(path, "// nothing here\n");
+    const QString path = m_folder.Write(QStringLiteral("comments.json"), "// nothing here\n");
     EXPECT_THROW(JsonExt2::FromJsonFile<Options>(path), JsonException);
 }
 
 TEST_F(JsonFileTest, MissingFile_FileNotFoundNamingThePath)
 {
-    for (const QString& path : {PathOf(QStringLiteral("none.json")), QString(), PathOf(QString())}) {
+    for (const QString& path : {m_folder.Path(QStringLiteral("none.json")), QString(), m_folder.Path(QString())}) {
         try {
             JsonExt2::FromJsonFile<Options>(path);
             FAIL() << "no error";
@@ -381,8 +358,7 @@ TEST_F(JsonFileTest, MissingFile_FileNotFoundNamingThePath)
 
 TEST_F(JsonFileTest, BlankFile_FormatErrorQuotingPathAndContent)
 {
-    const QString path = PathOf(QStringLiteral("blank.json"));
-    WriteBytes(path, "\xEF\xBB\xBF  \r\n ");
+    const QString path = m_folder.Write(QStringLiteral("blank.json"), "\xEF\xBB\xBF  \r\n ");
     for (int reading = 0; reading < 2; ++reading) {
         try {
             Options options;
@@ -400,8 +376,7 @@ TEST_F(JsonFileTest, BlankFile_FormatErrorQuotingPathAndContent)
 
 TEST_F(JsonFileTest, NullFile_NewRecordFailsPopulatingChangesNothing)
 {
-    const QString path = PathOf(QStringLiteral("null.json"));
-    WriteBytes(path, "null");
+    const QString path = m_folder.Write(QStringLiteral("null.json"), "null");
     EXPECT_THROW(JsonExt2::FromJsonFile<Options>(path), NullReferenceException);
     Options options;
     options.Port = 7;
@@ -411,24 +386,24 @@ TEST_F(JsonFileTest, NullFile_NewRecordFailsPopulatingChangesNothing)
 
 TEST_F(JsonFileTest, ValueThatCannotBeWritten_LeavesTheOldFileByteIdentical)
 {
-    const QString path = PathOf(QStringLiteral("Settings.json"));
+    const QString path = m_folder.Path(QStringLiteral("Settings.json"));
     JsonExt2::ToJsonFile(Options{}, path, true);
-    const QByteArray before = ReadBytes(path);
+    const QByteArray before = m_folder.Read(QStringLiteral("Settings.json"));
 
     Options broken;
     broken.SoftStartSeconds = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(JsonExt2::ToJsonFile(broken, path, true), JsonException);
 
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(QDir(PathOf(QString())).entryList(QDir::Files), QStringList{"Settings.json"});
+    EXPECT_EQ(m_folder.Read(QStringLiteral("Settings.json")), before);
+    EXPECT_EQ(QDir(m_folder.Path(QString())).entryList(QDir::Files), QStringList{"Settings.json"});
 }
 
 TEST_F(JsonFileTest, FolderThatCannotBeWritten_LeavesTheOldFileByteIdenticalAndNoTemporaryFile)
 {
-    const QString path = PathOf(QStringLiteral("locked/Settings.json"));
+    const QString path = m_folder.Path(QStringLiteral("locked/Settings.json"));
     JsonExt2::ToJsonFile(Options{}, path, true);
-    const QByteArray before = ReadBytes(path);
-    const KelvarinTests::ScopedImmutable locked(PathOf(QStringLiteral("locked")));
+    const QByteArray before = m_folder.Read(QStringLiteral("locked/Settings.json"));
+    const KelvarinTests::ScopedImmutable locked(m_folder.Path(QStringLiteral("locked")));
     if (!locked.Applied()) {
         GTEST_SKIP() << "this file system cannot lock a folder";
     }
@@ -437,8 +412,8 @@ TEST_F(JsonFileTest, FolderThatCannotBeWritten_LeavesTheOldFileByteIdenticalAndN
     changed.Port = 1;
     EXPECT_THROW(JsonExt2::ToJsonFile(changed, path, true), IOException);
 
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(QDir(PathOf(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.json"});
+    EXPECT_EQ(m_folder.Read(QStringLiteral("locked/Settings.json")), before);
+    EXPECT_EQ(QDir(m_folder.Path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.json"});
 }
 
 } // namespace
