@@ -843,20 +843,12 @@ void DataTrack::ClearSnapshot()
 
 void DataTrack::Undo()
 {
-    if (m_currentSnapshotIndex > 0) {
-        SetCurrentSnapshotIndex(m_currentSnapshotIndex - 1);
-        const auto snapshot = m_snapshots[static_cast<std::size_t>(m_currentSnapshotIndex)];
-        RestoreSnapshot(*snapshot, RestoreEvent::Undone);
-    }
+    GoToSnapshot(m_currentSnapshotIndex - 1);
 }
 
 void DataTrack::Redo()
 {
-    if (m_currentSnapshotIndex < SnapshotCount() - 1) {
-        SetCurrentSnapshotIndex(m_currentSnapshotIndex + 1);
-        const auto snapshot = m_snapshots[static_cast<std::size_t>(m_currentSnapshotIndex)];
-        RestoreSnapshot(*snapshot, RestoreEvent::Redone);
-    }
+    GoToSnapshot(m_currentSnapshotIndex + 1);
 }
 
 Mvvm::DelegateCommand* DataTrack::UndoCommand()
