@@ -16,6 +16,7 @@
 #include "Quennick/CommonModule/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -645,8 +646,8 @@ void DataTrack::Interpolation()
     const bool handles = HasBezierHandles();
     if (n == 2 && !handles) {
         ForgetInterpolation();
-        m_positions = {m_controlPoints[0]->Position(), m_controlPoints[1]->Position()};
-        Interp::Linear::Interpolation(m_positions, m_points);
+        const std::array<RPoint, 2> ends{m_controlPoints[0]->Position(), m_controlPoints[1]->Position()};
+        Interp::Linear::Interpolation(ends, m_points);
         ClampRange(0, m_points.size());
         return;
     }

@@ -398,8 +398,6 @@ private:
 
     // Recomputes only the samples a drag step changed.
     ::Kelvarin::Interpolation::IncrementalResampler m_resampler;
-    // The two points of a straight-line track, reused between passes.
-    std::vector<RPoint> m_positions;
 };
 
 } // namespace Kelvarin
