@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace Kelvarin::Simplifier {
 namespace {
@@ -70,6 +71,11 @@ std::pair<double, std::ptrdiff_t> SegmentChain::SpanError(std::span<const std::p
                                                           std::ptrdiff_t spanStart, std::ptrdiff_t spanEnd)
 {
     Rebuild(window, spanStart + 1, spanEnd);
+    return Deviation(spanStart, spanEnd);
+}
+
+std::pair<double, std::ptrdiff_t> SegmentChain::Deviation(std::ptrdiff_t spanStart, std::ptrdiff_t spanEnd) const
+{
     double largest = 0;
     std::ptrdiff_t worst = -1;
     for (std::ptrdiff_t i = spanStart + 1; i < spanEnd; ++i) {
@@ -102,20 +108,10 @@ void SegmentChain::Evaluate(std::ptrdiff_t first, std::ptrdiff_t last)
 
     for (std::ptrdiff_t s = first;; s = m_segments[At(s)].Next) {
         Segment& segment = m_segments[At(s)];
-        double largest = 0;
-        std::ptrdiff_t worst = -1;
-        for (std::ptrdiff_t i = segment.Start + 1; i < segment.End; ++i) {
-            const double error = std::abs(m_points[At(i)].Y - m_curve[At(i - m_curveOrigin)].Y);
-            if (error > largest) {
-                largest = error;
-                worst = i;
-            }
-        }
-        segment.MaxError = largest;
-        segment.Worst = worst;
+        std::tie(segment.MaxError, segment.Worst) = Deviation(segment.Start, segment.End);
         ++segment.Version;
-        if (worst >= 0) {
-            m_queue.push({largest, segment.Start, s, segment.Version});
+        if (segment.Worst >= 0) {
+            m_queue.push({segment.MaxError, segment.Start, s, segment.Version});
         }
         if (s == last) {
             break;

@@ -16,6 +16,7 @@
 #include <queue>
 #include <span>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 namespace Kelvarin::Simplifier {
@@ -88,6 +89,8 @@ private:
     // curve through the window, with the first sample reaching it (or -1).
     std::pair<double, std::ptrdiff_t> SpanError(std::span<const std::ptrdiff_t> window, std::ptrdiff_t spanStart,
                                                 std::ptrdiff_t spanEnd);
+    // The same over the curve last rebuilt, which must cover the span's interior.
+    std::pair<double, std::ptrdiff_t> Deviation(std::ptrdiff_t spanStart, std::ptrdiff_t spanEnd) const;
 
     std::span<const RPoint> m_points;
     std::vector<Segment> m_segments;
