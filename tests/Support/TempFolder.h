@@ -13,6 +13,9 @@ namespace KelvarinTests {
 
 class TempFolder {
 public:
+    bool IsValid() const { return m_dir.isValid(); }
+    // The folder itself.
+    QString Root() const { return m_dir.path(); }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     // Writes the bytes to the named file and returns its path.

@@ -5,12 +5,12 @@
 #include "Support/LogCapture.h"
 #include "Support/ParamName.h"
 #include "Support/ScopedDataHome.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -25,16 +25,7 @@ using Interpolation::HandleModes;
 
 class ClipLibraryTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    QString PathOf(const QString& file) const { return QDir(folder.path()).filePath(file); }
-
-    void WriteFile(const QString& file, const QByteArray& bytes) const
-    {
-        QFile out(PathOf(file));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
 
     static QStringList Names(const std::vector<ClipStorage>& clips)
     {
@@ -51,8 +42,8 @@ protected:
         return ClipStorage::FromPoints(name, EditModes::Direct, 2, points);
     }
 
-    QTemporaryDir folder;
-    ClipLibrary library{folder.path()};
+    KelvarinTests::TempFolder folder;
+    ClipLibrary library{folder.Root()};
 };
 
 struct SanitizeCase {
@@ -83,7 +74,7 @@ TEST_F(ClipLibraryTest, Save_WritesTheClipIndentedUnderItsNameAndRemembersTheFil
 
     library.Save(clip);
 
-    QFile file(PathOf("Wave.json"));
+    QFile file(folder.Path("Wave.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               "{\r\n  \"Name\": \"Wave\",\r\n  \"Mode\": 0,\r\n  \"Span\": 2,\r\n  \"Points\": [\r\n"
@@ -91,7 +82,7 @@ TEST_F(ClipLibraryTest, Save_WritesTheClipIndentedUnderItsNameAndRemembersTheFil
               "      \"InOffsetY\": 0,\r\n      \"OutOffsetX\": 0,\r\n      \"OutOffsetY\": 0\r\n    },\r\n"
               "    {\r\n      \"X\": 4,\r\n      \"Y\": 2,\r\n      \"HandleMode\": 0,\r\n      \"InOffsetX\": 0,\r\n"
               "      \"InOffsetY\": 0,\r\n      \"OutOffsetX\": 0,\r\n      \"OutOffsetY\": 0\r\n    }\r\n  ]\r\n}");
-    EXPECT_EQ(clip.SourcePath, PathOf("Wave.json"));
+    EXPECT_EQ(clip.SourcePath, folder.Path("Wave.json"));
 }
 
 TEST_F(ClipLibraryTest, Save_BlankName_FailsAndWritesNothing)
@@ -105,7 +96,7 @@ TEST_F(ClipLibraryTest, Save_BlankName_FailsAndWritesNothing)
         EXPECT_STREQ(error.what(), "片段名不能为空");
         EXPECT_EQ(error.ParamName(), "clip");
     }
-    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(QDir(folder.Root()).isEmpty(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(ClipLibraryTest, NamesThatSanitiseAlike_ShareAFileAndTheLastSaveWins)
@@ -125,7 +116,7 @@ TEST_F(ClipLibraryTest, NameWithSpaces_GoesToTheTrimmedFileAndKeepsItsSpaces)
 
     library.Save(clip);
 
-    EXPECT_TRUE(QFile::exists(PathOf("Swing.json")));
+    EXPECT_TRUE(QFile::exists(folder.Path("Swing.json")));
     EXPECT_EQ(Names(library.Load()), QStringList{"  Swing  "});
 }
 
@@ -135,26 +126,26 @@ TEST_F(ClipLibraryTest, Load_SortsByPathIgnoringCase_SkipsOtherFilesAndBrokenOne
         ClipStorage clip = Clip(name);
         library.Save(clip);
     }
-    WriteFile("notes.txt", "{}");
-    WriteFile("broken.json", "{\"Name\": ");
-    WriteFile("unnamed.v2.json", "{\"Mode\": 1, \"Span\": 40}");
-    ASSERT_TRUE(QDir(folder.path()).mkdir("sub.json"));
+    folder.Write("notes.txt", "{}");
+    folder.Write("broken.json", "{\"Name\": ");
+    folder.Write("unnamed.v2.json", "{\"Mode\": 1, \"Span\": 40}");
+    ASSERT_TRUE(QDir(folder.Root()).mkdir("sub.json"));
     const KelvarinTests::LogCapture log;
 
     const std::vector<ClipStorage> clips = library.Load();
 
     EXPECT_EQ(Names(clips), (QStringList{"a", "B", "C", "unnamed.v2", "_z"}));
     EXPECT_EQ(clips[3].Mode, EditModes::ControlPoints);
-    EXPECT_EQ(clips[3].SourcePath, PathOf("unnamed.v2.json"));
+    EXPECT_EQ(clips[3].SourcePath, folder.Path("unnamed.v2.json"));
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].Message.find("Failed to load clip " + PathOf("broken.json").toStdString()),
+    EXPECT_NE(log.Entries()[0].Message.find("Failed to load clip " + folder.Path("broken.json").toStdString()),
               std::string::npos);
-    EXPECT_TRUE(QFile::exists(PathOf("broken.json")));
+    EXPECT_TRUE(QFile::exists(folder.Path("broken.json")));
 }
 
 TEST_F(ClipLibraryTest, Load_MissingFolder_IsEmptyAndCreatesNothing)
 {
-    const QString missing = PathOf("missing");
+    const QString missing = folder.Path("missing");
 
     EXPECT_TRUE(ClipLibrary(missing).Load().empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -165,15 +156,15 @@ TEST_F(ClipLibraryTest, Delete_RemovesTheFileTheClipCameFrom)
 {
     ClipStorage bar = Clip("bar");
     library.Save(bar);
-    WriteFile("foo.json", "{\"Name\": \"bar\"}");
+    folder.Write("foo.json", "{\"Name\": \"bar\"}");
     std::vector<ClipStorage> clips = library.Load();
     ASSERT_EQ(clips.size(), 2u);
-    ASSERT_EQ(clips[1].SourcePath, PathOf("foo.json"));
+    ASSERT_EQ(clips[1].SourcePath, folder.Path("foo.json"));
 
     library.Delete(clips[1]);
 
-    EXPECT_FALSE(QFile::exists(PathOf("foo.json")));
-    EXPECT_TRUE(QFile::exists(PathOf("bar.json")));
+    EXPECT_FALSE(QFile::exists(folder.Path("foo.json")));
+    EXPECT_TRUE(QFile::exists(folder.Path("bar.json")));
     EXPECT_NO_THROW(library.Delete(clips[1])) << "a file already gone is no error";
     EXPECT_NO_THROW(library.Delete(Clip("never saved")));
 }

@@ -5,12 +5,10 @@
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "Quennick/CommonModule/JsonExt2.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <memory>
@@ -26,7 +24,7 @@ protected:
     using ControlPoint = Interpolation::BezierControlPoint;
     using ProjectPtr = std::unique_ptr<Project::ProjectViewModel>;
 
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
 
     std::shared_ptr<DataTrack> NewTrack() { return std::make_shared<DataTrack>(events); }
 
@@ -63,28 +61,10 @@ protected:
                                                          {.Indented = indented});
     }
 
-    QString PathOf(const char* name) const { return QDir(folder.path()).filePath(QString::fromUtf8(name)); }
-
-    static void WriteBytes(const QString& path, std::string_view bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-    static std::string ReadBytes(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return file.readAll().toStdString();
-    }
-
     QDateTime now{QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone(8 * 3600)};
     Mvvm::EventAggregator events;
     ProjectDataService service{[this] { return NewTrack(); }, [this] { return now; }};
-    QTemporaryDir folder;
+    KelvarinTests::TempFolder folder;
 };
 
 } // namespace Kelvarin::Services

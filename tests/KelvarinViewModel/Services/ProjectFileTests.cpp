@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <string>
 
 namespace Kelvarin::Services {
@@ -60,16 +62,16 @@ class ProjectFileTest : public ProjectFileFixture {};
 TEST_F(ProjectFileTest, SaveOpenSave_GeneratedProject_SameBytesBarTheModificationTime)
 {
     const auto original = KelvarinTests::MakeProject(events, 13, 0.2, 11);
-    const QString first = PathOf("Ride.KelvarinProject");
-    const QString second = PathOf("Again.KelvarinProject");
+    const QString first = folder.Path("Ride.KelvarinProject");
+    const QString second = folder.Path("Again.KelvarinProject");
 
     IProjectDataService::SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), first, true);
     const OpenedProject opened = service.OpenProject(first);
     now = now.addSecs(3600);
     IProjectDataService::SaveProject(service.BuildStorage(*opened.Project, opened.Project->ReferenceVideo()), second, true);
 
-    const std::string before = ReadBytes(first);
-    const std::string after = ReadBytes(second);
+    const std::string before = folder.Read("Ride.KelvarinProject").toStdString();
+    const std::string after = folder.Read("Again.KelvarinProject").toStdString();
     EXPECT_NE(before, after);
     EXPECT_EQ(WithoutLine(before, "ModifiedAt"), WithoutLine(after, "ModifiedAt"));
     EXPECT_EQ(opened.SchemaVersion, 1);
@@ -80,11 +82,11 @@ TEST_F(ProjectFileTest, SaveOpenSave_GeneratedProject_SameBytesBarTheModificatio
 TEST_F(ProjectFileTest, Autosave_CompactFormReadsBackTheSameProject)
 {
     const auto original = KelvarinTests::MakeProject(events, 8, 0.2, 3);
-    const QString path = PathOf("Unnamed.autosave");
+    const QString path = folder.Path("Unnamed.autosave");
 
     IProjectDataService::SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), path, false);
 
-    const std::string text = ReadBytes(path);
+    const std::string text = folder.Read("Unnamed.autosave").toStdString();
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.rfind("{\"SchemaVersion\":1,\"Metadata\":{", 0), 0u);
     ExpectSameContent(*original, *service.OpenProject(path).Project);
@@ -110,8 +112,7 @@ TEST_F(ProjectFileTest, SavingTwice_NeverOpenedProject_DiffersInItsTimesOnlyAndL
 
 TEST_F(ProjectFileTest, NewerSchema_LoadsIgnoringUnknownMembersAndReportsItsVersion)
 {
-    const QString path = PathOf("Newer.KelvarinProject");
-    WriteBytes(path, R"({
+    const QString path = folder.Write("Newer.KelvarinProject", R"({
         // written by a later version
         "SchemaVersion": 2,
         "Metadata": {"AppVersion": "3.1.0", "Theme": {"Dark": true}},
@@ -129,8 +130,7 @@ TEST_F(ProjectFileTest, NewerSchema_LoadsIgnoringUnknownMembersAndReportsItsVers
 
 TEST_F(ProjectFileTest, FileWithoutMetadata_HasNoAppVersion)
 {
-    const QString path = PathOf("Bare.KelvarinProject");
-    WriteBytes(path, "{\"SchemaVersion\": 1}");
+    const QString path = folder.Write("Bare.KelvarinProject", "{\"SchemaVersion\": 1}");
 
     const OpenedProject opened = service.OpenProject(path);
 
@@ -154,8 +154,7 @@ class BrokenFileTest : public ProjectFileFixture, public testing::WithParamInter
 
 TEST_P(BrokenFileTest, FailsWithAnErrorNamingTheFileAndTheProblem)
 {
-    const QString path = PathOf("Broken.KelvarinProject");
-    WriteBytes(path, GetParam().Text);
+    const QString path = folder.Write("Broken.KelvarinProject", QByteArray::fromStdString(GetParam().Text));
 
     try {
         service.OpenProject(path);
@@ -203,8 +202,7 @@ TEST_F(ProjectFileTest, MoreIndexesThanADayOfSamples_FailsNamingTheFile)
     for (qsizetype i = 0; i <= DataTrack::MaxSampleCount; ++i) {
         text += "0,";
     }
-    const QString path = PathOf("Huge.KelvarinProject");
-    WriteBytes(path, text + "0]}]}");
+    const QString path = folder.Write("Huge.KelvarinProject", QByteArray::fromStdString(text + "0]}]}"));
 
     try {
         service.OpenProject(path);
@@ -218,7 +216,7 @@ TEST_F(ProjectFileTest, MoreIndexesThanADayOfSamples_FailsNamingTheFile)
 
 TEST_F(ProjectFileTest, MissingFile_FailsNamingIt)
 {
-    const QString path = PathOf("Nowhere.KelvarinProject");
+    const QString path = folder.Path("Nowhere.KelvarinProject");
     try {
         service.OpenProject(path);
         FAIL() << "a missing file was opened";
@@ -231,9 +229,9 @@ TEST_F(ProjectFileTest, MissingFile_FailsNamingIt)
 TEST_F(ProjectFileTest, SavingANonFiniteLimit_FailsNamingTheFileAndKeepsTheOldOne)
 {
     Project::ProjectViewModel project;
-    const QString path = PathOf("Kept.KelvarinProject");
+    const QString path = folder.Path("Kept.KelvarinProject");
     IProjectDataService::SaveProject(service.BuildStorage(project, std::nullopt), path, true);
-    const std::string before = ReadBytes(path);
+    const QByteArray before = folder.Read("Kept.KelvarinProject");
     project.SetMaxAngVel(std::numeric_limits<float>::infinity());
 
     try {
@@ -243,8 +241,8 @@ TEST_F(ProjectFileTest, SavingANonFiniteLimit_FailsNamingTheFileAndKeepsTheOldOn
         EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos);
         EXPECT_THROW(std::rethrow_if_nested(error), Quennick::CommonModule::JsonException);
     }
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Kept.KelvarinProject"});
+    EXPECT_EQ(folder.Read("Kept.KelvarinProject"), before);
+    EXPECT_EQ(QDir(folder.Root()).entryList(QDir::Files), QStringList{"Kept.KelvarinProject"});
 }
 
 } // namespace
