@@ -15,15 +15,8 @@ ClipPoint ClipPoint::From(const Interpolation::BezierControlPoint& point)
 
 std::shared_ptr<Interpolation::BezierControlPoint> ClipPoint::ToControlPoint() const
 {
-    auto point = std::make_shared<Interpolation::BezierControlPoint>();
-    point->SetX(X);
-    point->SetY(Y);
-    point->SetHandleMode(HandleMode);
-    point->SetInOffsetX(InOffsetX);
-    point->SetInOffsetY(InOffsetY);
-    point->SetOutOffsetX(OutOffsetX);
-    point->SetOutOffsetY(OutOffsetY);
-    return point;
+    return std::make_shared<Interpolation::BezierControlPoint>(
+        Interpolation::BezierPointValue{X, Y, HandleMode, InOffsetX, InOffsetY, OutOffsetX, OutOffsetY});
 }
 
 } // namespace Kelvarin::Clips
