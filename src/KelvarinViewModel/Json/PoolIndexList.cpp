@@ -39,15 +39,6 @@ private:
 
 } // namespace
 
-void JsonValue<PoolIndexList>::Write(JsonWriter& writer, const PoolIndexList& list)
-{
-    writer.StartArray();
-    for (const std::int32_t position : list) {
-        writer.Int(position);
-    }
-    writer.EndArray();
-}
-
 void JsonValue<PoolIndexList>::ReadList(JsonReader& reader, const JsonToken& first,
                                         std::function<void(PoolIndexList&&)> commit)
 {

@@ -19,10 +19,10 @@ public:
 
 } // namespace Kelvarin::Json
 
+// Written as any list; read with the length bound and without null.
 template <>
-struct Quennick::CommonModule::JsonValue<Kelvarin::Json::PoolIndexList> {
-    static void Write(JsonWriter& writer, const Kelvarin::Json::PoolIndexList& list);
-
+struct Quennick::CommonModule::JsonValue<Kelvarin::Json::PoolIndexList>
+    : Quennick::CommonModule::JsonDetail::ListValue<Kelvarin::Json::PoolIndexList> {
     template <typename Commit>
     static void Read(JsonReader& reader, const JsonToken& first, Commit&& commit)
     {
