@@ -11,7 +11,6 @@
 
 #include <concepts>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace Kelvarin {
@@ -57,11 +56,9 @@ public:
             throw ArgumentNullException("converter");
         }
         Synchronise(*a, *b, converter);
-        auto subscription = std::make_shared<Mvvm::Disposable>(
-            b->Subscribe([a, b, converter](const Mvvm::CollectionChange<typename Source::value_type>& change) {
-                Apply(*a, *b, converter, change);
-            }));
-        return Mvvm::Disposable([subscription] { subscription->Dispose(); });
+        return b->Subscribe([a, b, converter](const Mvvm::CollectionChange<typename Source::value_type>& change) {
+            Apply(*a, *b, converter, change);
+        });
     }
 
 private:
