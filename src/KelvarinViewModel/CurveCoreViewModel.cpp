@@ -220,11 +220,7 @@ void CurveCoreViewModel::ScaleXAdd(double delta)
     if (m_dataTrack->IsDragging()) {
         return;
     }
-    const double value = std::clamp(m_scaleX + ScaleXPerZoomUnit * delta, MinZoomScaleX, MaxScaleX);
-    if (std::abs(value - m_scaleX) < ChangeThreshold) {
-        return;
-    }
-    SetScaleX(value);
+    SetScaleX(std::clamp(m_scaleX + ScaleXPerZoomUnit * delta, MinZoomScaleX, MaxScaleX));
 }
 
 void CurveCoreViewModel::AutoSetScaleY()
