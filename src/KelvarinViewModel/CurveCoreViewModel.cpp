@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Kelvarin {
 namespace {
@@ -252,17 +252,7 @@ void CurveCoreViewModel::ScrollToTimeLineIfOutOfView(double seconds)
 
 std::int32_t CurveCoreViewModel::SampleIndexAt(double x, double hScrollValue, double scaleX)
 {
-    const double index = std::trunc((x - hScrollValue) / scaleX);
-    if (std::isnan(index)) {
-        return 0;
-    }
-    if (index >= 2147483648.0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (index <= -2147483648.0) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(index);
+    return Quennick::CommonModule::SaturateToInt32((x - hScrollValue) / scaleX);
 }
 
 void CurveCoreViewModel::TryManualSeekTimePos(double x)

@@ -6,6 +6,7 @@
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTrackImportSetting.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace Kelvarin::Services {
@@ -27,17 +27,7 @@ using Quennick::CommonModule::TimeSpan;
 // 32-bit range its limits.
 std::int32_t RoundToSample(double x)
 {
-    if (std::isnan(x)) {
-        return 0;
-    }
-    const double rounded = std::nearbyint(x);
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(rounded);
+    return Quennick::CommonModule::SaturateToInt32(std::nearbyint(x));
 }
 
 const RowSlot CheckedSlot(Functions function)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -54,6 +55,32 @@ TEST(ClampTests, Clamp_MinAboveMax_FailsNamingMin)
         EXPECT_THAT(error.what(), ::testing::HasSubstr("minimum 2 is greater than the maximum 1.5"));
     }
 }
+
+struct SaturateCase {
+    const char* Name;
+    double Value;
+    std::int32_t Expected;
+};
+
+class SaturateToInt32Tests : public ::testing::TestWithParam<SaturateCase> {};
+
+TEST_P(SaturateToInt32Tests, TruncatesTowardZeroWithinTheRange_AndSaturatesBeyondIt)
+{
+    EXPECT_EQ(SaturateToInt32(GetParam().Value), GetParam().Expected);
+}
+
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaturateToInt32Tests,
+    ::testing::Values(SaturateCase { "Fraction", 12.9, 12 }, SaturateCase { "NegativeFraction", -12.9, -12 },
+        SaturateCase { "NaN", NaN, 0 }, SaturateCase { "JustBelowTwo31", 2147483647.5, Int32Max },
+        SaturateCase { "Two31", 2147483648.0, Int32Max },
+        SaturateCase { "Infinity", std::numeric_limits<double>::infinity(), Int32Max },
+        SaturateCase { "LowestInt32", -2147483648.0, Int32Min },
+        SaturateCase { "JustAboveLowest", -2147483647.5, -2147483647 },
+        SaturateCase { "BelowTheRange", -1e300, Int32Min }),
+    KelvarinTests::ParamName);
 
 } // namespace
 } // namespace Quennick::CommonModule
