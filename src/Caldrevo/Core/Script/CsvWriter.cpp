@@ -5,16 +5,9 @@
 #include "Quennick/CommonModule/NumberText.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Caldrevo::Core::Script {
 namespace {
-
-constexpr std::array<std::string_view, CsvWriter::MaxColumnCount> PoseNames{
-    "Pitch", "Roll", "Yaw", "Sway", "Surge", "Heave", "Turntable",
-    "ExternalIOY1", "ExternalIOY2", "ExternalIOY3", "ExternalIOY4"};
-constexpr std::array<std::string_view, CsvWriter::MinColumnCount> StrokeNames{
-    "Stroke1", "Stroke2", "Stroke3", "Stroke4", "Stroke5", "Stroke6"};
 
 // Value text of one cell is at most this long for the usual magnitudes; longer ones grow the text.
 constexpr std::size_t TypicalCellLength = 10;
@@ -48,13 +41,20 @@ std::optional<int> CsvWriter::ColumnOf(Functions function)
     return std::nullopt;
 }
 
-std::string_view CsvWriter::ColumnName(MotionModes mode, int column)
+std::string CsvWriter::ColumnName(MotionModes mode, int column)
 {
-    const auto index = static_cast<std::size_t>(column);
-    if (mode != MotionModes::Pose && column < MinColumnCount) {
-        return StrokeNames.at(index);
+    if (column < 0 || column >= MaxColumnCount) {
+        throw ::Quennick::CommonModule::IndexOutOfRangeException("Column " + std::to_string(column) +
+                                                                 " lies outside the columns of a script file.");
     }
-    return PoseNames.at(index);
+    Functions function = Functions::Turntable;
+    if (column < MinColumnCount) {
+        const Functions first = mode == MotionModes::Pose ? Functions::Pitch : Functions::Stroke1;
+        function = static_cast<Functions>(static_cast<int>(first) + column);
+    } else if (column >= FirstIoColumn) {
+        function = static_cast<Functions>(static_cast<int>(Functions::ExternalIOY1) + column - FirstIoColumn);
+    }
+    return FunctionsExt::MemberName(function).toStdString();
 }
 
 void CsvWriter::AppendValue(std::string& text, double value)

@@ -34,9 +34,9 @@ public:
     // for a value outside the enumeration.
     static std::optional<int> ColumnOf(Functions function);
 
-    // "Pitch" … "Heave" in Pose mode, "Stroke1" … "Stroke6" in any other, then "Turntable" and
-    // "ExternalIOY1" … "ExternalIOY4".
-    static std::string_view ColumnName(MotionModes mode, int column);
+    // The member name of the column's function: "Pitch" … "Heave" in Pose mode, "Stroke1" …
+    // "Stroke6" in any other, then "Turntable" and "ExternalIOY1" … "ExternalIOY4".
+    static std::string ColumnName(MotionModes mode, int column);
 
     // "0" for zero (negative zero too), else fixed-point with four decimals; "NaN" for
     // not-a-number.
