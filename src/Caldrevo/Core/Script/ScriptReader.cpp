@@ -1,5 +1,6 @@
 #include "Caldrevo/Core/Script/ScriptReader.h"
 
+#include "Caldrevo/Core/Script/CsvWriter.h"
 #include "Caldrevo/Core/Script/FloatJsonConverter.h"
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Caldrevo/Core/Script/Limits.h"
@@ -117,8 +118,8 @@ Script ScriptReader::ReadFromCsv(const QString& path)
 
 Script ScriptReader::ReadFromCsvWithoutTitle(const CsvReader& reader)
 {
-    constexpr std::size_t turntableColumn = 6;
-    constexpr std::size_t firstIoColumn = 7;
+    constexpr auto turntableColumn = static_cast<std::size_t>(CsvWriter::TurntableColumn);
+    constexpr auto firstIoColumn = static_cast<std::size_t>(CsvWriter::FirstIoColumn);
     const std::vector<CsvReader::Row> noRows;
     const auto& rows = reader.Lines() ? *reader.Lines() : noRows;
     const std::size_t firstLine = reader.HasTitle() ? 1 : 0;
