@@ -109,10 +109,6 @@ Script ScriptReader::ReadFromCsv(const QString& path)
 {
     CsvReader reader;
     reader.Open(path);
-    if (!reader.Lines()) {
-        reader.SetLines(std::vector<CsvReader::Row>());
-        throw ApplicationException(IncompleteData);
-    }
     return reader.Titles().empty() ? ReadFromCsvWithoutTitle(reader) : ReadFromCsvWithTitle(reader);
 }
 
