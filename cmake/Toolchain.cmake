@@ -23,6 +23,12 @@ endif()
 # because they are compiled as part of our targets, and they are clean under them.
 function(kelvarin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  # g++ 12 with full inlining reports a false -Wrestrict inside libstdc++'s own string code
+  # wherever "literal" + std::string is inlined (fixed in g++ 13); only that one warning is
+  # off, and only in the builds that inline that far.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Wno-restrict>)
+  endif()
 endfunction()
 
 # A static library of ours: sources in the folder, warnings on, moc on.
