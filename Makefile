@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench bench-smoke clean
 
 all: build
 
@@ -23,6 +23,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $$(nproc)
+
+# Every benchmark at full length (build with BUILD_TYPE=Release for figures worth quoting).
+bench: build
+	bench/run $(BUILD_DIR)
+
+# Every benchmark once, as briefly as it allows: proves they still build and run.
+bench-smoke: build
+	bench/run --smoke $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
