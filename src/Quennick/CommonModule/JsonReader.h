@@ -80,6 +80,10 @@ public:
     // Ignores the value that starts with token (all of it, when it opens an array or object).
     void Skip(const JsonToken& token);
 
+    // Where the current token ends, in bytes from the start of the (decoded) text; the text
+    // of a number token ends there, so a caller that holds the text can take it as written.
+    std::size_t Offset() const { return m_offset; }
+
     // Throws JsonException naming the problem, the path of the value being read and the
     // position in the text.
     [[noreturn]] void Fail(std::string_view problem) const;

@@ -19,7 +19,9 @@
 //     };
 //
 // map(name, pointer) declares a member that is always written (null included);
-// map.OmitWhenNull(name, pointer) one that is left out when it holds no value. Default member
+// map.OmitWhenNull(name, pointer) one that is left out when it holds no value;
+// map.ReadOnly(name, &Record::Getter) a computed member that is written from the getter and
+// whose value in a file is skipped like an unknown member's. Default member
 // initializers are the values of members absent from a file. Reading matches names ignoring
 // ASCII letter case and skips unknown members.
 //
@@ -77,6 +79,10 @@ struct MemberProbe {
     }
     template <typename Record, typename Member>
     void OmitWhenNull(std::string_view, Member Record::*)
+    {
+    }
+    template <typename Record, typename Value>
+    void ReadOnly(std::string_view, Value (Record::*)() const)
     {
     }
 };
@@ -357,6 +363,12 @@ public:
         Write(name, m_record.*pointer, true);
     }
 
+    template <typename Value>
+    void ReadOnly(std::string_view name, Value (Record::*getter)() const)
+    {
+        Write(name, (m_record.*getter)(), m_writer.Options().OmitNullMembers);
+    }
+
 private:
     template <typename Member>
     void Write(std::string_view name, const Member& value, bool omitNull)
@@ -383,6 +395,11 @@ struct MemberFinder {
     void OmitWhenNull(std::string_view name, Member Record::*)
     {
         Visit(name);
+    }
+    // Not found, so that its value is skipped.
+    template <typename Record, typename Value>
+    void ReadOnly(std::string_view, Value (Record::*)() const)
+    {
     }
 
     void Visit(std::string_view name)
@@ -417,6 +434,10 @@ struct MemberReader {
     void OmitWhenNull(std::string_view name, Member Record::*pointer)
     {
         (*this)(name, pointer);
+    }
+    template <typename Value>
+    void ReadOnly(std::string_view, Value (Record::*)() const)
+    {
     }
 
     JsonReader& Reader;

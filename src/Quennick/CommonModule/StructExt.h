@@ -30,14 +30,20 @@ constexpr std::string_view SimpleTypeName()
 namespace Detail {
 
 template <typename T>
-T CopyPrefix(std::span<const std::uint8_t> bytes, std::string_view what, const char* paramName)
+void RequireLength(std::size_t length, std::size_t size, std::string_view what, const char* paramName)
 {
-    if (bytes.size() < sizeof(T)) {
-        throw ArgumentException(std::string(what) + " length (" + std::to_string(bytes.size()) +
+    if (length < size) {
+        throw ArgumentException(std::string(what) + " length (" + std::to_string(length) +
                                     ") is less than the size of structure " + std::string(SimpleTypeName<T>()) + " (" +
-                                    std::to_string(sizeof(T)) + ")",
+                                    std::to_string(size) + ")",
                                 paramName);
     }
+}
+
+template <typename T>
+T CopyPrefix(std::span<const std::uint8_t> bytes, std::string_view what, const char* paramName)
+{
+    RequireLength<T>(bytes.size(), sizeof(T), what, paramName);
     T value;
     std::memcpy(&value, bytes.data(), sizeof(T));
     return value;
@@ -52,6 +58,20 @@ template <typename T>
 T BytesToStructV2(std::span<const std::uint8_t> bytesSpan)
 {
     return Detail::CopyPrefix<T>(bytesSpan, "Byte span", "bytesSpan");
+}
+
+// The checks of both BytesToStructV2 forms for records that are read field by field, whose
+// wire size `size` is not their sizeof: the same ArgumentException when there are fewer bytes.
+template <typename T>
+void RequireSpanLength(std::span<const std::uint8_t> bytesSpan, std::size_t size)
+{
+    Detail::RequireLength<T>(bytesSpan.size(), size, "Byte span", "bytesSpan");
+}
+
+template <typename T>
+void RequireArrayLength(std::span<const std::uint8_t> bytes, std::size_t size)
+{
+    Detail::RequireLength<T>(bytes.size(), size, "Byte array", "bytes");
 }
 
 // The same for a byte array that may be missing: ArgumentNullException (parameter "bytes")

@@ -239,6 +239,41 @@ TEST(JsonExt2, RoundTrip_EveryMemberComesBack)
     }
 }
 
+// A record with a member computed from another, as older file layouts have.
+struct Range {
+    float Max = 0;
+    float Min() const { return -Max; }
+    int Step = 1;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Max", &Range::Max);
+        map.ReadOnly("Min", &Range::Min);
+        map("Step", &Range::Step);
+    }
+};
+
+TEST(JsonExt2, ReadOnlyMember_WrittenInItsPlaceFromTheGetter)
+{
+    EXPECT_EQ(JsonExt2::ToJson(Range{20, 2}), R"({"Max":20,"Min":-20,"Step":2})");
+}
+
+TEST(JsonExt2, ReadOnlyMember_ValueInTheTextSkippedWhateverItHolds)
+{
+    const Range range = JsonExt2::FromJson<Range>(R"({"MIN": -5, "Max": 20, "min": {"a": [1]}, "Step": 3})");
+    EXPECT_EQ(range.Max, 20);
+    EXPECT_EQ(range.Min(), -20);
+    EXPECT_EQ(range.Step, 3);
+}
+
+TEST(JsonExt2, RepeatedMember_LastOccurrenceWins)
+{
+    const Options options = JsonExt2::FromJson<Options>(R"({"Port": 1, "Language": "en", "port": "2", "PORT": 3})");
+    EXPECT_EQ(options.Port, 3);
+    EXPECT_EQ(options.Language, "en");
+}
+
 TEST(JsonExt2, LargeNumberList_ReadElementByElement)
 {
     std::vector<double> values(200000);

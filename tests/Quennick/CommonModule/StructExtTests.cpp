@@ -88,10 +88,29 @@ INSTANTIATE_TEST_SUITE_P(
                          StructExt::BytesToStructV2<GeneralParameters>(&bytes);
                      },
                      "bytes", "Byte array length (231) is less than the size of structure GeneralParameters (232)"},
+        TooShortCase{"SpanShorterThanAWireSize",
+                     [] {
+                         const auto bytes = Counting(15);
+                         StructExt::RequireSpanLength<MotionToHost>(bytes, 16);
+                     },
+                     "bytesSpan", "Byte span length (15) is less than the size of structure MotionToHost (16)"},
+        TooShortCase{"ArrayShorterThanAWireSize",
+                     [] {
+                         const auto bytes = Counting(47);
+                         StructExt::RequireArrayLength<GeneralParameters>(bytes, 48);
+                     },
+                     "bytes", "Byte array length (47) is less than the size of structure GeneralParameters (48)"},
         TooShortCase{"MissingArray",
                      [] { StructExt::BytesToStructV2<GeneralParameters>(static_cast<const std::vector<std::uint8_t>*>(nullptr)); },
                      "bytes", "Value cannot be null."}),
     KelvarinTests::ParamName);
+
+TEST(StructExt, WireSizeReached_Accepted)
+{
+    const auto bytes = Counting(16);
+    EXPECT_NO_THROW(StructExt::RequireSpanLength<MotionToHost>(bytes, 16));
+    EXPECT_NO_THROW(StructExt::RequireArrayLength<GeneralParameters>(bytes, 16));
+}
 
 TEST(StructExt, MissingArray_IsTheNullArgumentError)
 {
