@@ -474,18 +474,32 @@ TEST_F(DataTrackFixture, SwitchThatTheInterpolationRefuses_LeavesTheDirectTrack)
 TEST_F(DataTrackFixture, InvertYTwice_RestoresTheValuesAndAddsTwoSnapshots)
 {
     track.LoadControlPoints(std::vector<RPoint>{{0, 1}, {5, 3}, {10, -2}});
-    track.ControlPoints()[1]->SetHandleMode(HandleModes::Free);
-    track.ControlPoints()[1]->SetOutOffsetY(0.5);
+    ControlPoint& point = *track.ControlPoints()[1];
+    point.SetHandleMode(HandleModes::Free);
+    point.SetInOffsetX(-2);
+    point.SetInOffsetY(-1.5);
+    point.SetOutOffsetX(2);
+    point.SetOutOffsetY(0.5);
+    track.Interpolation();
     const std::vector<double> values = Ys();
+    std::vector<double> negated;
+    for (const double y : values) {
+        negated.push_back(-y);
+    }
 
     track.SetInvertY(true);
-    EXPECT_EQ(track.ControlPoints()[1]->Y(), -3);
-    EXPECT_EQ(track.ControlPoints()[1]->OutOffsetY(), -0.5);
-    EXPECT_EQ(Ys()[3], -values[3]);
+    EXPECT_EQ(point.Y(), -3);
+    EXPECT_EQ(point.InOffsetY(), 1.5);
+    EXPECT_EQ(point.OutOffsetY(), -0.5);
+    EXPECT_EQ(Ys(), negated);
+    // The handles, not only the samples, must be inverted: a later pass starts from them.
+    track.Interpolation();
+    EXPECT_EQ(Ys(), negated);
     track.SetInvertY(false);
 
     EXPECT_EQ(Ys(), values);
-    EXPECT_EQ(track.ControlPoints()[1]->OutOffsetY(), 0.5);
+    EXPECT_EQ(point.InOffsetY(), -1.5);
+    EXPECT_EQ(point.OutOffsetY(), 0.5);
     EXPECT_EQ(track.SnapshotCount(), 3);
 }
 

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Minimum = -3;
                      t.Maximum = 4;
                  }},
+        EditCase{"MinimumRaisedAlone", [](Track& t) { t.Minimum = -3; }},
         EditCase{"MoreSamples",
                  [](Track& t) {
                      t.Samples.push_back({64, 50});

@@ -1,4 +1,5 @@
 #include "Quennick/CommonModule/JsonExt2.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 
 #include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
@@ -10,8 +11,17 @@
 #include <QFile>
 
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Quennick::CommonModule {
 namespace {
@@ -370,6 +380,17 @@ TEST_F(JsonFileTest, LargeFile_SequencesCutBetweenPiecesReadWhole)
     const QString path = m_folder.Write(QStringLiteral("large.json"), bytes);
 
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, expected);
+
+    // Pieces are a multiple of four bytes long, so the padding before the four-byte
+    // characters chooses where every cut falls: after 3, 2, 1 or 0 bytes of a character.
+    const QByteArray emoji("\xF0\x9F\x98\x80");
+    for (int padding = 0; padding < 4; ++padding) {
+        const QByteArray text = QByteArray(padding, 'x') + emoji.repeated(40000);
+        m_folder.Write(QStringLiteral("large.json"), "{\"Language\":\"" + text + "\"}");
+        const QString read = JsonExt2::FromJsonFile<Options>(path).Language;
+        EXPECT_TRUE(read == QString::fromUtf8(text))
+            << padding << " bytes of padding; " << read.count(QChar(0xFFFD)) << " replacement characters";
+    }
 }
 
 TEST_F(JsonFileTest, FileOfCommentsOnly_IsMalformedNotBlank)
@@ -447,6 +468,87 @@ TEST_F(JsonFileTest, FolderThatCannotBeWritten_LeavesTheOldFileByteIdenticalAndN
     changed.Port = 1;
     EXPECT_THROW(JsonExt2::ToJsonFile(changed, path, true), IOException);
 
+    EXPECT_EQ(m_folder.Read(QStringLiteral("locked/Settings.json")), before);
+    EXPECT_EQ(QDir(m_folder.Path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.json"});
+}
+
+struct Account {
+    uid_t User;
+    gid_t Group;
+};
+
+// How a save in a child process ended; the child's exit code.
+enum class ChildSave { Refused = 10, Saved, OtherError, CannotDrop, FileOutOfReach };
+
+void PrintTo(ChildSave result, std::ostream* out)
+{
+    constexpr const char* names[] = {"Refused", "Saved", "OtherError", "CannotDrop", "FileOutOfReach"};
+    const auto index = static_cast<std::size_t>(static_cast<int>(result) - static_cast<int>(ChildSave::Refused));
+    *out << (index < std::size(names) ? names[index] : "exit code " + std::to_string(static_cast<int>(result)));
+}
+
+// Saves in a child process that runs as `account`, or as the current user without one. The
+// child first checks that the file itself is writable, so that only its folder can refuse.
+ChildSave SaveInChildProcess(const Options& options, const QString& path, std::optional<Account> account)
+{
+    const QByteArray file = path.toLocal8Bit();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (account && (::setgroups(0, nullptr) != 0 || ::setgid(account->Group) != 0 || ::setuid(account->User) != 0)) {
+            ::_exit(static_cast<int>(ChildSave::CannotDrop));
+        }
+        if (::access(file.constData(), W_OK) != 0) {
+            ::_exit(static_cast<int>(ChildSave::FileOutOfReach));
+        }
+        ChildSave result = ChildSave::Saved;
+        try {
+            JsonExt2::ToJsonFile(options, path, true);
+        } catch (const IOException&) {
+            result = ChildSave::Refused;
+        } catch (...) {
+            result = ChildSave::OtherError;
+        }
+        ::_exit(static_cast<int>(result));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return ChildSave::OtherError;
+    }
+    return static_cast<ChildSave>(WEXITSTATUS(status));
+}
+
+// An ordinary user is refused a new entry in a read-only folder with EACCES, unlike root with
+// the immutable flag above; a save must then fail rather than write over the file in place.
+TEST_F(JsonFileTest, FolderThatAnOrdinaryUserCannotWrite_LeavesTheOldFileByteIdenticalAndNoTemporaryFile)
+{
+    const QString path = m_folder.Path(QStringLiteral("locked/Settings.json"));
+    JsonExt2::ToJsonFile(Options{}, path, true);
+    const QByteArray before = m_folder.Read(QStringLiteral("locked/Settings.json"));
+    const QByteArray lockedFolder = m_folder.Path(QStringLiteral("locked")).toLocal8Bit();
+    // Root passes permission bits, so it saves as nobody; anyone else is an ordinary user.
+    std::optional<Account> account;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) {
+            GTEST_SKIP() << "running as root, and there is no user nobody to save as";
+        }
+        account = Account{nobody->pw_uid, nobody->pw_gid};
+        // nobody owns the file but may only pass through the folders above it.
+        ASSERT_EQ(::chmod(m_folder.Root().toLocal8Bit().constData(), 0755), 0);
+        ASSERT_EQ(::chown(path.toLocal8Bit().constData(), account->User, account->Group), 0);
+    }
+    ASSERT_EQ(::chmod(lockedFolder.constData(), 0555), 0);
+    const ScopeExit unlock([&lockedFolder] { ::chmod(lockedFolder.constData(), 0755); });
+
+    Options changed;
+    changed.Port = 1;
+    const ChildSave result = SaveInChildProcess(changed, path, account);
+
+    if (result == ChildSave::CannotDrop || result == ChildSave::FileOutOfReach) {
+        GTEST_SKIP() << (result == ChildSave::CannotDrop ? "could not become user nobody"
+                                                         : "the user cannot reach the temporary folder");
+    }
+    EXPECT_EQ(result, ChildSave::Refused);
     EXPECT_EQ(m_folder.Read(QStringLiteral("locked/Settings.json")), before);
     EXPECT_EQ(QDir(m_folder.Path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.json"});
 }

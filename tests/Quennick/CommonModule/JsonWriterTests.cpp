@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"HtmlSensitive", "<a href='x'>&+</a>", R"("<a href='x'>&+</a>")"},
                     EscapeCase{"ShortEscapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
                     EscapeCase{"OtherControls", std::string("\x01\x1F\x7F", 3) + "\xC2\x85", R"("\u0001\u001F\u007F\u0085")"},
+                    EscapeCase{"FirstAndLastC1Control", "\xC2\x80\xC2\x9F", R"("\u0080\u009F")"},
                     EscapeCase{"Unassigned", "\xCD\xB8", R"("\u0378")"},
                     EscapeCase{"PrivateUse", "\xEE\x80\x80", R"("\uE000")"},
                     EscapeCase{"NoncharacterBeyondBmp", "\xF4\x8F\xBF\xBF", R"("\uDBFF\uDFFF")"},

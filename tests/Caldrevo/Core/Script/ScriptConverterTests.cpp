@@ -192,6 +192,15 @@ struct FailureCase {
 
 class ScriptConverterFailureTests : public ::testing::TestWithParam<FailureCase> {};
 
+// Stroke percentages of the example client for leg lengths in mm.
+constexpr Values StrokesOfLengths(Values lengths)
+{
+    for (float& length : lengths) {
+        length = (length - 700) / 300 * 100;
+    }
+    return lengths;
+}
+
 TEST_P(ScriptConverterFailureTests, Convert_NoFiniteResult_FailsNamingTheRow)
 {
     const FailureCase& c = GetParam();
@@ -223,7 +232,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptConverterFailureTests,
         FailureCase { "StrokeNotANumber", MotionModes::StrokePercent, { 50, 50, 50, NaN, 50, 50 }, false,
             "Row 2 of the script gives a stroke of actuator 4" },
         FailureCase { "StrokesNoPoseReaches", MotionModes::StrokePercent, { 0, 1000, 0, 1000, 0, 1000 },
-            false, "Row 2 of the script has leg lengths that no platform pose reaches." }),
+            false, "Row 2 of the script has leg lengths that no platform pose reaches." },
+        // Finite all the way, but the solve is still outside the tolerance at its step limit.
+        FailureCase { "StrokesNoPoseReachesWithinTheStepLimit", MotionModes::StrokePercent,
+            StrokesOfLengths({ 1034.7f, 660.3f, 671.7f, 1096.6f, 789.5f, 736.5f }), false,
+            "Row 2 of the script has leg lengths that no platform pose reaches." }),
     KelvarinTests::ParamName);
 
 } // namespace

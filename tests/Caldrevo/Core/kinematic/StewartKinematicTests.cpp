@@ -122,16 +122,21 @@ TEST(StewartKinematicTests, IK_Jacobian_MatchesFiniteDifferences)
 TEST(StewartKinematicTests, FK_ExampleLengths_RecoversPoseFromNeutral)
 {
     const StructureData geometry = ExamplePlatform();
-    const Vector6f pose = Pose(5, -3, 8, 20, -15, 40);
-    Matrix6f jacobian;
-    const Vector6f lengths = StewartKinematic::IK(geometry, pose, jacobian);
-    FkReport report;
+    // Steep pitches with some roll make the step's conversion to roll and yaw matter: a step
+    // that gets it wrong still converges, but no longer quadratically, so it needs more steps.
+    const Vector6f poses[] = { Pose(5, -3, 8, 20, -15, 40), Pose(20, 15, 8, 20, -15, 40),
+        Pose(20, 25, 8, 20, -15, 40), Pose(20, 35, 8, 20, -15, 40) };
+    for (const Vector6f& pose : poses) {
+        Matrix6f jacobian;
+        const Vector6f lengths = StewartKinematic::IK(geometry, pose, jacobian);
+        FkReport report;
 
-    const Vector6f solved = StewartKinematic::FK(geometry, lengths, Vector6f::Zero(), &report);
+        const Vector6f solved = StewartKinematic::FK(geometry, lengths, Vector6f::Zero(), &report);
 
-    EXPECT_EQ(report.Status, FkStatus::Converged);
-    EXPECT_LE(report.Steps, 6);
-    EXPECT_LT((solved - pose).cwiseAbs().maxCoeff(), 0.02f) << solved.transpose();
+        EXPECT_EQ(report.Status, FkStatus::Converged) << pose.transpose();
+        EXPECT_LE(report.Steps, 4) << pose.transpose();
+        EXPECT_LT((solved - pose).cwiseAbs().maxCoeff(), 0.02f) << solved.transpose();
+    }
 }
 
 TEST(StewartKinematicTests, FK_RandomReachablePoses_RoundTripWithinTolerance)
@@ -139,8 +144,12 @@ TEST(StewartKinematicTests, FK_RandomReachablePoses_RoundTripWithinTolerance)
     const StructureData geometry = ExamplePlatform();
     std::mt19937 random(20240611);
     std::uniform_real_distribution<float> angle(-15, 15), offset(-120, 120);
+    // Bounded, so that inverse kinematics that never finds a pose in reach fails the test
+    // instead of hanging it; about one random pose in four is within reach.
+    constexpr int Wanted = 300;
+    constexpr int MaxAttempts = 5000;
     int checked = 0;
-    while (checked < 300) {
+    for (int attempt = 0; attempt < MaxAttempts && checked < Wanted; ++attempt) {
         const Vector6f pose = Pose(angle(random), angle(random), angle(random), offset(random),
             offset(random), offset(random));
         Matrix6f jacobian;
@@ -158,6 +167,7 @@ TEST(StewartKinematicTests, FK_RandomReachablePoses_RoundTripWithinTolerance)
         EXPECT_LE((back - lengths).cwiseAbs().maxCoeff(), StewartKinematic::Tolerance);
         EXPECT_LT((solved - pose).cwiseAbs().maxCoeff(), 0.05f) << pose.transpose();
     }
+    EXPECT_EQ(checked, Wanted);
 }
 
 TEST(StewartKinematicTests, FK_LengthsNoPoseReaches_StopsWithLastFinitePose)
