@@ -1,23 +1,23 @@
 #include "Kelvarin/Program.h"
 
-#include "Kelvarin/QmlEngineSetup.h"
+#include "Kelvarin/App.h"
 
 #include "KelvarinViewModel/AppDataFolder.h"
-#include "KelvarinViewModel/Settings.h"
 
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/FileLoggerV2.h"
 #include "Quennick/CommonModule/LogException.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 
 namespace Kelvarin {
 namespace {
@@ -51,15 +51,24 @@ void InstallErrorHook()
     std::abort();
 }
 
+// The toolkit's own diagnostics go to stderr (Qt's default), from Warning up, not to the log.
+void ConfigureUiToolkit()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(QStringLiteral("Inter"));
+        QGuiApplication::setFont(font);
+    }
+}
+
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    // The settings choose the UI language, so they are in place before the first view.
-    Settings::Default().Load();
+    ConfigureUiToolkit();
     QQmlApplicationEngine engine;
-    if (!LoadMainWindow(engine)) {
-        throw std::runtime_error("The main window could not be created.");
-    }
+    App app(engine);
+    app.Initialize();
     return QGuiApplication::exec();
 }
 
@@ -74,6 +83,7 @@ int Program::Main(int argc, char** argv)
     } catch (...) {
         LogException(spdlog::level::err, std::current_exception(), "Main ui thread exception:");
         TryCrashSave();
+        exitCode = 1;
     }
     spdlog::shutdown();
     return exitCode;

@@ -11,8 +11,8 @@ class Program {
 public:
     Program() = delete;
 
-    // Returns the process exit code: the UI loop's, 0 for every ordinary exit and after a
-    // caught failure.
+    // Returns the process exit code: the UI loop's, 0 for every ordinary exit (closing the
+    // main window, a quit, a termination signal), 1 after a caught failure.
     static int Main(int argc, char** argv);
 
     // The entry's steps before the UI toolkit starts: the file logger in the Logs folder of
