@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 
 #include <spdlog/spdlog.h>
@@ -40,22 +41,47 @@ QPointer<QQuickWindow>& TopLevelSlot()
     return window;
 }
 
-// The application's named resources: for now the properties of the Theme singleton.
-QVariant FindResource(const QPointer<QQmlEngine>& engine, const QString& key)
-{
-    if (key.isNull()) {
-        throw Quennick::CommonModule::ArgumentNullException("key");
+// The application's named resources: for now the properties of the Theme singleton, which is
+// reached once through a small QML object of the engine.
+class ResourceLookup {
+public:
+    explicit ResourceLookup(QQmlEngine& engine) : m_engine(&engine) {}
+
+    QVariant Find(const QString& key)
+    {
+        if (key.isNull()) {
+            throw Quennick::CommonModule::ArgumentNullException("key");
+        }
+        if (!m_engine || !QCoreApplication::instance()) {
+            return {};
+        }
+        QObject* theme = Theme();
+        const QByteArray name = key.toUtf8();
+        if (!theme || theme->metaObject()->indexOfProperty(name.constData()) < 0) {
+            return KelvarinViewModel::UnsetValue::Marker();
+        }
+        return theme->property(name.constData());
     }
-    if (!engine || !QCoreApplication::instance()) {
-        return {};
+
+private:
+    QObject* Theme()
+    {
+        if (!m_theme) {
+            QQmlComponent component(m_engine.data());
+            component.setData("import QtQml\nimport Kelvarin\nQtObject { readonly property QtObject theme: Theme }\n", QUrl());
+            QObject* holder = component.create();
+            if (holder) {
+                // Goes with the engine, whose objects it refers to.
+                holder->setParent(m_engine.data());
+                m_theme = holder->property("theme").value<QObject*>();
+            }
+        }
+        return m_theme.data();
     }
-    QObject* theme = engine->singletonInstance<QObject*>(qmlTypeId("Kelvarin", 1, 0, "Theme"));
-    const QByteArray name = key.toUtf8();
-    if (!theme || theme->metaObject()->indexOfProperty(name.constData()) < 0) {
-        return KelvarinViewModel::UnsetValue::Marker();
-    }
-    return theme->property(name.constData());
-}
+
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QObject> m_theme;
+};
 
 void SetDataContext(QObject* view, QObject* dataContext)
 {
@@ -75,6 +101,10 @@ App::App(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_en
 {
     spdlog::info("App start.");
     SetupUiPlatform(engine);
+    // From here on a termination signal ends the event loop in order, even when it arrives
+    // during start-up, and every orderly end runs the shutdown steps.
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::ShutdownHardware);
 }
 
 App::~App()
@@ -150,16 +180,12 @@ void App::OnInitialized()
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
-
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::ShutdownHardware);
-    m_terminationSignals = std::make_unique<TerminationSignals>();
 }
 
 void App::SetupUiPlatform(QQmlEngine& engine)
 {
-    CurrentPlatform::SetFindResource([engine = QPointer<QQmlEngine>(&engine)](const QString& key) {
-        return FindResource(engine, key);
-    });
+    CurrentPlatform::SetFindResource(
+        [lookup = std::make_shared<ResourceLookup>(engine)](const QString& key) { return lookup->Find(key); });
     CurrentPlatform::SetInvokeOnUIThread([](CurrentPlatform::Action action) { Services::UiThreadHelper::Invoke(std::move(action)); });
     CurrentPlatform::SetPostToUIThread([](CurrentPlatform::Action action) {
         Services::UiThreadHelper::Post(std::move(action), Services::DispatcherPriority::Default);

@@ -28,7 +28,7 @@ class App : public QObject {
 public:
     using ShutdownStep = std::function<void()>;
 
-    // Writes "App start." and installs the UI hooks.
+    // Writes "App start.", installs the UI hooks and takes over the termination signals.
     explicit App(QQmlApplicationEngine& engine, QObject* parent = nullptr);
     ~App() override;
 
@@ -41,7 +41,7 @@ public:
     // Writes "CreateShell()", loads the main window and publishes it as the top level.
     QQuickWindow* CreateShell();
     // Writes "OnInitialized()", checks the registrations against the composition, loads the
-    // settings, registers the start views of the regions and arranges the shutdown steps.
+    // settings and registers the start views of the regions.
     // Throws InvalidOperationException listing every disagreement of the registrations.
     void OnInitialized();
 
