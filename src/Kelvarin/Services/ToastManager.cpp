@@ -2,11 +2,14 @@
 
 #include "Kelvarin/Services/StaticObjects.h"
 
-#include <algorithm>
+#include <QQmlEngine>
 
 namespace Kelvarin::Services {
 
-ToastManager::ToastManager(QObject* parent) : QAbstractListModel(parent) {}
+ToastManager::ToastManager(QObject* parent) : QObject(parent)
+{
+    QQmlEngine::setObjectOwnership(&m_toasts, QQmlEngine::CppOwnership);
+}
 
 ToastManager::~ToastManager()
 {
@@ -15,106 +18,25 @@ ToastManager::~ToastManager()
     }
 }
 
-ToastManager::Kinds ToastManager::KindOf(int kind)
-{
-    switch (kind) {
-    case 0:
-        return Kinds::Success;
-    case 1:
-        return Kinds::Warning;
-    case 2:
-        return Kinds::Error;
-    default:
-        return Kinds::Information;
-    }
-}
-
 void ToastManager::SetMaxItems(int maxItems)
 {
-    if (m_maxItems != maxItems) {
-        m_maxItems = maxItems;
-        TrimToMaximum();
+    if (MaxItems() != maxItems) {
+        m_toasts.SetMaxItems(maxItems);
         emit maxItemsChanged();
     }
 }
 
 void ToastManager::SetLifetimeMs(int lifetimeMs)
 {
-    if (m_lifetimeMs != lifetimeMs) {
-        m_lifetimeMs = lifetimeMs;
+    if (LifetimeMs() != lifetimeMs) {
+        m_toasts.SetLifetimeMs(lifetimeMs);
         emit lifetimeMsChanged();
-    }
-}
-
-void ToastManager::Show(const QString& message, int kind)
-{
-    const std::uint64_t id = m_nextId++;
-    const int row = static_cast<int>(m_toasts.size());
-    beginInsertRows({}, row, row);
-    m_toasts.push_back({id, message, KindOf(kind)});
-    endInsertRows();
-    QTimer::singleShot(std::max(m_lifetimeMs, 0), this, [this, id] { Remove(id); });
-    TrimToMaximum();
-}
-
-void ToastManager::close(int row)
-{
-    if (row >= 0 && row < rowCount()) {
-        RemoveRow(row);
     }
 }
 
 void ToastManager::publish()
 {
     StaticObjects::SetWindowToastManager(this);
-}
-
-int ToastManager::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_toasts.size());
-}
-
-QVariant ToastManager::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) {
-        return {};
-    }
-    const Toast& toast = m_toasts[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case MessageRole:
-        return toast.Message;
-    case KindRole:
-        return QVariant::fromValue(toast.Kind);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ToastManager::roleNames() const
-{
-    return {{MessageRole, "message"}, {KindRole, "kind"}};
-}
-
-void ToastManager::Remove(std::uint64_t id)
-{
-    const auto found = std::find_if(m_toasts.begin(), m_toasts.end(), [id](const Toast& toast) { return toast.Id == id; });
-    if (found != m_toasts.end()) {
-        RemoveRow(static_cast<int>(found - m_toasts.begin()));
-    }
-}
-
-void ToastManager::RemoveRow(int row)
-{
-    beginRemoveRows({}, row, row);
-    m_toasts.erase(m_toasts.begin() + row);
-    endRemoveRows();
-}
-
-void ToastManager::TrimToMaximum()
-{
-    while (m_maxItems > 0 && rowCount() > m_maxItems) {
-        RemoveRow(0);
-    }
 }
 
 } // namespace Kelvarin::Services

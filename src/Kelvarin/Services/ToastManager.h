@@ -1,73 +1,47 @@
 #pragma once
-// The toasts of a window: short messages with a kind, each removed after its lifetime or when
-// closed; beyond the maximum the oldest goes. A QML toast host shows the rows and publishes
-// itself as the window's toast manager. UI thread.
+// The toast host's manager: the toasts of the main window as a model for the host's view, and
+// what the notification service shows toasts through once the host has published it. UI
+// thread.
 
-#include <QAbstractListModel>
-#include <QString>
-#include <QTimer>
+#include "Kelvarin/Services/ToastListModel.h"
+
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-#include <cstdint>
-#include <vector>
 
 namespace Kelvarin::Services {
 
-class ToastManager : public QAbstractListModel {
+class ToastManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The rows (roles "message" and "kind") for the host's repeater.
+    Q_PROPERTY(QObject* model READ Model CONSTANT)
     // 0 or less: no maximum.
     Q_PROPERTY(int maxItems READ MaxItems WRITE SetMaxItems NOTIFY maxItemsChanged)
     Q_PROPERTY(int lifetimeMs READ LifetimeMs WRITE SetLifetimeMs NOTIFY lifetimeMsChanged)
 
 public:
-    enum class Kinds { Success, Warning, Error, Information };
-    Q_ENUM(Kinds)
-
-    enum Roles { MessageRole = Qt::UserRole + 1, KindRole };
-
-    static constexpr int DefaultLifetimeMs = 3000;
-
     explicit ToastManager(QObject* parent = nullptr);
     ~ToastManager() override;
 
-    // 0 success, 1 warning, 2 error, anything else information.
-    static Kinds KindOf(int kind);
-
-    int MaxItems() const { return m_maxItems; }
+    ToastListModel* Model() { return &m_toasts; }
+    int MaxItems() const { return m_toasts.MaxItems(); }
     void SetMaxItems(int maxItems);
-    int LifetimeMs() const { return m_lifetimeMs; }
+    int LifetimeMs() const { return m_toasts.LifetimeMs(); }
     void SetLifetimeMs(int lifetimeMs);
 
-    void Show(const QString& message, int kind);
-    // Removes the toast of the row (its close button).
-    Q_INVOKABLE void close(int row);
-    // Makes this the window's toast manager that the notification service shows toasts in.
+    // Kind 0 success, 1 warning, 2 error, anything else information.
+    void Show(const QString& message, int kind) { m_toasts.Show(message, kind); }
+    // The close button of the row's toast.
+    Q_INVOKABLE void close(int row) { m_toasts.Close(row); }
+    // Makes this the window's toast manager.
     Q_INVOKABLE void publish();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void maxItemsChanged();
     void lifetimeMsChanged();
 
 private:
-    struct Toast {
-        std::uint64_t Id;
-        QString Message;
-        Kinds Kind;
-    };
-
-    void Remove(std::uint64_t id);
-    void RemoveRow(int row);
-    void TrimToMaximum();
-
-    std::vector<Toast> m_toasts;
-    std::uint64_t m_nextId = 0;
-    int m_maxItems = 0;
-    int m_lifetimeMs = DefaultLifetimeMs;
+    ToastListModel m_toasts;
 };
 
 } // namespace Kelvarin::Services

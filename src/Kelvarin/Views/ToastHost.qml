@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kelvarin
@@ -24,7 +25,7 @@ Item {
         spacing: Theme.toastSpacing
 
         Repeater {
-            model: toastManager
+            model: toastManager.model
 
             delegate: Rectangle {
                 id: toast

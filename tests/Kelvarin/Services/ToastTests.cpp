@@ -70,32 +70,32 @@ protected:
 TEST_F(ToastTest, MainWindow_PublishesItsHostWithAMaximumOfThree)
 {
     EXPECT_EQ(manager->MaxItems(), 3);
-    EXPECT_EQ(manager->LifetimeMs(), ToastManager::DefaultLifetimeMs);
+    EXPECT_EQ(manager->LifetimeMs(), ToastListModel::DefaultLifetimeMs);
 }
 
 TEST_F(ToastTest, Kinds_ZeroOneTwoAndAnyOther_ShownWithTheirKindAndIcon)
 {
     struct Case {
         int Kind;
-        ToastManager::Kinds Expected;
+        ToastListModel::Kinds Expected;
         const char* Icon;
     };
-    const Case cases[] = {{0, ToastManager::Kinds::Success, "✓"},
-                          {1, ToastManager::Kinds::Warning, "!"},
-                          {2, ToastManager::Kinds::Error, "✕"},
-                          {7, ToastManager::Kinds::Information, "i"}};
+    const Case cases[] = {{0, ToastListModel::Kinds::Success, "✓"},
+                          {1, ToastListModel::Kinds::Warning, "!"},
+                          {2, ToastListModel::Kinds::Error, "✕"},
+                          {7, ToastListModel::Kinds::Information, "i"}};
     manager->SetMaxItems(0);
     for (const Case& c : cases) {
         notifications.Show(QStringLiteral("kind %1").arg(c.Kind), c.Kind);
     }
 
-    ASSERT_EQ(manager->rowCount(), 4);
+    ASSERT_EQ(manager->Model()->rowCount(), 4);
     const QList<QQuickItem*> toasts = Toasts();
     ASSERT_EQ(toasts.size(), 4);
     for (int row = 0; row < 4; ++row) {
-        const QModelIndex index = manager->index(row);
-        EXPECT_EQ(index.data(ToastManager::KindRole).value<ToastManager::Kinds>(), cases[row].Expected);
-        EXPECT_EQ(index.data(ToastManager::MessageRole).toString(), QStringLiteral("kind %1").arg(cases[row].Kind));
+        const QModelIndex index = manager->Model()->index(row);
+        EXPECT_EQ(index.data(ToastListModel::KindRole).value<ToastListModel::Kinds>(), cases[row].Expected);
+        EXPECT_EQ(index.data(ToastListModel::MessageRole).toString(), QStringLiteral("kind %1").arg(cases[row].Kind));
         EXPECT_EQ(Text(toasts[row], "ToastIcon"), QString::fromUtf8(cases[row].Icon));
         EXPECT_EQ(Text(toasts[row], "ToastMessage"), QStringLiteral("kind %1").arg(cases[row].Kind));
         EXPECT_EQ(ItemsNamed(toasts[row], QStringLiteral("ToastCloseButton")).size(), 1);
@@ -108,26 +108,26 @@ TEST_F(ToastTest, FourthToast_EvictsTheOldest)
         notifications.Show(QStringLiteral("toast %1").arg(i), 3);
     }
 
-    ASSERT_EQ(manager->rowCount(), 3);
-    EXPECT_EQ(manager->index(0).data(ToastManager::MessageRole).toString(), QStringLiteral("toast 2"));
-    EXPECT_EQ(manager->index(2).data(ToastManager::MessageRole).toString(), QStringLiteral("toast 4"));
+    ASSERT_EQ(manager->Model()->rowCount(), 3);
+    EXPECT_EQ(manager->Model()->index(0).data(ToastListModel::MessageRole).toString(), QStringLiteral("toast 2"));
+    EXPECT_EQ(manager->Model()->index(2).data(ToastListModel::MessageRole).toString(), QStringLiteral("toast 4"));
 }
 
 TEST_F(ToastTest, Lifetime_ToastDisappearsWhenItEnds)
 {
     manager->SetLifetimeMs(50);
     notifications.Show(QStringLiteral("short"), 0);
-    ASSERT_EQ(manager->rowCount(), 1);
+    ASSERT_EQ(manager->Model()->rowCount(), 1);
 
-    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 0; }, 2000));
 }
 
 TEST_F(ToastTest, DefaultLifetime_ThreeSeconds)
 {
     notifications.Show(QStringLiteral("stays"), 0);
 
-    EXPECT_FALSE(ProcessEventsUntil([&] { return manager->rowCount() == 0; }, 2800));
-    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->rowCount() == 0; }, 1000));
+    EXPECT_FALSE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 0; }, 2800));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 0; }, 1000));
 }
 
 TEST_F(ToastTest, CloseButton_RemovesItsToast)
@@ -137,16 +137,16 @@ TEST_F(ToastTest, CloseButton_RemovesItsToast)
 
     manager->close(0);
 
-    ASSERT_EQ(manager->rowCount(), 1);
-    EXPECT_EQ(manager->index(0).data(ToastManager::MessageRole).toString(), QStringLiteral("second"));
+    ASSERT_EQ(manager->Model()->rowCount(), 1);
+    EXPECT_EQ(manager->Model()->index(0).data(ToastListModel::MessageRole).toString(), QStringLiteral("second"));
 }
 
 TEST_F(ToastTest, ShowFromAnotherThread_ShownOnTheUiThread)
 {
     std::jthread([this] { notifications.Show(QStringLiteral("from a worker"), 1); }).join();
-    EXPECT_EQ(manager->rowCount(), 0);
+    EXPECT_EQ(manager->Model()->rowCount(), 0);
 
-    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->rowCount() == 1; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 1; }));
 }
 
 TEST(NotificationsWithoutHost, Show_LogsAWarningWithTheMessage)
