@@ -51,21 +51,10 @@ void InstallErrorHook()
     std::abort();
 }
 
-// The toolkit's own diagnostics go to stderr (Qt's default), from Warning up, not to the log.
-void ConfigureUiToolkit()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
-        QFont font = QGuiApplication::font();
-        font.setFamily(QStringLiteral("Inter"));
-        QGuiApplication::setFont(font);
-    }
-}
-
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    ConfigureUiToolkit();
+    Program::ConfigureUiToolkit();
     QQmlApplicationEngine engine;
     App app(engine);
     app.Initialize();
@@ -98,6 +87,17 @@ void Program::StartUp()
     spdlog::info("Start up");
     InstallErrorHook();
     std::set_terminate(OnUnhandledException);
+}
+
+void Program::ConfigureUiToolkit()
+{
+    // The toolkit's own diagnostics stay on stderr (Qt's default handler), from Warning up.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(QStringLiteral("Inter"));
+        QGuiApplication::setFont(font);
+    }
 }
 
 void Program::SetCrashSaveHook(std::function<void()> hook)

@@ -20,6 +20,10 @@ public:
     // that nothing caught. Throws when the log folder cannot be created.
     static void StartUp();
 
+    // The UI toolkit's options: Inter as the default font where it is installed; the toolkit's
+    // diagnostics below Warning are not written. Needs the application object.
+    static void ConfigureUiToolkit();
+
     // The action that writes a crash autosave of the open project; empty until the autosave
     // starts. May be run from any thread.
     static void SetCrashSaveHook(std::function<void()> hook);

@@ -11,6 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,6 +106,20 @@ TEST(ProgramLaunch, EmptyDataHome_WritesEverySettingAndALogThatStartsWithInit)
     const QStringList logs = QDir(QDir(appData).filePath(QStringLiteral("Logs"))).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 1);
     ExpectInitThenStartUp(LinesOf(QDir(QDir(appData).filePath(QStringLiteral("Logs"))).filePath(logs[0])));
+}
+
+TEST(ProgramUiToolkit, InterInstalled_IsTheDefaultFont)
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        GTEST_SKIP() << "the Inter font is not installed here";
+    }
+    const QFont previous = QGuiApplication::font();
+
+    Program::ConfigureUiToolkit();
+
+    EXPECT_EQ(QGuiApplication::font().family(), QStringLiteral("Inter"));
+    QGuiApplication::setFont(previous);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 // The program as a process without network, on its own data home.
