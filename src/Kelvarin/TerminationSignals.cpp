@@ -30,6 +30,9 @@ void OnSignal(int signalNumber)
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
+    if (g_pipe[0] != -1) {
+        throw Quennick::CommonModule::InvalidOperationException("The termination signals are taken over already.");
+    }
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw Quennick::CommonModule::IOException("The pipe for termination signals could not be created.");
     }
