@@ -6,7 +6,6 @@
 // UI thread only.
 
 #include <QObject>
-#include <QPointer>
 #include <QQuickWindow>
 
 #include <functional>
