@@ -1,23 +1,23 @@
 #include "Kelvarin/Program.h"
 
-#include "Kelvarin/QmlEngineSetup.h"
+#include "Kelvarin/App.h"
 
 #include "KelvarinViewModel/AppDataFolder.h"
-#include "KelvarinViewModel/Settings.h"
 
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/FileLoggerV2.h"
 #include "Quennick/CommonModule/LogException.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 
 namespace Kelvarin {
 namespace {
@@ -54,12 +54,10 @@ void InstallErrorHook()
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    // The settings choose the UI language, so they are in place before the first view.
-    Settings::Default().Load();
+    Program::ConfigureUiToolkit();
     QQmlApplicationEngine engine;
-    if (!LoadMainWindow(engine)) {
-        throw std::runtime_error("The main window could not be created.");
-    }
+    App app(engine);
+    app.Initialize();
     return QGuiApplication::exec();
 }
 
@@ -74,6 +72,7 @@ int Program::Main(int argc, char** argv)
     } catch (...) {
         LogException(spdlog::level::err, std::current_exception(), "Main ui thread exception:");
         TryCrashSave();
+        exitCode = 1;
     }
     spdlog::shutdown();
     return exitCode;
@@ -88,6 +87,17 @@ void Program::StartUp()
     spdlog::info("Start up");
     InstallErrorHook();
     std::set_terminate(OnUnhandledException);
+}
+
+void Program::ConfigureUiToolkit()
+{
+    // The toolkit's own diagnostics stay on stderr (Qt's default handler), from Warning up.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(QStringLiteral("Inter"));
+        QGuiApplication::setFont(font);
+    }
 }
 
 void Program::SetCrashSaveHook(std::function<void()> hook)

@@ -1,5 +1,5 @@
-#include "Kelvarin/QmlEngineSetup.h"
 #include "Kelvarin/Themes/FontFamilies.h"
+#include "Kelvarin/StartedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +16,14 @@ Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
 namespace Kelvarin {
 namespace {
 
-// Collects every QML warning and error while the main window is loaded.
+// Collects every QML warning and error while the application starts.
 class MainWindowTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
-            for (const QQmlError& warning : warnings) {
-                messages.append(warning.toString());
-            }
-        });
-        ASSERT_TRUE(LoadMainWindow(engine));
-        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        ASSERT_NE(window, nullptr);
-    }
+    void SetUp() override { ASSERT_NE(window, nullptr); }
 
-    QQmlApplicationEngine engine;
-    QStringList messages;
-    QQuickWindow* window = nullptr;
+    KelvarinTests::StartedApp app;
+    QStringList& messages = app.QmlMessages;
+    QQuickWindow* window = app.Window;
 };
 
 TEST_F(MainWindowTest, Loads_WithoutAnyQmlWarning)

@@ -11,6 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,6 +106,122 @@ TEST(ProgramLaunch, EmptyDataHome_WritesEverySettingAndALogThatStartsWithInit)
     const QStringList logs = QDir(QDir(appData).filePath(QStringLiteral("Logs"))).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 1);
     ExpectInitThenStartUp(LinesOf(QDir(QDir(appData).filePath(QStringLiteral("Logs"))).filePath(logs[0])));
+}
+
+TEST(ProgramUiToolkit, InterInstalled_IsTheDefaultFont)
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        GTEST_SKIP() << "the Inter font is not installed here";
+    }
+    const QFont previous = QGuiApplication::font();
+
+    Program::ConfigureUiToolkit();
+
+    EXPECT_EQ(QGuiApplication::font().family(), QStringLiteral("Inter"));
+    QGuiApplication::setFont(previous);
+    QLoggingCategory::setFilterRules(QString());
+}
+
+// The program as a process without network, on its own data home.
+class ProgramProcess : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dataHome.isValid()); }
+
+    void TearDown() override
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
+        }
+    }
+
+    QString AppData() const { return QDir(m_dataHome.path()).filePath(QStringLiteral("Orvane/Kelvarin")); }
+
+    void Start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_program.setProcessEnvironment(environment);
+        m_program.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                    QStringLiteral("ip link set lo up && exec \"$0\""),
+                                                    QStringLiteral(KELVARIN_EXECUTABLE)});
+        ASSERT_TRUE(m_program.waitForStarted());
+    }
+
+    // Waits until the file exists while the program runs; false when it ended first.
+    bool WaitForFile(const QString& path)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!QFile::exists(path) && m_program.state() == QProcess::Running && !deadline.hasExpired()) {
+            QThread::msleep(20);
+        }
+        return QFile::exists(path) && m_program.state() == QProcess::Running;
+    }
+
+    // The exit code once the program ended by itself, or -1 after the deadline.
+    int WaitForExit()
+    {
+        if (!m_program.waitForFinished(30000) || m_program.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return m_program.exitCode();
+    }
+
+    QStringList Log() const
+    {
+        const QDir logs(QDir(AppData()).filePath(QStringLiteral("Logs")));
+        const QStringList files = logs.entryList(QDir::Files);
+        return files.size() == 1 ? LinesOf(logs.filePath(files[0])) : QStringList();
+    }
+
+    // Skips the test where no network namespace can be made.
+    void SkipWithoutNamespace()
+    {
+        const QByteArray errors = m_program.readAllStandardError();
+        if (errors.contains("unshare")) {
+            GTEST_SKIP() << "the program could not be started without network here: " << errors.toStdString();
+        }
+    }
+
+    QTemporaryDir m_dataHome;
+    QProcess m_program;
+};
+
+TEST_F(ProgramProcess, TerminationSignal_ExitCodeZeroAfterTheStartUpEntriesInOrder)
+{
+    Start();
+    if (!WaitForFile(QDir(AppData()).filePath(QStringLiteral("Settings.json")))) {
+        WaitForExit();
+        SkipWithoutNamespace();
+        FAIL() << "the program ended before writing its settings";
+    }
+    m_program.terminate();
+
+    EXPECT_EQ(WaitForExit(), 0);
+    const QStringList log = Log();
+    ASSERT_GE(log.size(), 5) << log.join('\n').toStdString();
+    const QStringList expected{QStringLiteral("Start up"), QStringLiteral("App start."), QStringLiteral("CreateShell()"),
+                               QStringLiteral("OnInitialized()")};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(log[i + 1].endsWith(QStringLiteral(" [INF] ") + expected[i])) << log[i + 1].toStdString();
+    }
+}
+
+TEST_F(ProgramProcess, SettingsFileThatCannotBeWritten_MainUiThreadExceptionAndExitCodeOne)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(AppData()).filePath(QStringLiteral("Settings.json"))));
+    Start();
+
+    const int exitCode = WaitForExit();
+    if (exitCode != 1) {
+        SkipWithoutNamespace();
+    }
+
+    EXPECT_EQ(exitCode, 1);
+    const QStringList log = Log();
+    EXPECT_TRUE(log.filter(QStringLiteral(" [ERR] Main ui thread exception:")).size() == 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.last().contains(QStringLiteral("Settings.json"))) << log.join('\n').toStdString();
 }
 
 } // namespace

@@ -21,10 +21,16 @@ class IFilePickerService {
 public:
     virtual ~IFilePickerService() = default;
 
-    // Shows the open-file dialog. The future completes on the UI thread with the local path
-    // of the chosen file, or with none when the user cancels.
+    // Shows the open-file dialog with the file types in the given order. The future completes
+    // on the UI thread with the local path of the chosen file, or with none when the user
+    // cancels, when the chosen item has no local path, or when there is no main window yet.
     virtual QFuture<std::optional<QString>> OpenFileAsync(const QString& title,
                                                           const QList<FilePickerFileType>& fileTypes) = 0;
+
+    // Shows the save-file dialog with the suggested file name. Completes like OpenFileAsync.
+    virtual QFuture<std::optional<QString>> SaveFileAsync(const QString& title,
+                                                          const QList<FilePickerFileType>& fileTypes,
+                                                          const QString& suggestedName) = 0;
 };
 
 } // namespace Kelvarin::Services

@@ -17,6 +17,7 @@ public:
     struct Request {
         QString Title;
         QList<Kelvarin::Services::FilePickerFileType> FileTypes;
+        QString SuggestedName; // empty for an open-file request
     };
 
     std::optional<QString> Answer;
@@ -27,14 +28,16 @@ public:
     QFuture<std::optional<QString>> OpenFileAsync(const QString& title,
                                                   const QList<Kelvarin::Services::FilePickerFileType>& fileTypes) override
     {
-        Requests.push_back({title, fileTypes});
-        m_promise = std::make_unique<QPromise<std::optional<QString>>>();
-        m_promise->start();
-        QFuture<std::optional<QString>> future = m_promise->future();
-        if (!Hold) {
-            Complete();
-        }
-        return future;
+        Requests.push_back({title, fileTypes, {}});
+        return Start();
+    }
+
+    QFuture<std::optional<QString>> SaveFileAsync(const QString& title,
+                                                  const QList<Kelvarin::Services::FilePickerFileType>& fileTypes,
+                                                  const QString& suggestedName) override
+    {
+        Requests.push_back({title, fileTypes, suggestedName});
+        return Start();
     }
 
     void Complete()
@@ -48,6 +51,17 @@ public:
     }
 
 private:
+    QFuture<std::optional<QString>> Start()
+    {
+        m_promise = std::make_unique<QPromise<std::optional<QString>>>();
+        m_promise->start();
+        QFuture<std::optional<QString>> future = m_promise->future();
+        if (!Hold) {
+            Complete();
+        }
+        return future;
+    }
+
     std::unique_ptr<QPromise<std::optional<QString>>> m_promise;
 };
 

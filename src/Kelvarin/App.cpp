@@ -1,0 +1,232 @@
+#include "Kelvarin/App.h"
+
+#include "Kelvarin/CompositionContainerExtension.h"
+#include "Kelvarin/QmlEngineSetup.h"
+#include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/Services/UiDispatcherService.h"
+#include "Kelvarin/Services/UiFilePickerService.h"
+#include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/Services/UiThreadHelper.h"
+#include "Kelvarin/TerminationSignals.h"
+#include "Kelvarin/Views/NoDataView.h"
+
+#include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "KelvarinViewModel/Settings.h"
+#include "KelvarinViewModel/UnsetValue.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/LogException.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+
+#include <spdlog/spdlog.h>
+
+namespace Kelvarin {
+namespace {
+
+using KelvarinViewModel::CurrentPlatform;
+using Quennick::CommonModule::InvalidOperationException;
+
+QPointer<QQuickWindow>& TopLevelSlot()
+{
+    static QPointer<QQuickWindow> window;
+    return window;
+}
+
+// The application's named resources: for now the properties of the Theme singleton, which is
+// reached once through a small QML object of the engine.
+class ResourceLookup {
+public:
+    explicit ResourceLookup(QQmlEngine& engine) : m_engine(&engine) {}
+
+    QVariant Find(const QString& key)
+    {
+        if (key.isNull()) {
+            throw Quennick::CommonModule::ArgumentNullException("key");
+        }
+        if (!m_engine || !QCoreApplication::instance()) {
+            return {};
+        }
+        QObject* theme = Theme();
+        const QByteArray name = key.toUtf8();
+        if (!theme || theme->metaObject()->indexOfProperty(name.constData()) < 0) {
+            return KelvarinViewModel::UnsetValue::Marker();
+        }
+        return theme->property(name.constData());
+    }
+
+private:
+    QObject* Theme()
+    {
+        if (!m_theme) {
+            QQmlComponent component(m_engine.data());
+            component.setData("import QtQml\nimport Kelvarin\nQtObject { readonly property QtObject theme: Theme }\n", QUrl());
+            QObject* holder = component.create();
+            if (holder) {
+                // Goes with the engine, whose objects it refers to.
+                holder->setParent(m_engine.data());
+                m_theme = holder->property("theme").value<QObject*>();
+            }
+        }
+        return m_theme.data();
+    }
+
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QObject> m_theme;
+};
+
+void SetDataContext(QObject* view, QObject* dataContext)
+{
+    auto* item = qobject_cast<QQuickItem*>(view);
+    if (!item) {
+        throw Quennick::CommonModule::ApplicationException("DataContext can only be set for StyledElement.");
+    }
+    if (dataContext) {
+        QQmlEngine::setObjectOwnership(dataContext, QQmlEngine::CppOwnership);
+    }
+    item->setProperty("viewModel", QVariant::fromValue(dataContext));
+}
+
+} // namespace
+
+App::App(QQmlApplicationEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+{
+    spdlog::info("App start.");
+    SetupUiPlatform(engine);
+    // From here on a termination signal ends the event loop in order, even when it arrives
+    // during start-up, and every orderly end runs the shutdown steps.
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &App::ShutdownHardware);
+}
+
+App::~App()
+{
+    // The views hold view models that use the composition's objects, so they go first.
+    qDeleteAll(m_engine.rootObjects());
+    if (TopLevelSlot() && qmlEngine(TopLevelSlot().data()) == &m_engine) {
+        SetTopLevel(nullptr);
+    }
+}
+
+void App::Initialize()
+{
+    CreateContainer();
+    QQuickWindow* shell = CreateShell();
+    OnInitialized();
+    shell->show();
+}
+
+void App::CreateContainer()
+{
+    m_container = std::make_unique<CompositionContainerExtension>();
+    RegisterTypes(*m_container);
+}
+
+CompositionContainerExtension& App::Container()
+{
+    if (!m_container) {
+        throw InvalidOperationException("The container is created at start-up.");
+    }
+    return *m_container;
+}
+
+void App::RegisterTypes(CompositionContainerExtension& registry)
+{
+    registry.RegisterSingleton<Mvvm::EventAggregator>();
+    registry.RegisterSingleton<Regions::RegionViewRegistry>();
+    registry.RegisterSingleton<Regions::RegionManager>();
+
+    registry.RegisterSingleton<DataTracksViewModel>();
+    registry.RegisterForNavigation<Views::NoDataView>(QStringLiteral("NoDataView"));
+    registry.RegisterSingleton<Services::IFilePickerService, Services::UiFilePickerService>();
+    registry.RegisterSingleton<Services::INotificationService, Services::UiNotificationService>();
+    registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();
+    registry.RegisterSingleton<Services::IScriptIOService, Services::ScriptIOService>();
+    registry.RegisterSingleton<Services::IProjectDataService, Services::ProjectDataService>();
+}
+
+QQuickWindow* App::CreateShell()
+{
+    spdlog::info("CreateShell()");
+    Container().Resolve<Regions::RegionManager>()->AttachTo(m_engine);
+    if (!LoadMainWindow(m_engine)) {
+        throw InvalidOperationException("The main window could not be created.");
+    }
+    auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constLast());
+    if (!window) {
+        throw InvalidOperationException("The main window is not a window.");
+    }
+    SetTopLevel(window);
+    return window;
+}
+
+void App::OnInitialized()
+{
+    spdlog::info("OnInitialized()");
+    const QStringList problems = Container().Validate();
+    if (!problems.isEmpty()) {
+        throw InvalidOperationException(
+            (QStringLiteral("容器声明与 Composition 不一致:\r\n") + problems.join(QStringLiteral("\r\n"))).toStdString());
+    }
+    Settings::Default().Load();
+
+    auto regionManager = Container().Resolve<Regions::RegionManager>();
+    regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+}
+
+void App::SetupUiPlatform(QQmlEngine& engine)
+{
+    CurrentPlatform::SetFindResource(
+        [lookup = std::make_shared<ResourceLookup>(engine)](const QString& key) { return lookup->Find(key); });
+    CurrentPlatform::SetInvokeOnUIThread([](CurrentPlatform::Action action) { Services::UiThreadHelper::Invoke(std::move(action)); });
+    CurrentPlatform::SetPostToUIThread([](CurrentPlatform::Action action) {
+        Services::UiThreadHelper::Post(std::move(action), Services::DispatcherPriority::Default);
+    });
+    CurrentPlatform::SetSetDataContext(SetDataContext);
+}
+
+void App::AddShutdownStep(std::string name, ShutdownStep step)
+{
+    m_shutdownSteps.emplace_back(std::move(name), std::move(step));
+}
+
+void App::ShutdownHardware() noexcept
+{
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    for (const auto& [name, step] : m_shutdownSteps) {
+        TryRun(step, name);
+    }
+}
+
+void App::TryRun(const ShutdownStep& step, const std::string& name) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+        Quennick::CommonModule::LogException(spdlog::level::err, std::current_exception(), "Shutdown step {Name} failed.",
+                                             fmt::arg("Name", name));
+    }
+}
+
+QQuickWindow* App::TopLevel()
+{
+    return TopLevelSlot().data();
+}
+
+void App::SetTopLevel(QQuickWindow* window)
+{
+    TopLevelSlot() = window;
+}
+
+} // namespace Kelvarin

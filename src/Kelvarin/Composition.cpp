@@ -1,0 +1,199 @@
+#include "Kelvarin/Composition.h"
+
+#include "Kelvarin/CannotResolveException.h"
+#include "Kelvarin/CompositionContainerExtension.h"
+#include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/Services/UiDispatcherService.h"
+#include "Kelvarin/Services/UiFilePickerService.h"
+#include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/Views/NoDataView.h"
+
+#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "KelvarinViewModel/Settings.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <unordered_map>
+
+namespace Kelvarin {
+namespace {
+
+struct Root {
+    const char* Name;
+    bool IsView;
+    Mvvm::ResolvedObject (*Resolve)(Composition& composition);
+};
+
+template <auto Accessor>
+Root MakeRoot(const char* name, bool isView = false)
+{
+    return {name, isView, [](Composition& composition) { return Mvvm::ResolvedObject::Of((composition.*Accessor)()); }};
+}
+
+// Looked up by type identity; built once, on first use.
+const std::unordered_map<std::type_index, Root>& RootTable()
+{
+    using C = Composition;
+    static const std::unordered_map<std::type_index, Root> table{
+        {typeid(Mvvm::IContainerProvider), MakeRoot<&C::ContainerRoot>("Kelvarin::Mvvm::IContainerProvider")},
+        {typeid(Mvvm::EventAggregator), MakeRoot<&C::EventAggregatorRoot>("Kelvarin::Mvvm::EventAggregator")},
+        {typeid(Regions::RegionViewRegistry),
+         MakeRoot<&C::RegionViewRegistryRoot>("Kelvarin::Regions::RegionViewRegistry")},
+        {typeid(Regions::RegionManager), MakeRoot<&C::RegionManagerRoot>("Kelvarin::Regions::RegionManager")},
+        {typeid(Services::IFilePickerService),
+         MakeRoot<&C::FilePickerServiceRoot>("Kelvarin::Services::IFilePickerService")},
+        {typeid(Services::INotificationService),
+         MakeRoot<&C::NotificationServiceRoot>("Kelvarin::Services::INotificationService")},
+        {typeid(Services::IDispatcherService),
+         MakeRoot<&C::DispatcherServiceRoot>("Kelvarin::Services::IDispatcherService")},
+        {typeid(Services::IScriptIOService), MakeRoot<&C::ScriptIOServiceRoot>("Kelvarin::Services::IScriptIOService")},
+        {typeid(Services::IProjectDataService),
+         MakeRoot<&C::ProjectDataServiceRoot>("Kelvarin::Services::IProjectDataService")},
+        {typeid(DataTracksViewModel), MakeRoot<&C::DataTracksViewModelRoot>("Kelvarin::DataTracksViewModel")},
+        {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
+        {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
+        {typeid(Views::NoDataView), MakeRoot<&C::NoDataViewRoot>("Kelvarin::Views::NoDataView", true)},
+    };
+    return table;
+}
+
+QString DemangledName(std::type_index type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = status == 0 && demangled ? QString::fromUtf8(demangled) : QString::fromUtf8(type.name());
+    std::free(demangled);
+    return name;
+}
+
+// A QObject built on another thread would keep that thread's affinity and receive its events
+// there; the program's objects all live on the UI thread.
+template <typename T>
+std::shared_ptr<T> OnUiThread(std::shared_ptr<T> object)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && object->thread() != application->thread()) {
+        object->moveToThread(application->thread());
+    }
+    return object;
+}
+
+} // namespace
+
+Composition::Composition(CompositionContainerExtension* container) : m_container(container)
+{
+    if (!container) {
+        throw Quennick::CommonModule::ArgumentNullException("container");
+    }
+}
+
+Composition::~Composition() = default;
+
+Mvvm::ResolvedObject Composition::Resolve(std::type_index type)
+{
+    const auto& table = RootTable();
+    const auto found = table.find(type);
+    if (found == table.end()) {
+        throw CannotResolveException(
+            type, ("Cannot resolve composition root  of type  " + DemangledName(type) + ".").toStdString());
+    }
+    return found->second.Resolve(*this);
+}
+
+QString Composition::QualifiedName(std::type_index type)
+{
+    const auto& table = RootTable();
+    const auto found = table.find(type);
+    return found == table.end() ? DemangledName(type) : QString::fromUtf8(found->second.Name);
+}
+
+bool Composition::IsViewRoot(std::type_index type)
+{
+    const auto& table = RootTable();
+    const auto found = table.find(type);
+    return found != table.end() && found->second.IsView;
+}
+
+std::shared_ptr<Mvvm::IContainerProvider> Composition::ContainerRoot()
+{
+    return {std::shared_ptr<void>(), static_cast<Mvvm::IContainerProvider*>(m_container)};
+}
+
+std::shared_ptr<Mvvm::EventAggregator> Composition::EventAggregatorRoot()
+{
+    return Singleton(m_eventAggregator, [] { return std::make_shared<Mvvm::EventAggregator>(); });
+}
+
+std::shared_ptr<Regions::RegionViewRegistry> Composition::RegionViewRegistryRoot()
+{
+    return Singleton(m_regionViewRegistry, [] { return std::make_shared<Regions::RegionViewRegistry>(); });
+}
+
+std::shared_ptr<Regions::RegionManager> Composition::RegionManagerRoot()
+{
+    return Singleton(m_regionManager, [this] {
+        return OnUiThread(std::make_shared<Regions::RegionManager>(
+            *RegionViewRegistryRoot(), [container = m_container](const QString& name) { return container->ResolveView(name); }));
+    });
+}
+
+std::shared_ptr<Services::IFilePickerService> Composition::FilePickerServiceRoot()
+{
+    return Singleton(m_filePickerService, [] { return std::make_shared<Services::UiFilePickerService>(); });
+}
+
+std::shared_ptr<Services::INotificationService> Composition::NotificationServiceRoot()
+{
+    return Singleton(m_notificationService, [] { return std::make_shared<Services::UiNotificationService>(); });
+}
+
+std::shared_ptr<Services::IDispatcherService> Composition::DispatcherServiceRoot()
+{
+    return Singleton(m_dispatcherService, [] { return std::make_shared<Services::UiDispatcherService>(); });
+}
+
+std::shared_ptr<Services::IScriptIOService> Composition::ScriptIOServiceRoot()
+{
+    return Singleton(m_scriptIOService, [] { return std::make_shared<Services::ScriptIOService>(); });
+}
+
+std::shared_ptr<Services::IProjectDataService> Composition::ProjectDataServiceRoot()
+{
+    return Singleton(m_projectDataService,
+                     [this] { return std::make_shared<Services::ProjectDataService>([this] { return DataTrackRoot(); }); });
+}
+
+std::shared_ptr<DataTracksViewModel> Composition::DataTracksViewModelRoot()
+{
+    return Singleton(m_dataTracksViewModel,
+                     [this] { return OnUiThread(std::make_shared<DataTracksViewModel>(*EventAggregatorRoot())); });
+}
+
+std::shared_ptr<Settings> Composition::SettingsRoot()
+{
+    // The process-wide settings outlive every composition.
+    return {std::shared_ptr<void>(), &Settings::Default()};
+}
+
+std::shared_ptr<DataTrack> Composition::DataTrackRoot()
+{
+    return OnUiThread(std::make_shared<DataTrack>(*EventAggregatorRoot()));
+}
+
+std::shared_ptr<Views::NoDataView> Composition::NoDataViewRoot()
+{
+    return std::make_shared<Views::NoDataView>();
+}
+
+} // namespace Kelvarin

@@ -1,0 +1,133 @@
+#include "Kelvarin/CannotResolveException.h"
+#include "Kelvarin/Composition.h"
+#include "Kelvarin/CompositionContainerExtension.h"
+#include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Services/UiDispatcherService.h"
+#include "Kelvarin/Views/NoDataView.h"
+
+#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/EditorEvents.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/IDispatcherService.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <array>
+#include <barrier>
+#include <thread>
+
+namespace Kelvarin {
+namespace {
+
+class NotARoot {};
+
+class CompositionTest : public testing::Test {
+protected:
+    CompositionContainerExtension container;
+    Composition composition{&container};
+};
+
+TEST_F(CompositionTest, NullContainer_ThrowsArgumentNullForContainer)
+{
+    try {
+        Composition broken(nullptr);
+        FAIL() << "no exception";
+    } catch (const Quennick::CommonModule::ArgumentNullException& error) {
+        EXPECT_EQ(error.ParamName(), "container");
+    }
+}
+
+TEST_F(CompositionTest, SingletonAskedTwice_IsOneObject)
+{
+    for (const std::type_index type : {std::type_index(typeid(DataTracksViewModel)), std::type_index(typeid(Mvvm::EventAggregator)),
+                                       std::type_index(typeid(Services::IDispatcherService))}) {
+        EXPECT_EQ(composition.Resolve(type).Object, composition.Resolve(type).Object) << type.name();
+    }
+}
+
+TEST_F(CompositionTest, SingletonAskedFromEightThreadsAtOnce_IsOneObjectLivingOnTheUiThread)
+{
+    constexpr int threadCount = 8;
+    std::barrier start(threadCount);
+    std::array<void*, threadCount> seen{};
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                seen[i] = composition.Resolve(typeid(DataTracksViewModel)).Object.get();
+            });
+        }
+    }
+
+    for (void* object : seen) {
+        EXPECT_EQ(object, seen[0]);
+    }
+    EXPECT_EQ(composition.DataTracksViewModelRoot()->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST_F(CompositionTest, DataTrackAskedTwice_TwoTracksSharingTheOneAggregator)
+{
+    const auto first = composition.Resolve(typeid(DataTrack)).As<DataTrack>();
+    const auto second = composition.Resolve(typeid(DataTrack)).As<DataTrack>();
+    QObject subscriber;
+    std::vector<DataTrack*> published;
+    composition.EventAggregatorRoot()->GetEvent<OnDataChanged>().Subscribe(
+        &subscriber, [&](DataTrack* track) { published.push_back(track); });
+
+    first->RaiseDataChanged();
+    second->RaiseDataChanged();
+
+    EXPECT_NE(first, second);
+    EXPECT_EQ(published, (std::vector<DataTrack*>{first.get(), second.get()}));
+}
+
+TEST_F(CompositionTest, InterfaceRoot_ReportsItsImplementationAsExactType)
+{
+    const Mvvm::ResolvedObject dispatcher = composition.Resolve(typeid(Services::IDispatcherService));
+
+    EXPECT_EQ(dispatcher.ExactType, typeid(Services::UiDispatcherService));
+}
+
+TEST_F(CompositionTest, ViewRoot_NewDescriptorEachTimeWithTheViewsQmlFile)
+{
+    const auto first = composition.Resolve(typeid(Views::NoDataView)).As<Views::NoDataView>();
+    const auto second = composition.Resolve(typeid(Views::NoDataView)).As<Views::NoDataView>();
+
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->Source(), QUrl("qrc:/qt/qml/Kelvarin/Views/NoDataView.qml"));
+    EXPECT_TRUE(Composition::IsViewRoot(typeid(Views::NoDataView)));
+    EXPECT_FALSE(Composition::IsViewRoot(typeid(DataTrack)));
+}
+
+TEST_F(CompositionTest, UnknownType_CannotResolveWithTheTypesFullName)
+{
+    try {
+        composition.Resolve(typeid(NotARoot));
+        FAIL() << "no exception";
+    } catch (const CannotResolveException& error) {
+        EXPECT_STREQ(error.what(), "Cannot resolve composition root  of type  Kelvarin::(anonymous namespace)::NotARoot.");
+        EXPECT_EQ(error.Type(), typeid(NotARoot));
+        EXPECT_EQ(error.Tag(), "");
+    }
+}
+
+TEST_F(CompositionTest, CannotResolve_IsAnInvalidOperation)
+{
+    EXPECT_THROW(composition.Resolve(typeid(NotARoot)), Quennick::CommonModule::InvalidOperationException);
+}
+
+TEST_F(CompositionTest, RootsHaveTheirRegisteredQualifiedNames)
+{
+    EXPECT_EQ(Composition::QualifiedName(typeid(DataTracksViewModel)), "Kelvarin::DataTracksViewModel");
+    EXPECT_EQ(Composition::QualifiedName(typeid(Regions::RegionManager)), "Kelvarin::Regions::RegionManager");
+    EXPECT_EQ(Composition::QualifiedName(typeid(Services::IDispatcherService)), "Kelvarin::Services::IDispatcherService");
+}
+
+} // namespace
+} // namespace Kelvarin
