@@ -72,6 +72,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A call on an object that has been disposed; names the object's type.
+class ObjectDisposedException : public InvalidOperationException {
+public:
+    explicit ObjectDisposedException(std::string objectName)
+        : InvalidOperationException("Cannot access a disposed object.\nObject name: '" + objectName + "'."),
+          m_objectName(std::move(objectName))
+    {
+    }
+
+    const std::string& ObjectName() const noexcept { return m_objectName; }
+
+private:
+    std::string m_objectName;
+};
+
 // A failure of the file system or of another operating-system resource.
 class IOException : public std::runtime_error {
 public:
