@@ -49,6 +49,15 @@ bool SameAddress(const QHostAddress& interfaceAddress, const asio::ip::address& 
     return std::equal(wanted.begin(), wanted.end(), std::begin(bytes.c));
 }
 
+// Asio reports system errors in a category of its own; callers compare them with std::errc.
+std::error_code Normalized(std::error_code error)
+{
+    if (error.category() == asio::error::get_system_category()) {
+        return {error.value(), std::system_category()};
+    }
+    return error;
+}
+
 std::string EndpointText(const std::optional<asio::ip::udp::endpoint>& endpoint)
 {
     if (!endpoint) {
@@ -315,13 +324,16 @@ bool AutoUdpClient::ReloadUdpClient()
             try {
                 const asio::ip::udp::endpoint local(localAddress, CheckedPort(m_localPort, "LocalPort"));
                 auto socket = std::make_unique<asio::ip::udp::socket>(m_strand);
-                socket->open(local.protocol());
+                std::error_code error;
+                socket->open(local.protocol(), error);
+                if (error) {
+                    throw std::system_error(Normalized(error));
+                }
                 // No SO_REUSEADDR: with it Linux would let a second socket bind a taken port
                 // silently instead of reporting it in use.
-                std::error_code error;
                 socket->bind(local, error);
                 if (error) {
-                    throw std::system_error(error);
+                    throw std::system_error(Normalized(error));
                 }
                 socket->set_option(asio::socket_base::broadcast(m_enableBroadcast));
                 if (m_receiveBufferSize > 0) {
@@ -336,7 +348,7 @@ bool AutoUdpClient::ReloadUdpClient()
                     const asio::ip::udp::endpoint peer(RemoteIPAddress(), CheckedPort(m_remotePort, "RemotePort"));
                     socket->connect(peer, error);
                     if (error) {
-                        throw std::system_error(error);
+                        throw std::system_error(Normalized(error));
                     }
                 }
                 const auto boundEndPoint = socket->local_endpoint(error);
@@ -567,6 +579,7 @@ void AutoUdpClient::SendData(std::span<const std::uint8_t> data)
         }
     }
     // A refusal reported by the peer's host belongs to an earlier datagram; this one has gone.
+    error = Normalized(error);
     if (error && error != std::errc::connection_refused) {
         throw std::system_error(error);
     }
