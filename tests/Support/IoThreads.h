@@ -19,12 +19,18 @@ public:
         }
     }
 
-    ~IoThreads()
+    ~IoThreads() { Join(); }
+
+    // Stops the threads and waits for them; the context and what it holds stay until the
+    // object goes. Idempotent.
+    void Join()
     {
         m_work.reset();
         m_io.stop();
         for (std::thread& thread : m_threads) {
-            thread.join();
+            if (thread.joinable()) {
+                thread.join();
+            }
         }
     }
 

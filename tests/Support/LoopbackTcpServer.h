@@ -34,7 +34,11 @@ public:
 
     LoopbackTcpServer() : LoopbackTcpServer(Options{}) {}
     explicit LoopbackTcpServer(Options options) : m_options(options) { Open(options.Port); }
-    ~LoopbackTcpServer() { Stop(); }
+    ~LoopbackTcpServer()
+    {
+        Stop();
+        m_io.Join();
+    }
     LoopbackTcpServer(const LoopbackTcpServer&) = delete;
     LoopbackTcpServer& operator=(const LoopbackTcpServer&) = delete;
 
@@ -78,7 +82,6 @@ public:
     // The server goes away: listener and connections closed, so connects are refused.
     void Stop()
     {
-        CloseConnections();
         OnIoThread([&] {
             if (m_acceptor) {
                 std::error_code ignored;
@@ -87,6 +90,7 @@ public:
             }
             m_fillers.clear();
         });
+        CloseConnections();
     }
 
     // Comes back on the same port.
@@ -132,6 +136,9 @@ public:
     }
 
 private:
+    // First, so that the sockets go before the context that serves them.
+    IoThreads m_io{1};
+
     void Open(unsigned short port)
     {
         OnIoThread([&] {
@@ -202,8 +209,6 @@ private:
     mutable std::condition_variable m_changed;
     std::size_t m_acceptedCount = 0;
     std::vector<std::uint8_t> m_received;
-    // Last, so its threads end before the members they use.
-    IoThreads m_io{1};
 };
 
 } // namespace KelvarinTests

@@ -28,7 +28,11 @@ public:
 
     // Port 0 lets the system choose; Port() tells which.
     explicit LoopbackUdpPeer(unsigned short port = 0) { Open(port); }
-    ~LoopbackUdpPeer() { Close(); }
+    ~LoopbackUdpPeer()
+    {
+        Close();
+        m_io.Join();
+    }
     LoopbackUdpPeer(const LoopbackUdpPeer&) = delete;
     LoopbackUdpPeer& operator=(const LoopbackUdpPeer&) = delete;
 
@@ -84,6 +88,9 @@ public:
     }
 
 private:
+    // First, so that the sockets go before the context that serves them.
+    IoThreads m_io{1};
+
     void Open(unsigned short port)
     {
         OnIoThread([&] {
@@ -127,8 +134,6 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<Datagram> m_received;
-    // Last, so its threads end before the members they use.
-    IoThreads m_io{1};
 };
 
 } // namespace KelvarinTests

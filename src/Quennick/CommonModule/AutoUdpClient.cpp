@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/AutoUdpClient.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/SocketError.h"
 #include "Quennick/CommonModule/SystemNetworkInterfaces.h"
 
 #include <asio/bind_executor.hpp>
@@ -47,15 +48,6 @@ bool SameAddress(const QHostAddress& interfaceAddress, const asio::ip::address& 
     const Q_IPV6ADDR bytes = interfaceAddress.toIPv6Address();
     const auto wanted = address.to_v6().to_bytes();
     return std::equal(wanted.begin(), wanted.end(), std::begin(bytes.c));
-}
-
-// Asio reports system errors in a category of its own; callers compare them with std::errc.
-std::error_code Normalized(std::error_code error)
-{
-    if (error.category() == asio::error::get_system_category()) {
-        return {error.value(), std::system_category()};
-    }
-    return error;
 }
 
 std::string EndpointText(const std::optional<asio::ip::udp::endpoint>& endpoint)
@@ -327,13 +319,13 @@ bool AutoUdpClient::ReloadUdpClient()
                 std::error_code error;
                 socket->open(local.protocol(), error);
                 if (error) {
-                    throw std::system_error(Normalized(error));
+                    throw std::system_error(ToSystemError(error));
                 }
                 // No SO_REUSEADDR: with it Linux would let a second socket bind a taken port
                 // silently instead of reporting it in use.
                 socket->bind(local, error);
                 if (error) {
-                    throw std::system_error(Normalized(error));
+                    throw std::system_error(ToSystemError(error));
                 }
                 socket->set_option(asio::socket_base::broadcast(m_enableBroadcast));
                 if (m_receiveBufferSize > 0) {
@@ -348,7 +340,7 @@ bool AutoUdpClient::ReloadUdpClient()
                     const asio::ip::udp::endpoint peer(RemoteIPAddress(), CheckedPort(m_remotePort, "RemotePort"));
                     socket->connect(peer, error);
                     if (error) {
-                        throw std::system_error(Normalized(error));
+                        throw std::system_error(ToSystemError(error));
                     }
                 }
                 const auto boundEndPoint = socket->local_endpoint(error);
@@ -579,7 +571,7 @@ void AutoUdpClient::SendData(std::span<const std::uint8_t> data)
         }
     }
     // A refusal reported by the peer's host belongs to an earlier datagram; this one has gone.
-    error = Normalized(error);
+    error = ToSystemError(error);
     if (error && error != std::errc::connection_refused) {
         throw std::system_error(error);
     }

@@ -87,6 +87,12 @@ private:
     std::string m_objectName;
 };
 
+// An operation that stopped because its caller cancelled it.
+class OperationCanceledException : public std::runtime_error {
+public:
+    OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
+};
+
 // A failure of the file system or of another operating-system resource.
 class IOException : public std::runtime_error {
 public:

@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/AutoUdpClient.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 #include "Support/EventLog.h"
 #include "Support/Eventually.h"
 #include "Support/FakeNetworkInterfaces.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -59,6 +61,7 @@ protected:
         for (const auto& client : m_clients) {
             client->Dispose();
         }
+        m_io.Join();
     }
 
     // A link from 127.0.0.1, port chosen by the system, to the peer, with its events in `log`.
@@ -360,7 +363,10 @@ TEST_F(AutoUdpClientTest, Disconnect_ClosesAndReportsTheLostTraffic_ThenDropsSen
     ASSERT_TRUE(m_log.WaitFor("Data:1"));
 
     client->Disconnect();
-    EXPECT_EQ(After(m_log.Snapshot(), "Data:1"), (EventLog::Entries{"Closed", "IsConnectedChanged", "Disconnected"}));
+    // The ending loop may report the lost traffic before Disconnect reports the closed socket.
+    auto reported = After(m_log.Snapshot(), "Data:1");
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (EventLog::Entries{"Closed", "Disconnected", "IsConnectedChanged"}));
     EXPECT_FALSE(client->IsWorking());
     EXPECT_FALSE(client->IsConnecting());
     EXPECT_FALSE(client->IsConnected());
@@ -576,6 +582,15 @@ TEST_F(AutoUdpClientTest, SendsFromTwoThreadsDuringRebinds_AndDisposeRacingRecei
     };
     std::thread first(sender);
     std::thread second(sender);
+    std::optional<std::thread> flood;
+    const ScopeExit joinThreads([&] {
+        stop = true;
+        first.join();
+        second.join();
+        if (flood) {
+            flood->join();
+        }
+    });
     for (int i = 0; i < 10; ++i) {
         client->Disconnect();
         client->StartTryingConnect();
@@ -583,17 +598,13 @@ TEST_F(AutoUdpClientTest, SendsFromTwoThreadsDuringRebinds_AndDisposeRacingRecei
     }
     ASSERT_TRUE(Eventually([&] { return client->IsOpened(); }));
     const auto endpoint = EndpointOf(*client);
-    std::thread flood([&] {
+    flood.emplace([&] {
         while (!stop) {
             peer.Send(Bytes{7}, endpoint);
         }
     });
     ASSERT_TRUE(m_log.WaitFor("Connected:1"));
     client->Dispose();
-    stop = true;
-    first.join();
-    second.join();
-    flood.join();
     EXPECT_FALSE(client->IsWorking());
     EXPECT_FALSE(client->IsOpened());
 }
