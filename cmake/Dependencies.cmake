@@ -19,6 +19,11 @@ find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio INTERFACE)
 target_include_directories(asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+if(KELVARIN_SANITIZE STREQUAL "thread")
+  # Asio's reference counts and fenced blocks use std::atomic_thread_fence, which GCC
+  # warns about under ThreadSanitizer; its mutex-based scheduler orders our handlers anyway.
+  target_compile_options(asio INTERFACE -Wno-tsan)
+endif()
 
 if(KELVARIN_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -72,6 +72,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A call on an object that has been disposed; names the object's type.
+class ObjectDisposedException : public InvalidOperationException {
+public:
+    explicit ObjectDisposedException(std::string objectName)
+        : InvalidOperationException("Cannot access a disposed object.\nObject name: '" + objectName + "'."),
+          m_objectName(std::move(objectName))
+    {
+    }
+
+    const std::string& ObjectName() const noexcept { return m_objectName; }
+
+private:
+    std::string m_objectName;
+};
+
+// An operation that stopped because its caller cancelled it.
+class OperationCanceledException : public std::runtime_error {
+public:
+    OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
+};
+
 // A failure of the file system or of another operating-system resource.
 class IOException : public std::runtime_error {
 public:

@@ -1,0 +1,21 @@
+#pragma once
+// The device links' waits shortened for tests: every wait a test sits through is 50-100 ms,
+// while the waits that only bound a misbehaving loop keep their production length.
+
+#include "Quennick/CommonModule/DeviceTiming.h"
+
+namespace KelvarinTests {
+
+inline Quennick::CommonModule::DeviceTiming FastDeviceTiming()
+{
+    using std::chrono::milliseconds;
+    Quennick::CommonModule::DeviceTiming timing;
+    timing.UdpRetryDelay = milliseconds(50);
+    timing.UdpReceiveTimeout = milliseconds(100);
+    timing.TcpReconnectDelay = milliseconds(50);
+    timing.TcpConnectTimeout = milliseconds(100);
+    timing.DroppedSenderLogInterval = milliseconds(100);
+    return timing;
+}
+
+} // namespace KelvarinTests

@@ -1,0 +1,48 @@
+#pragma once
+// An io_context that runs on its own threads for the life of the object, for links and fakes
+// under test. Two threads by default, so that work on different strands really overlaps.
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+#include <thread>
+#include <vector>
+
+namespace KelvarinTests {
+
+class IoThreads {
+public:
+    explicit IoThreads(int threadCount = 2) : m_work(asio::make_work_guard(m_io))
+    {
+        for (int i = 0; i < threadCount; ++i) {
+            m_threads.emplace_back([this] { m_io.run(); });
+        }
+    }
+
+    ~IoThreads() { Join(); }
+
+    // Stops the threads and waits for them; the context and what it holds stay until the
+    // object goes. Idempotent.
+    void Join()
+    {
+        m_work.reset();
+        m_io.stop();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+
+    IoThreads(const IoThreads&) = delete;
+    IoThreads& operator=(const IoThreads&) = delete;
+
+    asio::io_context& Context() { return m_io; }
+
+private:
+    asio::io_context m_io;
+    asio::executor_work_guard<asio::io_context::executor_type> m_work;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace KelvarinTests

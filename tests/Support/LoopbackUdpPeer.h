@@ -1,0 +1,139 @@
+#pragma once
+// The far end of a UDP link under test: a socket on 127.0.0.1 that records every datagram
+// that arrives and sends on demand. It can go away and come back on the same port, and send
+// from a second socket to play a foreign sender. Its own thread receives; any thread may call.
+
+#include "Support/IoThreads.h"
+
+#include <asio/ip/udp.hpp>
+#include <asio/post.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace KelvarinTests {
+
+class LoopbackUdpPeer {
+public:
+    struct Datagram {
+        std::vector<std::uint8_t> Data;
+        asio::ip::udp::endpoint Sender;
+    };
+
+    // Port 0 lets the system choose; Port() tells which.
+    explicit LoopbackUdpPeer(unsigned short port = 0) { Open(port); }
+    ~LoopbackUdpPeer()
+    {
+        Close();
+        m_io.Join();
+    }
+    LoopbackUdpPeer(const LoopbackUdpPeer&) = delete;
+    LoopbackUdpPeer& operator=(const LoopbackUdpPeer&) = delete;
+
+    asio::ip::udp::endpoint Endpoint() const { return {asio::ip::address_v4::loopback(), m_port}; }
+    unsigned short Port() const { return m_port; }
+
+    void Send(std::span<const std::uint8_t> data, const asio::ip::udp::endpoint& to)
+    {
+        OnIoThread([&] {
+            if (m_socket && m_socket->is_open()) {
+                m_socket->send_to(asio::buffer(data.data(), data.size()), to);
+            }
+        });
+    }
+
+    // Sends from a socket other than the peer's, on an ephemeral port of 127.0.0.1.
+    static void SendFromForeignSocket(std::span<const std::uint8_t> data, const asio::ip::udp::endpoint& to)
+    {
+        asio::io_context io;
+        asio::ip::udp::socket foreign(io, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
+        foreign.send_to(asio::buffer(data.data(), data.size()), to);
+    }
+
+    // The peer goes away: its port is closed, so the system refuses datagrams sent to it.
+    void Close()
+    {
+        OnIoThread([&] {
+            if (m_socket) {
+                std::error_code ignored;
+                m_socket->close(ignored);
+                m_socket.reset();
+            }
+        });
+    }
+
+    // The peer comes back on the same port.
+    void Restart()
+    {
+        Close();
+        Open(m_port);
+    }
+
+    std::vector<Datagram> Received() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+    bool WaitForCount(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_received.size() >= count; });
+    }
+
+private:
+    // First, so that the sockets go before the context that serves them.
+    IoThreads m_io{1};
+
+    void Open(unsigned short port)
+    {
+        OnIoThread([&] {
+            m_socket.emplace(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), port));
+            m_port = m_socket->local_endpoint().port();
+            Receive();
+        });
+    }
+
+    // On the io thread.
+    void Receive()
+    {
+        m_socket->async_receive_from(asio::buffer(m_buffer), m_sender, [this](std::error_code error, std::size_t size) {
+            if (error == asio::error::operation_aborted || !m_socket || !m_socket->is_open()) {
+                return;
+            }
+            if (!error) {
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_received.push_back({std::vector<std::uint8_t>(m_buffer.begin(), m_buffer.begin() + size), m_sender});
+                }
+                m_changed.notify_all();
+            }
+            Receive();
+        });
+    }
+
+    template <typename Action>
+    void OnIoThread(Action action)
+    {
+        std::packaged_task<void()> task(action);
+        auto done = task.get_future();
+        asio::post(m_io.Context(), [&task] { task(); });
+        done.get();
+    }
+
+    std::optional<asio::ip::udp::socket> m_socket;
+    unsigned short m_port = 0;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536);
+    asio::ip::udp::endpoint m_sender;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<Datagram> m_received;
+};
+
+} // namespace KelvarinTests
