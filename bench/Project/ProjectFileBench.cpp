@@ -8,6 +8,7 @@
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "Support/HeapCounter.h"
+#include "Quennick/CommonModule/JsonExt2.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -76,6 +77,30 @@ void BM_ProjectOpen(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(QFileInfo(setup.Path).size()) / MiB;
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_ProjectParse(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    for (auto _ : state) {
+        auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Kelvarin::Json::ProjectStorage>(setup.Path);
+        benchmark::DoNotOptimize(&storage);
+    }
+}
+BENCHMARK(BM_ProjectParse)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_ProjectLoadOnly(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Kelvarin::Json::ProjectStorage>(setup.Path);
+    for (auto _ : state) {
+        auto project = setup.Service.LoadProject(storage);
+        benchmark::DoNotOptimize(project.get());
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProjectLoadOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 struct EmptyHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EmptyHandler> {};
 

@@ -77,11 +77,16 @@ JsonExt2::ReplacingFile::~ReplacingFile() = default;
 
 void JsonExt2::ReplacingFile::Write(std::string_view text)
 {
-    if (m_file->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        // Cancelling replaces the system's reason ("No space left on device") with its own.
-        const QString reason = m_file->errorString();
-        m_file->cancelWriting();
-        Fail(reason);
+    // A short write is not an error yet: writing the rest brings the system's reason ("No space
+    // left on device"), which cancelling would replace with its own.
+    for (std::string_view rest = text; !rest.empty();) {
+        const qint64 written = m_file->write(rest.data(), static_cast<qint64>(rest.size()));
+        if (written <= 0) {
+            const QString reason = m_file->errorString();
+            m_file->cancelWriting();
+            Fail(reason);
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
     }
     m_written += static_cast<qint64>(text.size());
 #ifdef __linux__

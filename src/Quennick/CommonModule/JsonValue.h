@@ -42,13 +42,13 @@
 
 #include "Quennick/CommonModule/JsonReader.h"
 #include "Quennick/CommonModule/JsonWriter.h"
+#include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -626,7 +626,7 @@ private:
                 reader.Fail("The list holds more than " + std::to_string(MaxLength) + " elements.");
             }
             if (size == static_cast<std::size_t>(m_items.capacity())) {
-                m_items.reserve(static_cast<decltype(m_items.size())>(std::min(std::max<std::size_t>(2 * size, 16), MaxLength)));
+                m_items.reserve(static_cast<decltype(m_items.size())>(ListExtensions::BoundedCapacity(size, MaxLength)));
             }
         }
     }

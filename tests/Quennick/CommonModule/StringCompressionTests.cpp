@@ -83,6 +83,13 @@ TEST(StringCompression, DecompressString_StopsBeyondTheLimit)
     }
 }
 
+TEST(StringCompression, DecompressString_ConcatenatedMembersCountTowardsTheLimit)
+{
+    const QByteArray member = StringCompression::CompressString(std::string(1000, 'x'));
+    EXPECT_EQ(StringCompression::DecompressString(member + member, 2000), std::string(2000, 'x'));
+    EXPECT_THROW(StringCompression::DecompressString(member + member + member, 2999), InvalidDataException);
+}
+
 TEST(StringCompression, File_RoundTripsAndReplacesTheFile)
 {
     const KelvarinTests::TempFolder folder;

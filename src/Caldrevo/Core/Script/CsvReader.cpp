@@ -4,6 +4,7 @@
 #include "Caldrevo/Core/Script/Limits.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/TextExcerpt.h"
 
 #include <QFile>
@@ -239,7 +240,7 @@ void CsvReader::ReadLine(std::string_view line, std::size_t number, const QStrin
     }
     // Grows no further than the bound, so a file of empty lines costs no more than a full day.
     if (rows.size() == rows.capacity()) {
-        rows.reserve(std::min(std::max<std::size_t>(2 * rows.size(), 1024), maxRows));
+        rows.reserve(::Quennick::CommonModule::ListExtensions::BoundedCapacity(rows.size(), maxRows));
     }
     rows.push_back(ParseScriptLine(line));
 }
