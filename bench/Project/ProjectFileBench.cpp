@@ -1,14 +1,15 @@
 // Opening and saving a long project, each beside a baseline measured in the same run: the
-// bare SAX parse of the same file (empty handler, the same parse flags) for opening, and
-// formatting the file's numbers with std::to_chars for saving. The project is the generated
-// 30-minute ride of 13 tracks (2,340,000 samples). Opening also reports the heap it held at
-// most ("peak_MB") beside the heap the loaded project keeps ("project_MB").
+// bare SAX parse of the same file (empty handler, comments and trailing commas, numbers
+// converted by the library's full-precision conversion, where the reader converts their text
+// itself) for opening, and formatting the file's numbers with std::to_chars for saving. The
+// project is the generated 30-minute ride of 13 tracks (2,340,000 samples). Opening also
+// reports the heap it held at most ("peak_MB") beside the heap the loaded project keeps
+// ("project_MB").
 // The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "Support/HeapCounter.h"
-#include "Quennick/CommonModule/JsonExt2.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -77,30 +78,6 @@ void BM_ProjectOpen(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(QFileInfo(setup.Path).size()) / MiB;
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void BM_ProjectParse(benchmark::State& state)
-{
-    Setup& setup = Shared();
-    for (auto _ : state) {
-        auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Kelvarin::Json::ProjectStorage>(setup.Path);
-        benchmark::DoNotOptimize(&storage);
-    }
-}
-BENCHMARK(BM_ProjectParse)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void BM_ProjectLoadOnly(benchmark::State& state)
-{
-    Setup& setup = Shared();
-    auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Kelvarin::Json::ProjectStorage>(setup.Path);
-    for (auto _ : state) {
-        auto project = setup.Service.LoadProject(storage);
-        benchmark::DoNotOptimize(project.get());
-        state.PauseTiming();
-        project.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ProjectLoadOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 struct EmptyHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EmptyHandler> {};
 
