@@ -5,6 +5,8 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/ScopeExit.h"
 
+#include <QFileInfo>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -153,6 +155,12 @@ void StringCompression::CompressStringToFile(std::string_view text, const QStrin
 
 std::string StringCompression::DecompressStringFromFile(const QString& path)
 {
+    // Deflate never makes text much larger, so a file beyond the limit cannot hold a text
+    // within it; it is refused before it is read.
+    if (QFileInfo(path).size() > MaxDecompressedBytes) {
+        throw InvalidDataException("The compressed file " + path.toStdString() + " is larger than " +
+                                   SizeText(static_cast<std::size_t>(MaxDecompressedBytes)) + ".");
+    }
     return DecompressString(FileBytes::ReadAll(path));
 }
 

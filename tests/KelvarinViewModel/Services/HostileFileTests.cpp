@@ -249,6 +249,9 @@ TEST(HostileFiles, GzipBomb_FailsAtTheLimitWithoutHoldingIt)
 
 TEST(HostileFiles, PoseScriptPointList_FailsAtTheTrackLimitAsPointsArrive)
 {
+    if (!KelvarinTests::MemoryBoundsHold) {
+        GTEST_SKIP() << "a full day of entries takes most of a minute under a sanitizer, whose memory figures mean little";
+    }
     const KelvarinTests::TempFolder folder;
     const std::string text = R"({"CurvesData":[{"Function":1,"Points":[)" + Repeated("{},", 20'000'000) + "{}]}]}";
     const QString path = folder.Write("long.qzvx", StringCompression::CompressString(text));
@@ -304,6 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostileFiles, CsvOfLineBreaks_FailsAtTheRowLimit)
 {
+    if (!KelvarinTests::MemoryBoundsHold) {
+        GTEST_SKIP() << "a full day of entries takes most of a minute under a sanitizer, whose memory figures mean little";
+    }
     const KelvarinTests::TempFolder folder;
     const QString path = folder.Write("breaks.csv", QByteArray(30'000'000, '\r'));
     // 24 hours of rows (380 MB) and the half they grew from; splitting the whole file into

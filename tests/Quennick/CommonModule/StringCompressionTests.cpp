@@ -99,6 +99,21 @@ TEST(StringCompression, File_RoundTripsAndReplacesTheFile)
     EXPECT_EQ(StringCompression::DecompressStringFromFile(path), "{\"TimeLength\":\"00:00:01\"}");
 }
 
+TEST(StringCompression, File_LargerThanTheLimit_RefusedBeforeItIsRead)
+{
+    const KelvarinTests::TempFolder folder;
+    QFile file(folder.Path("huge.qzvx"));
+    // Sparse: takes no room on the disk.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(StringCompression::MaxDecompressedBytes + 1));
+    file.close();
+    try {
+        StringCompression::DecompressStringFromFile(file.fileName());
+        FAIL() << "no error";
+    } catch (const InvalidDataException& error) {
+        EXPECT_EQ(error.what(), "The compressed file " + file.fileName().toStdString() + " is larger than 1 GiB.");
+    }
+}
+
 TEST(StringCompression, File_MissingFileFailsWithFileNotFound)
 {
     const KelvarinTests::TempFolder folder;
