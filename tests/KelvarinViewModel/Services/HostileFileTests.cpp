@@ -314,7 +314,7 @@ TEST(HostileFiles, CsvOfLineBreaks_FailsAtTheRowLimit)
     const QString path = folder.Write("breaks.csv", QByteArray(30'000'000, '\r'));
     // 24 hours of rows (380 MB) and the half they grew from; splitting the whole file into
     // lines first took gigabytes.
-    ExpectRefusedWithin([&] { return ReadScript(path); }, "lines of a script of 24 hours", 640 * MiB);
+    ExpectRefusedWithin([&] { return ReadScript(path); }, "data lines of a script of 24 hours", 640 * MiB);
 }
 
 TEST(HostileFiles, CsvWithoutLineBreaks_FailsAtTheLineLimit)

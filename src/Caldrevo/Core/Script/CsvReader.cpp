@@ -99,19 +99,18 @@ public:
         }
     }
 
-    // The next piece; empty at the end of the file.
-    QByteArray Next()
+    // The next piece, which may be empty; none at the end of the file.
+    std::optional<QByteArray> Next()
     {
         constexpr qint64 PieceSize = 1 << 16;
         QByteArray piece = m_file.read(PieceSize);
-        if (piece.isEmpty() && m_file.error() != QFileDevice::NoError) {
-            ::Quennick::CommonModule::FileBytes::FailRead(m_file);
+        if (piece.isEmpty()) {
+            if (m_file.error() != QFileDevice::NoError) {
+                ::Quennick::CommonModule::FileBytes::FailRead(m_file);
+            }
+            return std::nullopt;
         }
-        if (m_decoder) {
-            const QString text = m_decoder->decode(piece);
-            return piece.isEmpty() && text.isEmpty() ? QByteArray() : text.toUtf8();
-        }
-        return piece;
+        return m_decoder ? QString(m_decoder->decode(piece)).toUtf8() : piece;
     }
 
 private:
@@ -186,8 +185,8 @@ void CsvReader::Open(const QString& path)
         line.clear();
         ++lines;
     };
-    for (QByteArray piece = pieces.Next(); !piece.isEmpty(); piece = pieces.Next()) {
-        for (const char c : piece) {
+    while (const std::optional<QByteArray> piece = pieces.Next()) {
+        for (const char c : *piece) {
             if (c == '\n' && afterCr) {
                 afterCr = false;
                 continue;
@@ -236,7 +235,7 @@ void CsvReader::ReadLine(std::string_view line, std::size_t number, const QStrin
     }
     constexpr auto maxRows = static_cast<std::size_t>(MaxSamplesPerTrack);
     if (rows.size() >= maxRows) {
-        fail("is one more data line than the " + std::to_string(maxRows) + " lines of a script of 24 hours.");
+        fail("goes beyond the " + std::to_string(maxRows) + " data lines of a script of 24 hours.");
     }
     // Grows no further than the bound, so a file of empty lines costs no more than a full day.
     if (rows.size() == rows.capacity()) {
