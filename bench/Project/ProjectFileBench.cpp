@@ -1,8 +1,10 @@
 // Opening and saving a long project, each beside a baseline measured in the same run: the
-// bare SAX parse of the same file (empty handler, the same parse flags) for opening, and
-// formatting the file's numbers with std::to_chars for saving. The project is the generated
-// 30-minute ride of 13 tracks (2,340,000 samples). Opening also reports the heap it held at
-// most ("peak_MB") beside the heap the loaded project keeps ("project_MB").
+// bare SAX parse of the same file (empty handler, comments and trailing commas, numbers
+// converted by the library's full-precision conversion, where the reader converts their text
+// itself) for opening, and formatting the file's numbers with std::to_chars for saving. The
+// project is the generated 30-minute ride of 13 tracks (2,340,000 samples). Opening also
+// reports the heap it held at most ("peak_MB") beside the heap the loaded project keeps
+// ("project_MB").
 // The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Fixtures/ProjectGenerator.h"

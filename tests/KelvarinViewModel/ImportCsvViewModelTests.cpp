@@ -93,7 +93,7 @@ TEST_F(ImportCsvViewModelTest, Pick_HeaderMissingAPoseColumnIsReported)
     EXPECT_NO_THROW(QFuture<void>(done).waitForFinished());
     EXPECT_EQ(model.CsvFileName(), *Picker.Answer);
     EXPECT_FALSE(model.HasScript());
-    EXPECT_EQ(model.CsvFileNameError(), "Incomplete data.");
+    EXPECT_EQ(model.CsvFileNameError(), *Picker.Answer + ": Incomplete data.");
     EXPECT_EQ(Notifications.Shown, std::vector<Notification>{PickFailed});
     EXPECT_EQ(Reported, QStringList({"PickCsvFileAsync failed."}));
 }
@@ -144,7 +144,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_BadFileDoesNotThrowAndShowsTheErro
     EXPECT_NO_THROW(model.SetCsvFileName(bad));
     EXPECT_EQ(model.CsvFileName(), bad);
     EXPECT_FALSE(model.HasScript());
-    EXPECT_EQ(model.CsvFileNameError(), "Invalid column header 'Pitch2'.");
+    EXPECT_EQ(model.CsvFileNameError(), bad + ": Invalid column header 'Pitch2'.");
     EXPECT_EQ(Notifications.Shown, std::vector<Notification>{PickFailed});
     EXPECT_EQ(Reported.size(), 1);
 

@@ -4,9 +4,11 @@
 // copies them, so a clip shares no point with a track.
 
 #include "Caldrevo/Core/Script/EditModes.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "Caldrevo/Core/Script/RPoint.h"
 #include "KelvarinViewModel/Clips/ClipPoint.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
+#include "Quennick/CommonModule/BoundedList.h"
 
 #include <QString>
 
@@ -21,7 +23,7 @@ struct ClipStorage {
     Caldrevo::Core::Script::EditModes Mode = Caldrevo::Core::Script::EditModes::Direct;
     // In samples.
     std::int32_t Span = 0;
-    std::vector<ClipPoint> Points;
+    Quennick::CommonModule::BoundedList<ClipPoint, static_cast<std::size_t>(Caldrevo::Core::Script::MaxSamplesPerTrack)> Points;
 
     // The file the library read the clip from or last saved it to; empty while it has none.
     // Not part of the file.

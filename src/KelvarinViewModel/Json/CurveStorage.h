@@ -3,8 +3,10 @@
 
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/Json/HandleStorage.h"
 #include "KelvarinViewModel/Json/PoolIndexList.h"
+#include "Quennick/CommonModule/BoundedList.h"
 
 #include <QString>
 
@@ -28,10 +30,11 @@ struct CurveStorage {
     std::optional<QString> Description;
     Caldrevo::Core::Script::Functions Function = Caldrevo::Core::Script::Functions::Unset;
     // Only when some control point has handles.
-    std::optional<std::vector<HandleStorage>> Handles;
+    std::optional<Quennick::CommonModule::BoundedList<HandleStorage, static_cast<std::size_t>(Caldrevo::Core::Script::MaxSamplesPerTrack)>>
+        Handles;
     // Positions in the project's track list of the tracks drawn over this one; only when there
     // is one.
-    std::optional<std::vector<std::int32_t>> OverlayIndexes;
+    std::optional<Quennick::CommonModule::BoundedList<std::int32_t, Caldrevo::Core::Script::MaxTracksPerFile>> OverlayIndexes;
 
     template <typename Map>
     static void JsonMembers(Map& map)
@@ -50,5 +53,7 @@ struct CurveStorage {
         map.OmitWhenNull("OverlayIndexes", &CurveStorage::OverlayIndexes);
     }
 };
+
+using CurveList = Quennick::CommonModule::BoundedList<CurveStorage, Caldrevo::Core::Script::MaxTracksPerFile>;
 
 } // namespace Kelvarin::Json

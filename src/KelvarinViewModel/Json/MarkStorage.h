@@ -2,8 +2,11 @@
 // One time mark in a project file.
 
 #include "KelvarinViewModel/MarkColors.h"
+#include "Quennick/CommonModule/BoundedList.h"
 
 #include <QString>
+
+#include <cstddef>
 
 namespace Kelvarin::Json {
 
@@ -21,5 +24,10 @@ struct MarkStorage {
         map("X", &MarkStorage::X);
     }
 };
+
+// The most marks one project file may hold, far above any real project.
+inline constexpr std::size_t MaxMarksPerFile = 10'000;
+
+using MarkList = Quennick::CommonModule::BoundedList<MarkStorage, MaxMarksPerFile>;
 
 } // namespace Kelvarin::Json

@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/Json/PointPool.h"
 
+#include "Caldrevo/Core/Script/Limits.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ namespace {
 using Kelvarin::Json::PointPool;
 using Kind = JsonToken::Kind;
 
+// Every point of a file's tracks is one entry, so the pool never needs more than the tracks of
+// one file may span.
+constexpr auto MaxPoolSize = static_cast<std::size_t>(Caldrevo::Core::Script::MaxSamplesPerFile);
+
 // Reads the pool's point objects straight into the pool: the names of the three members are
 // matched here rather than through a record's member list, which keeps a pool of millions of
 // points close to the speed of the bare parse.
@@ -42,6 +48,9 @@ public:
         switch (m_state) {
         case State::Element:
             if (token.Type == Kind::StartObject) {
+                if (m_pool.Size() >= MaxPoolSize) {
+                    reader.Fail("The pool holds more than " + std::to_string(MaxPoolSize) + " points.");
+                }
                 m_point = {};
                 m_state = State::Name;
                 return false;

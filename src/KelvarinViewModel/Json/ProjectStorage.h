@@ -29,8 +29,8 @@ struct ProjectStorage {
     std::int32_t VideoOffsetMs = 0;
     PointPool AllPoints;
     // Null only when a file says so; loading such a file fails.
-    std::optional<std::vector<CurveStorage>> CurvesData = std::vector<CurveStorage>();
-    std::optional<std::vector<MarkStorage>> Marks = std::vector<MarkStorage>();
+    std::optional<CurveList> CurvesData = CurveList();
+    std::optional<MarkList> Marks = MarkList();
     // The project's length; written for people and other tools, never read back into the project.
     Quennick::CommonModule::TimeSpan TimeLength{};
     float MaxAngVel = 0;

@@ -192,7 +192,17 @@ void ProjectViewModel::OnDataTracksChanged(const Mvvm::CollectionChange<TrackPtr
         }
     }
     RecordCollectionChange(m_dataTracks, change);
-    RefreshPointsCount();
+    if (change.Action == Mvvm::CollectionChangeAction::Add) {
+        // Only the new tracks can raise the longest length: adding tracks one at a time, as
+        // loading a project does, stays linear in their number.
+        int count = m_pointsCount;
+        for (const TrackPtr& track : change.NewItems) {
+            count = std::max(count, track->DataLength());
+        }
+        SetProperty(m_pointsCount, count, {"PointsCount", "TimeLength"});
+    } else {
+        RefreshPointsCount();
+    }
 }
 
 void ProjectViewModel::OnMarksChanged(const Mvvm::CollectionChange<MarkPtr>& change)

@@ -31,7 +31,8 @@ public:
     // track or mark list and ArgumentOutOfRangeException for a pool position outside the
     // pool, a list longer than a track may be, a point that is not a finite number, a control
     // point beyond 24 hours, or a function or edit mode that has no name; each message names
-    // the track and the entry.
+    // the track and the entry. Tracks that together span more than MaxSamplesPerFile samples
+    // are refused (ArgumentOutOfRangeException) before the first one is made.
     virtual std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) = 0;
 
     // A record of the project as it is now, holding copies of its points (each track's lock is

@@ -1,10 +1,12 @@
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 
 #include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/Mark.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -87,6 +89,37 @@ void CheckControlPointXs(const std::vector<RPoint>& points, std::size_t track)
     }
 }
 
+// The samples the tracks will span, summed before any track is made: a few control points in a
+// small file can each span a whole day.
+void CheckSampleBudget(const std::vector<CurveStorage>& curves, const PointPool& pool)
+{
+    constexpr std::int64_t maxTrack = Caldrevo::Core::Script::MaxSamplesPerTrack;
+    std::int64_t total = 0;
+    for (const CurveStorage& curve : curves) {
+        std::int64_t span = static_cast<std::int64_t>(curve.PointsIndex.size());
+        if (curve.EditMode == EditModes::ControlPoints) {
+            // Positions and values are checked when the track is loaded; only the span counts here.
+            span = 0;
+            for (const std::int32_t position : curve.PointsIndex) {
+                if (position >= 0 && static_cast<std::size_t>(position) < pool.Size()) {
+                    const double x = pool[static_cast<std::size_t>(position)].X;
+                    if (x >= 0 && x < static_cast<double>(maxTrack)) {
+                        span = std::max(span, static_cast<std::int64_t>(x) + 1);
+                    }
+                }
+            }
+        }
+        total += std::min(span, maxTrack);
+        if (total > Caldrevo::Core::Script::MaxSamplesPerFile) {
+            throw ArgumentOutOfRangeException(
+                "CurvesData", std::to_string(curves.size()),
+                "The tracks span more than " + std::to_string(Caldrevo::Core::Script::MaxSamplesPerFile) +
+                    " samples together, more than " +
+                    std::to_string(Caldrevo::Core::Script::MaxSamplesPerFile / maxTrack) + " tracks of 24 hours.");
+        }
+    }
+}
+
 void CheckEnumerations(const CurveStorage& curve, std::size_t track)
 {
     if (!FunctionsExt::IsDefined(curve.Function)) {
@@ -102,7 +135,7 @@ void CheckEnumerations(const CurveStorage& curve, std::size_t track)
 }
 
 // Entries for positions outside the list are skipped; a later entry for the same point wins.
-void ApplyHandles(ControlPointList& points, const std::optional<std::vector<Json::HandleStorage>>& handles)
+void ApplyHandles(ControlPointList& points, const decltype(CurveStorage::Handles)& handles)
 {
     if (!handles) {
         return;
@@ -257,6 +290,7 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
     project->SetModifiedAt(metadata ? metadata->ModifiedAt : std::nullopt);
 
     const std::vector<CurveStorage>& curves = *storage.CurvesData;
+    CheckSampleBudget(curves, storage.AllPoints);
     for (std::size_t position = 0; position < curves.size(); ++position) {
         const CurveStorage& curve = curves[position];
         CheckEnumerations(curve, position);
@@ -332,13 +366,13 @@ ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel&
     metadata.ModifiedAt = m_clock();
     metadata.AppVersion = AppVersion();
 
-    std::vector<CurveStorage>& curves = storage.CurvesData.emplace();
+    Json::CurveList& curves = storage.CurvesData.emplace();
     curves.reserve(static_cast<std::size_t>(project.DataTracks().Count()));
     for (const auto& track : project.DataTracks()) {
         curves.push_back(CurveOf(project, *track, storage.AllPoints));
     }
 
-    std::vector<Json::MarkStorage>& marks = storage.Marks.emplace();
+    Json::MarkList& marks = storage.Marks.emplace();
     for (const auto& mark : project.Marks()) {
         marks.push_back({mark->Title(), mark->Color(), mark->X()});
     }

@@ -1,6 +1,7 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/TextExcerpt.h"
 #include "Quennick/CommonModule/Utf8.h"
 
 #include <QChar>
@@ -50,7 +51,8 @@ void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& roo
     const QByteArray bytes = file.readAll();
     const std::string text = JsonReader::DecodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (IsBlank(text)) {
-        throw FormatException("文件格式错误,指定的文件不符合json格式.\r\n文件:\r\n" + pathText + "\r\n内容:\r\n" + text);
+        throw FormatException("文件格式错误,指定的文件不符合json格式.\r\n文件:\r\n" + pathText + "\r\n内容:\r\n" +
+                              TextExcerpt(text));
     }
     throw JsonException("The text is not valid JSON: The document is empty.");
 }
@@ -67,7 +69,7 @@ void JsonExt2::WriteFile(const QString& path, std::string_view text)
 JsonExt2::ReplacingFile::ReplacingFile(const QString& path) : m_path(path), m_file(std::make_unique<QSaveFile>(path))
 {
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Fail();
+        Fail(m_file->errorString());
     }
 }
 
@@ -75,9 +77,16 @@ JsonExt2::ReplacingFile::~ReplacingFile() = default;
 
 void JsonExt2::ReplacingFile::Write(std::string_view text)
 {
-    if (m_file->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        m_file->cancelWriting();
-        Fail();
+    // A short write is not an error yet: writing the rest brings the system's reason ("No space
+    // left on device"), which cancelling would replace with its own.
+    for (std::string_view rest = text; !rest.empty();) {
+        const qint64 written = m_file->write(rest.data(), static_cast<qint64>(rest.size()));
+        if (written <= 0) {
+            const QString reason = m_file->errorString();
+            m_file->cancelWriting();
+            Fail(reason);
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
     }
     m_written += static_cast<qint64>(text.size());
 #ifdef __linux__
@@ -94,13 +103,13 @@ void JsonExt2::ReplacingFile::Write(std::string_view text)
 void JsonExt2::ReplacingFile::Commit()
 {
     if (!m_file->commit()) {
-        Fail();
+        Fail(m_file->errorString());
     }
 }
 
-void JsonExt2::ReplacingFile::Fail()
+void JsonExt2::ReplacingFile::Fail(const QString& reason)
 {
-    throw IOException("Could not write " + Utf8Of(m_path) + ": " + Utf8Of(m_file->errorString()));
+    throw IOException("Could not write " + Utf8Of(m_path) + ": " + Utf8Of(reason));
 }
 
 void JsonExt2::PrepareFolder(const QString& path)
@@ -119,7 +128,7 @@ void JsonExt2::PrepareFolder(const QString& path)
 void JsonExt2::CheckTextNotBlank(std::string_view text)
 {
     if (IsBlank(text)) {
-        throw FormatException("文件格式错误,指定的内容不符合json格式.\r\n" + std::string(text));
+        throw FormatException("文件格式错误,指定的内容不符合json格式.\r\n" + TextExcerpt(text));
     }
 }
 

@@ -12,9 +12,10 @@
 // as it was.
 //
 // Errors (Exceptions.h): ApplicationException for a path without a folder, FileNotFoundException,
-// FormatException for blank text, JsonException for malformed text, values of the wrong kind and
-// values JSON cannot hold, NullReferenceException when a new record is read from the literal
-// null, IOException for failed reads and writes. Nothing here logs; callers decide.
+// FormatException for blank text (quoting a short excerpt of it), JsonException for malformed
+// text, values of the wrong kind and values JSON cannot hold, NullReferenceException when a new
+// record is read from the literal null, IOException for failed reads and writes (with the
+// system's reason). Nothing here logs; callers decide.
 // Stateless: any thread may call any function.
 
 #include "Quennick/CommonModule/Exceptions.h"
@@ -121,7 +122,7 @@ private:
         void Commit();
 
     private:
-        [[noreturn]] void Fail();
+        [[noreturn]] void Fail(const QString& reason);
 
         QString m_path;
         std::unique_ptr<QSaveFile> m_file;

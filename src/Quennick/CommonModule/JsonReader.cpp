@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/TextExcerpt.h"
 #include "Quennick/CommonModule/Utf8.h"
 
 #include <QStringDecoder>
@@ -11,6 +12,7 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -21,8 +23,10 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
+// Numbers reach the handler as text: the library's own conversion of long mantissas with
+// large exponents reads outside its tables.
 constexpr unsigned ParseFlags =
-    rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 // Swallows the tokens of a value nobody reads, nested arrays and objects included.
 class SkipFrame final : public JsonFrame {
@@ -208,29 +212,24 @@ public:
         token.Boolean = value;
         return Send(token);
     }
-    bool Int(int value) { return Int64(value); }
-    bool Uint(unsigned value) { return Int64(value); }
-    bool Int64(std::int64_t value)
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
-        JsonToken token = Token(Kind::Number);
-        token.Integer = value;
-        return Send(token);
-    }
-    bool Uint64(std::uint64_t value)
-    {
-        if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return Int64(static_cast<std::int64_t>(value));
+        JsonToken token = Token(Kind::Number, {text, length});
+        const char* const end = text + length;
+        if (token.Text.find_first_of(".eE") == std::string_view::npos) {
+            if (Converts(text, end, token.Integer)) {
+                return Send(token);
+            }
+            if (text[0] != '-' && Converts(text, end, token.Unsigned)) {
+                token.Form = JsonToken::NumberForm::Unsigned;
+                return Send(token);
+            }
         }
-        JsonToken token = Token(Kind::Number);
-        token.Form = JsonToken::NumberForm::Unsigned;
-        token.Unsigned = value;
-        return Send(token);
-    }
-    bool Double(double value)
-    {
-        JsonToken token = Token(Kind::Number);
         token.Form = JsonToken::NumberForm::Real;
-        token.Real = value;
+        if (!Converts(text, end, token.Real)) {
+            m_reader.m_offset = m_stream.Tell();
+            m_reader.Fail("The number " + TextExcerpt(token.Text) + " lies beyond the range of a double.");
+        }
         return Send(token);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) { return Send(Token(Kind::String, {text, length})); }
@@ -241,6 +240,13 @@ public:
     bool EndArray(rapidjson::SizeType) { return Send(Token(Kind::EndArray)); }
 
 private:
+    template <typename Number>
+    static bool Converts(const char* text, const char* end, Number& value)
+    {
+        const auto [stop, error] = std::from_chars(text, end, value);
+        return error == std::errc() && stop == end;
+    }
+
     static JsonToken Token(Kind type, std::string_view text = {})
     {
         JsonToken token;
@@ -273,7 +279,7 @@ bool JsonReader::Run(Stream& stream, const RootHandler& root)
     }
     if (result.IsError()) {
         throw JsonException(std::string("The text is not valid JSON: ") + rapidjson::GetParseError_En(result.Code()) +
-                        " (offset " + std::to_string(result.Offset()) + ")");
+                            " (offset " + std::to_string(result.Offset()) + ", path " + reader.Path() + ")");
     }
     return true;
 }
@@ -328,13 +334,18 @@ void JsonReader::Skip(const JsonToken& token)
     }
 }
 
-void JsonReader::Fail(std::string_view problem) const
+std::string JsonReader::Path() const
 {
     std::string path = "$";
     for (const auto& frame : m_frames) {
         frame->AppendPath(path);
     }
-    throw JsonException(std::string(problem) + " Path: " + path + ", offset " + std::to_string(m_offset) + ".");
+    return path;
+}
+
+void JsonReader::Fail(std::string_view problem) const
+{
+    throw JsonException(std::string(problem) + " Path: " + Path() + ", offset " + std::to_string(m_offset) + ".");
 }
 
 void JsonReader::Dispatch(const JsonToken& token)

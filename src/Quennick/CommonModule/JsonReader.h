@@ -3,9 +3,10 @@
 // so that files with millions of numbers are read straight into their records. Each array
 // or object being read is a JsonFrame on the reader's stack that receives the tokens inside
 // it; JsonValue.h builds the frames of records and lists from their declared members.
-// Accepts comments and trailing commas; numbers are read exactly (full precision) as
-// integers where they have neither fraction nor exponent. Nesting deeper than 64 levels
-// fails.
+// Accepts comments and trailing commas. Numbers are converted from their text by
+// std::from_chars, never by the library's own conversion: whole numbers that fit 64 bits as
+// integers, the others as the nearest double; one beyond the range of a double fails with
+// the path of the value. Nesting deeper than 64 levels fails.
 // One reader per text; not shared between threads.
 
 #include <QFile>
@@ -32,7 +33,8 @@ struct JsonToken {
     std::int64_t Integer = 0;
     std::uint64_t Unsigned = 0;
     double Real = 0;
-    // The string or the member name; valid only while the token is handled.
+    // The string, the member name or the number as written; valid only while the token is
+    // handled.
     std::string_view Text;
 
     // "a number", "a string", ... for messages.
@@ -96,6 +98,7 @@ private:
     template <typename Stream>
     static bool Run(Stream& stream, const RootHandler& root);
     void Dispatch(const JsonToken& token);
+    std::string Path() const;
 
     const RootHandler* m_root = nullptr;
     std::vector<std::unique_ptr<JsonFrame>> m_frames;

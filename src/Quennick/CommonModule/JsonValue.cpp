@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/NumberText.h"
+#include "Quennick/CommonModule/TextExcerpt.h"
 
 #include <fmt/format.h>
 
@@ -230,6 +231,9 @@ std::optional<QDateTime> ParseDateTime(std::string_view text)
 
 std::string NumberText(const JsonToken& token)
 {
+    if (!token.Text.empty()) {
+        return TextExcerpt(token.Text);
+    }
     switch (token.Form) {
     case JsonToken::NumberForm::Integer: return std::to_string(token.Integer);
     case JsonToken::NumberForm::Unsigned: return std::to_string(token.Unsigned);

@@ -44,6 +44,7 @@
 
 #include "Quennick/CommonModule/JsonReader.h"
 #include "Quennick/CommonModule/JsonWriter.h"
+#include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QDateTime>
@@ -111,7 +112,7 @@ Number ReadNumber(JsonReader& reader, const JsonToken& token, std::string_view e
         const char* const end = token.Text.data() + token.Text.size();
         const auto [stop, error] = std::from_chars(token.Text.data(), end, value);
         if (error != std::errc() || stop != end) {
-            doesNotFit(token.Text);
+            doesNotFit(NumberText(token));
         }
         return value;
     }
@@ -127,11 +128,27 @@ Number ReadNumber(JsonReader& reader, const JsonToken& token, std::string_view e
             return static_cast<Number>(token.Unsigned);
         }
     } else {
+        // Conversions from a whole number round once, as std::from_chars does; "-0" is an
+        // integer to the reader but keeps its sign here.
         switch (token.Form) {
-        case Form::Integer: return static_cast<Number>(token.Integer);
+        case Form::Integer:
+            if (token.Integer == 0 && token.Text.starts_with('-')) {
+                return -Number{0};
+            }
+            return static_cast<Number>(token.Integer);
         case Form::Unsigned: return static_cast<Number>(token.Unsigned);
         case Form::Real:
-            if (std::abs(token.Real) <= static_cast<double>(std::numeric_limits<Number>::max())) {
+            if constexpr (std::is_same_v<Number, double>) {
+                return static_cast<Number>(token.Real);
+            }
+            // Narrowed from the text, not from the double, which would round twice.
+            if (Number value{}; !token.Text.empty()) {
+                const char* const end = token.Text.data() + token.Text.size();
+                const auto [stop, error] = std::from_chars(token.Text.data(), end, value);
+                if (error == std::errc() && stop == end) {
+                    return value;
+                }
+            } else if (std::abs(token.Real) <= static_cast<double>(std::numeric_limits<Number>::max())) {
                 return static_cast<Number>(token.Real);
             }
             break;
@@ -565,6 +582,10 @@ struct JsonValue<T> {
 
 namespace JsonDetail {
 
+// The most elements a list of this type may hold when it is read (BoundedList.h sets it).
+template <typename List>
+inline constexpr std::size_t MaxListLength = std::numeric_limits<std::size_t>::max();
+
 // The elements of an array, appended as each one completes; committed whole at its end.
 template <typename List, typename Commit>
 class ListFrame final : public JsonFrame {
@@ -575,6 +596,9 @@ public:
 
     bool Accept(JsonReader& reader, const JsonToken& token) override
     {
+        if (!m_element && token.Type != JsonToken::Kind::EndArray) {
+            MakeRoom(reader);
+        }
         if constexpr (JsonRecord<Element>) {
             // Records are read straight into their place in the list: a list of a million
             // points needs no frame of its own per point.
@@ -611,6 +635,23 @@ public:
     }
 
 private:
+    static constexpr std::size_t MaxLength = MaxListLength<List>;
+
+    // A bounded list is refused as its elements arrive, and grows no further than its bound,
+    // so a hostile count costs no more memory than a list the bound allows.
+    void MakeRoom(JsonReader& reader)
+    {
+        if constexpr (MaxLength != std::numeric_limits<std::size_t>::max()) {
+            const auto size = static_cast<std::size_t>(m_items.size());
+            if (size >= MaxLength) {
+                reader.Fail("The list holds more than " + std::to_string(MaxLength) + " elements.");
+            }
+            if (size == static_cast<std::size_t>(m_items.capacity())) {
+                m_items.reserve(static_cast<decltype(m_items.size())>(ListExtensions::BoundedCapacity(size, MaxLength)));
+            }
+        }
+    }
+
     struct NoElement {
         void AppendPath(std::string&) const {}
     };

@@ -1,9 +1,10 @@
 #pragma once
-// Small helpers over lists: padding or trimming to a length, finding repeated values, and
-// checking an index.
+// Small helpers over lists: padding or trimming to a length, finding repeated values,
+// checking an index, and growing a list that has a bound.
 
 #include "Quennick/CommonModule/Exceptions.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <set>
@@ -12,6 +13,15 @@
 #include <vector>
 
 namespace Quennick::CommonModule::ListExtensions {
+
+// The capacity for a full list of `size` elements that may hold at most `bound`: double,
+// but straight to the bound once doubling passes half of it, so the last growth never holds
+// two buffers of nearly the bound.
+inline std::size_t BoundedCapacity(std::size_t size, std::size_t bound)
+{
+    const std::size_t doubled = size < 8 ? 16 : 2 * size;
+    return doubled > bound / 2 ? bound : doubled;
+}
 
 // Trims the list to targetCount items, or appends factory(i) for each missing index i in
 // ascending order. A negative count throws ArgumentException (parameter "targetCount").

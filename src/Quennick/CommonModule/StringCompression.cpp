@@ -5,10 +5,14 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/ScopeExit.h"
 
+#include <QFileInfo>
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace Quennick::CommonModule {
 namespace {
@@ -68,7 +72,12 @@ QByteArray StringCompression::CompressString(std::string_view text)
     return output;
 }
 
-std::string StringCompression::DecompressString(const QByteArray& compressed, std::int64_t limit)
+namespace {
+
+// Inflates every gzip member of the bytes, handing each piece of text to sink, which returns
+// false to stop. Fails on broken data.
+template <typename Sink>
+void Inflate(const QByteArray& compressed, Sink&& sink)
 {
     if (compressed.isEmpty()) {
         FailBroken("it is empty");
@@ -83,25 +92,17 @@ std::string StringCompression::DecompressString(const QByteArray& compressed, st
     if (static_cast<qsizetype>(stream.avail_in) != compressed.size()) {
         FailBroken("it is too large");
     }
-
-    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
-    std::string text;
-    std::size_t produced = 0;
+    std::vector<char> piece(InflateChunk);
     for (;;) {
-        if (text.size() - produced < InflateChunk) {
-            text.resize(std::min(std::max(text.size() * 2, InflateChunk), most + 1));
-        }
-        const std::size_t room = std::min<std::size_t>(text.size() - produced, std::numeric_limits<uInt>::max());
-        stream.next_out = reinterpret_cast<Bytef*>(text.data() + produced);
-        stream.avail_out = static_cast<uInt>(room);
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
         const int status = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
-        if (produced > most) {
-            throw InvalidDataException("The decompressed text is larger than " + SizeText(most) + ".");
+        if (!sink(std::string_view(piece.data(), piece.size() - stream.avail_out))) {
+            return;
         }
         if (status == Z_STREAM_END) {
             if (stream.avail_in == 0) {
-                break;
+                return;
             }
             // Another gzip member follows.
             if (inflateReset(&stream) != Z_OK) {
@@ -119,7 +120,30 @@ std::string StringCompression::DecompressString(const QByteArray& compressed, st
             FailBroken("it ends before its last block");
         }
     }
-    text.resize(produced);
+}
+
+} // namespace
+
+// Inflates twice: once to learn the size, counting only, then into a text of exactly that
+// size. A bomb is refused after inflating up to the limit into one small piece, and a valid
+// text never holds more than its own size.
+std::string StringCompression::DecompressString(const QByteArray& compressed, std::int64_t limit)
+{
+    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
+    std::size_t size = 0;
+    Inflate(compressed, [&](std::string_view piece) {
+        size += piece.size();
+        if (size > most) {
+            throw InvalidDataException("The decompressed text is larger than " + SizeText(most) + ".");
+        }
+        return true;
+    });
+    std::string text;
+    text.reserve(size);
+    Inflate(compressed, [&](std::string_view piece) {
+        text.append(piece.substr(0, size - text.size()));
+        return text.size() < size;
+    });
     return text;
 }
 
@@ -131,6 +155,12 @@ void StringCompression::CompressStringToFile(std::string_view text, const QStrin
 
 std::string StringCompression::DecompressStringFromFile(const QString& path)
 {
+    // Deflate never makes text much larger, so a file beyond the limit cannot hold a text
+    // within it; it is refused before it is read.
+    if (QFileInfo(path).size() > MaxDecompressedBytes) {
+        throw InvalidDataException("The compressed file " + path.toStdString() + " is larger than " +
+                                   SizeText(static_cast<std::size_t>(MaxDecompressedBytes)) + ".");
+    }
     return DecompressString(FileBytes::ReadAll(path));
 }
 

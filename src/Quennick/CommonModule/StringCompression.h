@@ -30,6 +30,7 @@ public:
 
     // Replaces the file through a temporary file beside it, so a failed write keeps the old one.
     static void CompressStringToFile(std::string_view text, const QString& path);
+    // A file larger than MaxDecompressedBytes is refused before it is read.
     static std::string DecompressStringFromFile(const QString& path);
 };
 

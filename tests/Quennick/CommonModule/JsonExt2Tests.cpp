@@ -5,11 +5,20 @@
 #include "Support/ScopedImmutable.h"
 #include "Support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -186,6 +195,77 @@ TEST(JsonExt2, BlankText_FormatErrorQuotingTheText)
         EXPECT_STREQ(error.what(), "文件格式错误,指定的内容不符合json格式.\r\n \r\n\t");
     }
 }
+
+TEST(JsonExt2, LongBlankText_QuotedAsAnExcerptMarkedAsCut)
+{
+    try {
+        JsonExt2::FromJson<Options>(std::string(1'000'000, ' '));
+        FAIL() << "no error";
+    } catch (const FormatException& error) {
+        EXPECT_EQ(error.what(), "文件格式错误,指定的内容不符合json格式.\r\n" + std::string(80, ' ') + "\u2026");
+    }
+}
+
+struct NumberCase {
+    const char* Name;
+    std::string Text;
+    // The path in the error; empty when the number is read.
+    const char* FailingPath;
+};
+
+class JsonNumberTest : public testing::TestWithParam<NumberCase> {};
+
+struct Numbers {
+    double Double = 0;
+    float Single = 0;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Double", &Numbers::Double);
+        map("Single", &Numbers::Single);
+    }
+};
+
+template <typename Number>
+Number FromChars(const std::string& text)
+{
+    Number value{};
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TEST_P(JsonNumberTest, ReadAsFromCharsReadsTheText_OrFailNamingThePath)
+{
+    const std::string& number = GetParam().Text;
+    const std::string text = R"({"Double":)" + number + R"(,"Single":)" + number + "}";
+    if (*GetParam().FailingPath == '\0') {
+        const Numbers read = JsonExt2::FromJson<Numbers>(text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read.Double), std::bit_cast<std::uint64_t>(FromChars<double>(number)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read.Single), std::bit_cast<std::uint32_t>(FromChars<float>(number)));
+        return;
+    }
+    try {
+        JsonExt2::FromJson<Numbers>(text);
+        FAIL() << "no error";
+    } catch (const JsonException& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(GetParam().FailingPath));
+        EXPECT_LT(std::string_view(error.what()).size(), 300u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, JsonNumberTest,
+    testing::Values(NumberCase{"MinusZero", "-0", ""}, NumberCase{"SingleSubnormal", "1e-40", ""},
+                    // Rounds to a float differently when narrowed from the nearest double.
+                    NumberCase{"FloatHalfway", "1.00000005960464477539062500001", ""},
+                    NumberCase{"BeyondInt64", "123456789012345678901234567890", ""},
+                    NumberCase{"LongMantissa", "0." + std::string(500, '3'), ""},
+                    NumberCase{"FloatOverflow", "1e300", "Path: $.Single"},
+                    NumberCase{"Underflow", "0." + std::string(49, '0') + "1e-300", "Path: $.Double"},
+                    NumberCase{"Overflow", "111111111111111111111e308", "Path: $.Double"},
+                    NumberCase{"Digits400", std::string(400, '7'), "path $.Double"}),
+    KelvarinTests::ParamName);
 
 TEST(JsonExt2, NullLiteral_NewRecordFailsButPopulatingChangesNothing)
 {
@@ -438,6 +518,28 @@ TEST_F(JsonFileTest, NullFile_NewRecordFailsPopulatingChangesNothing)
     options.Port = 7;
     EXPECT_FALSE(JsonExt2::LoadFromJsonFile(options, path));
     EXPECT_EQ(options.Port, 7);
+}
+
+TEST_F(JsonFileTest, FailedWrite_KeepsTheSystemsReason)
+{
+    // A file-size limit makes the write fail the way a full disk does, with the system's own
+    // reason ("File too large" here, "No space left on device" there).
+    const QString path = m_folder.Path(QStringLiteral("big.json"));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    try {
+        JsonExt2::WriteFile(path, std::string(100'000, ' '));
+        ADD_FAILURE() << "no error";
+    } catch (const IOException& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(std::strerror(EFBIG)));
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(JsonFileTest, ValueThatCannotBeWritten_LeavesTheOldFileByteIdentical)

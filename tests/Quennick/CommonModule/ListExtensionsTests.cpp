@@ -91,5 +91,14 @@ TEST(CheckIndex, OutsideZeroToLast_IsOutOfRangeNamingTheParameterAndValue)
     EXPECT_THROW(ListExtensions::CheckIndex(0, -1), ArgumentOutOfRangeException) << "an empty list has no index";
 }
 
+TEST(BoundedCapacity, DoublesThenJumpsToTheBoundPastItsHalf)
+{
+    EXPECT_EQ(ListExtensions::BoundedCapacity(0, 1000), 16u);
+    EXPECT_EQ(ListExtensions::BoundedCapacity(100, 1000), 200u);
+    EXPECT_EQ(ListExtensions::BoundedCapacity(250, 1000), 500u);
+    EXPECT_EQ(ListExtensions::BoundedCapacity(251, 1000), 1000u);
+    EXPECT_EQ(ListExtensions::BoundedCapacity(0, 10), 10u);
+}
+
 } // namespace
 } // namespace Quennick::CommonModule

@@ -83,6 +83,13 @@ TEST(StringCompression, DecompressString_StopsBeyondTheLimit)
     }
 }
 
+TEST(StringCompression, DecompressString_ConcatenatedMembersCountTowardsTheLimit)
+{
+    const QByteArray member = StringCompression::CompressString(std::string(1000, 'x'));
+    EXPECT_EQ(StringCompression::DecompressString(member + member, 2000), std::string(2000, 'x'));
+    EXPECT_THROW(StringCompression::DecompressString(member + member + member, 2999), InvalidDataException);
+}
+
 TEST(StringCompression, File_RoundTripsAndReplacesTheFile)
 {
     const KelvarinTests::TempFolder folder;
@@ -90,6 +97,21 @@ TEST(StringCompression, File_RoundTripsAndReplacesTheFile)
     StringCompression::CompressStringToFile("{\"TimeLength\":\"00:00:01\"}", path);
     EXPECT_EQ(folder.Read("script.qzvx").left(2), QByteArray("\x1f\x8b"));
     EXPECT_EQ(StringCompression::DecompressStringFromFile(path), "{\"TimeLength\":\"00:00:01\"}");
+}
+
+TEST(StringCompression, File_LargerThanTheLimit_RefusedBeforeItIsRead)
+{
+    const KelvarinTests::TempFolder folder;
+    QFile file(folder.Path("huge.qzvx"));
+    // Sparse: takes no room on the disk.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(StringCompression::MaxDecompressedBytes + 1));
+    file.close();
+    try {
+        StringCompression::DecompressStringFromFile(file.fileName());
+        FAIL() << "no error";
+    } catch (const InvalidDataException& error) {
+        EXPECT_EQ(error.what(), "The compressed file " + file.fileName().toStdString() + " is larger than 1 GiB.");
+    }
 }
 
 TEST(StringCompression, File_MissingFileFailsWithFileNotFound)

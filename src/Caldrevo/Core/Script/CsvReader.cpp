@@ -1,24 +1,33 @@
 #include "Caldrevo/Core/Script/CsvReader.h"
 
 #include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/ListExtensions.h"
+#include "Quennick/CommonModule/TextExcerpt.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace Caldrevo::Core::Script {
 namespace {
 
 using ::Quennick::CommonModule::ApplicationException;
 using ::Quennick::CommonModule::IndexOutOfRangeException;
+using ::Quennick::CommonModule::TextExcerpt;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -71,43 +80,43 @@ float OutOfRange(std::string_view digits)
     return small ? 0.0f : std::numeric_limits<float>::infinity();
 }
 
-// The file's text as UTF-8 without its byte-order mark; UTF-16 and UTF-32 files are converted.
-QByteArray ReadUtf8(const QString& path)
-{
-    QByteArray bytes = ::Quennick::CommonModule::FileBytes::ReadAll(path);
-    const auto encoding = QStringConverter::encodingForData(bytes);
-    if (!encoding || *encoding == QStringConverter::Utf8) {
-        if (encoding) {
-            bytes.remove(0, 3);
+// The file's text as UTF-8 without its byte-order mark, a piece at a time; UTF-16 and UTF-32
+// files are converted as they are read.
+class Utf8Pieces {
+public:
+    explicit Utf8Pieces(const QString& path) : m_file(path)
+    {
+        if (!QFileInfo(path).isFile()) {
+            const std::string pathText = path.toStdString();
+            throw ::Quennick::CommonModule::FileNotFoundException("Could not find file '" + pathText + "'.", pathText);
         }
-        return bytes;
+        ::Quennick::CommonModule::FileBytes::OpenToRead(m_file);
+        const auto encoding = QStringConverter::encodingForData(m_file.peek(4));
+        if (encoding == QStringConverter::Utf8) {
+            m_file.skip(3);
+        } else if (encoding) {
+            m_decoder.emplace(*encoding);
+        }
     }
-    QStringDecoder decoder(*encoding);
-    const QString text = decoder.decode(bytes);
-    return text.toUtf8();
-}
 
-// Lines end at CR LF, LF or CR; a break at the very end makes no empty last line.
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            continue;
+    // The next piece, which may be empty; none at the end of the file.
+    std::optional<QByteArray> Next()
+    {
+        constexpr qint64 PieceSize = 1 << 16;
+        QByteArray piece = m_file.read(PieceSize);
+        if (piece.isEmpty()) {
+            if (m_file.error() != QFileDevice::NoError) {
+                ::Quennick::CommonModule::FileBytes::FailRead(m_file);
+            }
+            return std::nullopt;
         }
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
+        return m_decoder ? QString(m_decoder->decode(piece)).toUtf8() : piece;
     }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-    }
-    return lines;
-}
+
+private:
+    QFile m_file;
+    std::optional<QStringDecoder> m_decoder;
+};
 
 // A member name of Functions in any letter case, or a whole number, blanks around it ignored.
 std::optional<std::int32_t> ParseFunction(QStringView cell)
@@ -163,35 +172,76 @@ void CsvReader::Open(const QString& path)
     SetCurrentLine(0);
     SetLineCount(0);
     m_titles.clear();
+    m_hasTitle = false;
 
-    const QByteArray bytes = ReadUtf8(path);
-    const std::vector<std::string_view> lines =
-        SplitLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (lines.empty()) {
+    // Lines end at CR LF, LF or CR; a break at the very end makes no empty last line.
+    Utf8Pieces pieces(path);
+    std::vector<Row> rows;
+    std::string line;
+    std::size_t lines = 0;
+    bool afterCr = false;
+    const auto endLine = [&] {
+        ReadLine(line, lines, path, rows);
+        line.clear();
+        ++lines;
+    };
+    while (const std::optional<QByteArray> piece = pieces.Next()) {
+        for (const char c : *piece) {
+            if (c == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                endLine();
+            } else if (line.size() < MaxLineLength) {
+                line.push_back(c);
+            } else {
+                throw ApplicationException("Line " + std::to_string(lines + 1) + " of the script file " + path.toStdString() +
+                                           " is longer than " + std::to_string(MaxLineLength) + " bytes.");
+            }
+        }
+    }
+    if (!line.empty()) {
+        endLine();
+    }
+    if (lines == 0) {
         throw IndexOutOfRangeException("The script file " + path.toStdString() + " has no lines.");
     }
-    if (lines.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        throw ApplicationException("The script file " + path.toStdString() + " has too many lines.");
-    }
 
-    const QString firstLine = QString::fromUtf8(lines.front().data(), static_cast<qsizetype>(lines.front().size()));
-    m_hasTitle = !AllCharsInSet(firstLine, DataLineCharacters);
-    std::size_t first = 0;
-    if (m_hasTitle) {
-        ReadTitles(firstLine);
-        first = 1;
-    }
-
-    std::vector<Row> rows;
-    rows.reserve(lines.size() - first);
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        rows.push_back(ParseScriptLine(lines[i]));
-    }
     const int count = static_cast<int>(rows.size());
     SetLines(std::move(rows));
     SetLineCount(count);
     spdlog::info("CsvReader opened file {filePath}  IsOpened={IsOpened}", fmt::arg("filePath", path.toStdString()),
                  fmt::arg("IsOpened", IsOpened()));
+}
+
+void CsvReader::ReadLine(std::string_view line, std::size_t number, const QString& path, std::vector<Row>& rows)
+{
+    const auto fail = [&](const std::string& problem) {
+        throw ApplicationException("Line " + std::to_string(number + 1) + " of the script file " + path.toStdString() + " " +
+                                   problem);
+    };
+    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) >= MaxColumnCount) {
+        fail("has more than " + std::to_string(MaxColumnCount) + " columns.");
+    }
+    if (number == 0) {
+        const QString firstLine = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        m_hasTitle = !AllCharsInSet(firstLine, DataLineCharacters);
+        if (m_hasTitle) {
+            ReadTitles(firstLine);
+            return;
+        }
+    }
+    constexpr auto maxRows = static_cast<std::size_t>(MaxSamplesPerTrack);
+    if (rows.size() >= maxRows) {
+        fail("goes beyond the " + std::to_string(maxRows) + " data lines of a script of 24 hours.");
+    }
+    // Grows no further than the bound, so a file of empty lines costs no more than a full day.
+    if (rows.size() == rows.capacity()) {
+        rows.reserve(::Quennick::CommonModule::ListExtensions::BoundedCapacity(rows.size(), maxRows));
+    }
+    rows.push_back(ParseScriptLine(line));
 }
 
 void CsvReader::ReadTitles(QStringView header)
@@ -202,7 +252,7 @@ void CsvReader::ReadTitles(QStringView header)
         const QStringView cell = header.mid(start, comma < 0 ? -1 : comma - start);
         const std::optional<std::int32_t> value = ParseFunction(cell);
         if (!value || *value == static_cast<std::int32_t>(Functions::Unset)) {
-            throw ApplicationException("Invalid column header '" + cell.toString().toStdString() + "'.");
+            throw ApplicationException("Invalid column header '" + TextExcerpt(cell.toString().toStdString()) + "'.");
         }
         m_titles.push_back(static_cast<Functions>(*value));
         if (comma < 0) {

@@ -12,6 +12,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ public:
 
     // The characters of a first line that holds only numbers; any other makes it a header.
     static constexpr QStringView DataLineCharacters = u"-0123456789., ";
+    // Bounds on a line, far above what a script needs, checked as the file is read so that a
+    // file without line breaks or with a million commas fails before it takes up memory.
+    static constexpr std::size_t MaxLineLength = 64 * 1024;
+    static constexpr std::size_t MaxColumnCount = 1024;
 
     explicit CsvReader(QObject* parent = nullptr);
 
@@ -41,10 +46,13 @@ public:
     bool HasTitle() const { return m_hasTitle; }
     bool IsOpened() const { return m_lines.has_value(); }
 
-    // Reads and parses the whole file. A byte-order mark (UTF-8, UTF-16, UTF-32) is honoured.
-    // Throws FileNotFoundException or IOException for the file, IndexOutOfRangeException for
-    // a file without lines and ApplicationException "Invalid column header '<cell>'." for a
-    // header cell that names no function or names Unset.
+    // Reads and parses the whole file, a line at a time. A byte-order mark (UTF-8, UTF-16,
+    // UTF-32) is honoured. Throws FileNotFoundException or IOException for the file,
+    // IndexOutOfRangeException for a file without lines, ApplicationException "Invalid column
+    // header '<cell>'." for a header cell that names no function or names Unset (the cell cut
+    // to a short excerpt), and ApplicationException naming the file for a line longer than
+    // MaxLineLength bytes, with more than MaxColumnCount columns, or more data lines than
+    // MaxSamplesPerTrack.
     void Open(const QString& path);
 
     static Row ParseScriptLine(std::string_view line);
@@ -62,6 +70,7 @@ signals:
 
 private:
     void ReadTitles(QStringView header);
+    void ReadLine(std::string_view line, std::size_t number, const QString& path, std::vector<Row>& rows);
 
     std::optional<std::vector<Row>> m_lines;
     std::vector<Functions> m_titles;

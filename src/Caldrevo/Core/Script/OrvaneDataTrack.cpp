@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-void Quennick::CommonModule::JsonValue<std::vector<Caldrevo::Core::Script::OrvaneDataTrack>>::Write(JsonWriter& writer,
-                                                                                                   const List& tracks)
+void Quennick::CommonModule::JsonValue<Caldrevo::Core::Script::OrvaneDataTrackList>::Write(JsonWriter& writer,
+                                                                                           const List& tracks)
 {
     if (writer.Options().Indented || tracks.size() < 2) {
         JsonDetail::ListValue<List>::Write(writer, tracks);

@@ -6,7 +6,9 @@
 
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/Limits.h"
 #include "Caldrevo/Core/Script/OrvaneDataTrackPoint.h"
+#include "Quennick/CommonModule/BoundedList.h"
 
 #include <QString>
 
@@ -17,7 +19,7 @@ namespace Caldrevo::Core::Script {
 
 struct OrvaneDataTrack {
     std::int32_t Index = 0;
-    std::vector<OrvaneDataTrackPoint> Points;
+    ::Quennick::CommonModule::BoundedList<OrvaneDataTrackPoint, static_cast<std::size_t>(MaxSamplesPerTrack)> Points;
     std::optional<QString> Name;
     std::optional<QString> Description;
     Functions Function = Functions::Unset;
@@ -37,11 +39,13 @@ struct OrvaneDataTrack {
     friend bool operator==(const OrvaneDataTrack&, const OrvaneDataTrack&) = default;
 };
 
+using OrvaneDataTrackList = ::Quennick::CommonModule::BoundedList<OrvaneDataTrack, MaxTracksPerFile>;
+
 } // namespace Caldrevo::Core::Script
 
 template <>
-struct Quennick::CommonModule::JsonValue<std::vector<Caldrevo::Core::Script::OrvaneDataTrack>> {
-    using List = std::vector<Caldrevo::Core::Script::OrvaneDataTrack>;
+struct Quennick::CommonModule::JsonValue<Caldrevo::Core::Script::OrvaneDataTrackList> {
+    using List = Caldrevo::Core::Script::OrvaneDataTrackList;
 
     static void Write(JsonWriter& writer, const List& tracks);
 

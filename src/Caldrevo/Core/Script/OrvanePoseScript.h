@@ -12,7 +12,7 @@ namespace Caldrevo::Core::Script {
 
 struct OrvanePoseScript {
     MotionModes MotionMode = MotionModes::Pose;
-    std::vector<OrvaneDataTrack> CurvesData;
+    OrvaneDataTrackList CurvesData;
     ::Quennick::CommonModule::TimeSpan TimeLength{};
 
     template <typename Map>

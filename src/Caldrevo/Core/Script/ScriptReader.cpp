@@ -86,6 +86,55 @@ bool IsPartlyFilled(const std::vector<CsvReader::Row>& rows, std::size_t column)
     return missing != 0 && missing != rows.size();
 }
 
+// The rows the tracks will fill, summed before any track is expanded: a few control points in a
+// small file can each span a whole day.
+void CheckSampleBudget(const OrvanePoseScript& record)
+{
+    std::int64_t total = 0;
+    for (const OrvaneDataTrack& track : record.CurvesData) {
+        std::int64_t span = 0;
+        if (track.EditMode == EditModes::Direct) {
+            span = static_cast<std::int64_t>(track.Points.size());
+        } else if (track.EditMode == EditModes::ControlPoints) {
+            for (const OrvaneDataTrackPoint& point : track.Points) {
+                span = std::max<std::int64_t>(span, std::int64_t{1} + point.XOrZero());
+            }
+        }
+        // A track beyond 24 hours fails on its own, with its own message.
+        total += std::min(span, MaxSamplesPerTrack);
+        if (total > MaxSamplesPerFile) {
+            throw ApplicationException("The tracks of the pose script span more than " + std::to_string(MaxSamplesPerFile) +
+                                       " samples together, more than " +
+                                       std::to_string(MaxSamplesPerFile / MaxSamplesPerTrack) + " tracks of 24 hours.");
+        }
+    }
+}
+
+// Rethrows the error being handled with the file's path in front of its message, keeping its
+// type, so that a message shown to the user says which file it is about.
+[[noreturn]] void RethrowNamingFile(const QString& path)
+{
+    const auto named = [&](const std::exception& error) { return path.toStdString() + ": " + error.what(); };
+    namespace Common = ::Quennick::CommonModule;
+    try {
+        throw;
+    } catch (const Common::IOException&) {
+        throw; // names the file already
+    } catch (const ApplicationException& error) {
+        throw ApplicationException(named(error));
+    } catch (const IndexOutOfRangeException& error) {
+        throw IndexOutOfRangeException(named(error));
+    } catch (const Common::InvalidDataException& error) {
+        throw Common::InvalidDataException(named(error));
+    } catch (const Common::JsonException& error) {
+        throw Common::JsonException(named(error));
+    } catch (const Common::FormatException& error) {
+        throw Common::FormatException(named(error));
+    } catch (const Common::NullReferenceException& error) {
+        throw Common::NullReferenceException(named(error));
+    }
+}
+
 } // namespace
 
 Script ScriptReader::Read(const QString& path)
@@ -93,13 +142,15 @@ Script ScriptReader::Read(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : name.mid(dot);
-    Script script;
-    if (IsAsciiExtension(extension, QLatin1StringView(".csv"))) {
-        script = ReadFromCsv(path);
-    } else if (IsAsciiExtension(extension, QLatin1StringView(".qzvx"))) {
-        script = ReadFromQzvx(path);
-    } else {
+    const bool csv = IsAsciiExtension(extension, QLatin1StringView(".csv"));
+    if (!csv && !IsAsciiExtension(extension, QLatin1StringView(".qzvx"))) {
         throw ApplicationException("Unknown script file format.");
+    }
+    Script script;
+    try {
+        script = csv ? ReadFromCsv(path) : ReadFromQzvx(path);
+    } catch (...) {
+        RethrowNamingFile(path);
     }
     ReduceIoStates(script);
     return script;
@@ -222,6 +273,7 @@ Script ScriptReader::ReadFromQzvx(const QString& path)
 {
     const std::string text = ::Quennick::CommonModule::StringCompression::DecompressStringFromFile(path);
     const auto record = ::Quennick::CommonModule::JsonExt2::FromJson<OrvanePoseScript>(text);
+    CheckSampleBudget(record);
 
     Script script;
     script.MotionMode = record.MotionMode;

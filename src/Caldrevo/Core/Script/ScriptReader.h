@@ -22,7 +22,8 @@ class ScriptReader {
 public:
     ScriptReader() = delete;
 
-    // By the extension, in any letter case: ".csv" or ".qzvx"; then the I/O reduction.
+    // By the extension, in any letter case: ".csv" or ".qzvx"; then the I/O reduction. An error
+    // about the file's content keeps its type and has the file's path in front of its message.
     static Script Read(const QString& path);
 
     static Script ReadFromCsv(const QString& path);
@@ -30,6 +31,8 @@ public:
     static Script ReadFromCsvWithoutTitle(const CsvReader& reader);
     static Script ReadFromCsvWithTitle(const CsvReader& reader);
 
+    // Fails with ApplicationException when the tracks together span more than MaxSamplesPerFile
+    // samples, before any of them is expanded.
     static Script ReadFromQzvx(const QString& path);
 
     // Writes one track's dense values into the rows by the function's row slot, appending rows

@@ -165,6 +165,60 @@ TEST(CsvReader, Open_EmptyFileFailsWithIndexOutOfRange)
     EXPECT_THROW(reader.Open(folder.Write("bom.csv", "\xEF\xBB\xBF")), IndexOutOfRangeException);
 }
 
+struct BoundCase {
+    const char* name;
+    QByteArray text;
+    const char* message;
+};
+
+class CsvReaderBound : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(CsvReaderBound, FailsNamingTheFileAndLine)
+{
+    const KelvarinTests::TempFolder folder;
+    const QString path = folder.Write("bound.csv", GetParam().text);
+    CsvReader reader;
+    try {
+        reader.Open(path);
+        FAIL() << "no error";
+    } catch (const ApplicationException& error) {
+        EXPECT_EQ(error.what(), "Line 2 of the script file " + path.toStdString() + " " + GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CsvReaderBound,
+    testing::Values(BoundCase{"LongLine", "1,2,3,4,5,6\n" + QByteArray(CsvReader::MaxLineLength + 1, '1') + "\n",
+                              "is longer than 65536 bytes."},
+                    BoundCase{"ManyColumns", "1,2,3,4,5,6\n" + QByteArray(CsvReader::MaxColumnCount, ',') + "\n",
+                              "has more than 1024 columns."}),
+    KelvarinTests::ParamName);
+
+TEST(CsvReader, Open_LineBreakCutByTheReadPieces_CountsOnce)
+{
+    const KelvarinTests::TempFolder folder;
+    // The file is read in pieces of 64 KiB: the CR of the first CR LF ends the first piece and
+    // its LF starts the second.
+    const QByteArray line = "1,2,3,4,5,6";
+    const QByteArray first = QByteArray(65535 - line.size(), ' ') + line;
+    CsvReader reader;
+    reader.Open(folder.Write("pieces.csv", first + "\r\n" + line + "\r\n"));
+    EXPECT_EQ(reader.LineCount(), 2);
+    EXPECT_EQ((*reader.Lines())[1][5], 6.0f);
+}
+
+TEST(CsvReader, Open_LongHeaderCellQuotedAsAnExcerpt)
+{
+    const KelvarinTests::TempFolder folder;
+    CsvReader reader;
+    try {
+        reader.Open(folder.Write("header.csv", "Pitch," + QByteArray(5000, 'x') + "\n1,2\n"));
+        FAIL() << "no error";
+    } catch (const ApplicationException& error) {
+        EXPECT_EQ(error.what(), "Invalid column header '" + std::string(80, 'x') + "\u2026'.");
+    }
+}
+
 TEST(CsvReader, Open_MissingFileFailsWithFileNotFound)
 {
     const KelvarinTests::TempFolder folder;
