@@ -34,6 +34,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <functional>
@@ -57,42 +58,46 @@ class UndoHistory;
 
 class DataTrack : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString DataName READ DataName WRITE SetDataName NOTIFY DataNameChanged)
-    Q_PROPERTY(QString Description READ Description WRITE SetDescription NOTIFY DescriptionChanged)
-    Q_PROPERTY(int ID READ ID WRITE SetID NOTIFY IDChanged)
-    Q_PROPERTY(bool IsEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY IsEnabledChanged)
-    Q_PROPERTY(bool IsReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY IsReadonlyChanged)
-    Q_PROPERTY(bool IsDragging READ IsDragging WRITE SetIsDragging NOTIFY IsDraggingChanged)
-    Q_PROPERTY(bool CanManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY CanManualSeekingChanged)
-    Q_PROPERTY(double StartTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY StartTimePosInSecondChanged)
-    Q_PROPERTY(double RectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY RectangleStartTimePosXChanged)
-    Q_PROPERTY(double TimePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY TimePosInSecondChanged)
-    Q_PROPERTY(double RectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY RectangleCurrentTimePosXChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::Functions Function READ Function NOTIFY FunctionChanged)
-    Q_PROPERTY(QString FunctionString READ FunctionString NOTIFY FunctionStringChanged)
-    Q_PROPERTY(QString FunctionDisplayName READ FunctionDisplayName NOTIFY FunctionDisplayNameChanged)
-    Q_PROPERTY(Kelvarin::DataTypes DataType READ DataType NOTIFY DataTypeChanged)
-    Q_PROPERTY(QString DataTypeName READ DataTypeName NOTIFY DataTypeNameChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::EditModes EditMode READ EditMode NOTIFY EditModeChanged)
-    Q_PROPERTY(QString EditModeName READ EditModeName NOTIFY EditModeNameChanged)
-    Q_PROPERTY(bool CanChangeToDirectMode READ CanChangeToDirectMode NOTIFY CanChangeToDirectModeChanged)
-    Q_PROPERTY(bool CanSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY CanSwitchToControlPointsChanged)
-    Q_PROPERTY(bool HasBezierHandles READ HasBezierHandles NOTIFY HasBezierHandlesChanged)
-    Q_PROPERTY(bool IsThumbVisible READ IsThumbVisible NOTIFY IsThumbVisibleChanged)
-    Q_PROPERTY(bool InvertY READ InvertY WRITE SetInvertY NOTIFY InvertYChanged)
-    Q_PROPERTY(int EditAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY EditAreaStateChanged)
-    Q_PROPERTY(int EditAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY EditAreaStartChanged)
-    Q_PROPERTY(int EditAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY EditAreaEndChanged)
-    Q_PROPERTY(int EditAreaLength READ EditAreaLength NOTIFY EditAreaLengthChanged)
-    Q_PROPERTY(bool IsSelectingEditArea READ IsSelectingEditArea NOTIFY IsSelectingEditAreaChanged)
-    Q_PROPERTY(bool IsEditAreaSelected READ IsEditAreaSelected NOTIFY IsEditAreaSelectedChanged)
-    Q_PROPERTY(bool IsEditAreaVisible READ IsEditAreaVisible NOTIFY IsEditAreaVisibleChanged)
-    Q_PROPERTY(int DataLength READ DataLength NOTIFY DataLengthPropertyChanged)
-    Q_PROPERTY(int CurrentSnapshotIndex READ CurrentSnapshotIndex NOTIFY CurrentSnapshotIndexChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* UndoCommand READ UndoCommand NOTIFY UndoCommandChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* RedoCommand READ RedoCommand NOTIFY RedoCommandChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Tracks are made by loading or editing a project.")
+    Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
+    Q_PROPERTY(QString dataName READ DataName WRITE SetDataName NOTIFY dataNameChanged)
+    Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY descriptionChanged)
+    Q_PROPERTY(int id READ ID WRITE SetID NOTIFY idChanged)
+    Q_PROPERTY(bool isEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(bool isReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY isReadonlyChanged)
+    Q_PROPERTY(bool isDragging READ IsDragging WRITE SetIsDragging NOTIFY isDraggingChanged)
+    Q_PROPERTY(bool canManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY canManualSeekingChanged)
+    Q_PROPERTY(double startTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY startTimePosInSecondChanged)
+    Q_PROPERTY(double rectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY rectangleStartTimePosXChanged)
+    Q_PROPERTY(double timePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY timePosInSecondChanged)
+    Q_PROPERTY(double rectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY rectangleCurrentTimePosXChanged)
+    Q_PROPERTY(double maximum READ Maximum WRITE SetMaximum NOTIFY maximumChanged)
+    Q_PROPERTY(double minimum READ Minimum WRITE SetMinimum NOTIFY minimumChanged)
+    Q_PROPERTY(Caldrevo::Core::Script::FunctionsEnum::Functions function READ Function NOTIFY functionChanged)
+    Q_PROPERTY(QString functionString READ FunctionString NOTIFY functionStringChanged)
+    Q_PROPERTY(QString functionDisplayName READ FunctionDisplayName NOTIFY functionDisplayNameChanged)
+    Q_PROPERTY(Kelvarin::DataTypesEnum::DataTypes dataType READ DataType NOTIFY dataTypeChanged)
+    Q_PROPERTY(QString dataTypeName READ DataTypeName NOTIFY dataTypeNameChanged)
+    Q_PROPERTY(Caldrevo::Core::Script::EditModesEnum::EditModes editMode READ EditMode NOTIFY editModeChanged)
+    Q_PROPERTY(QString editModeName READ EditModeName NOTIFY editModeNameChanged)
+    Q_PROPERTY(bool canChangeToDirectMode READ CanChangeToDirectMode NOTIFY canChangeToDirectModeChanged)
+    Q_PROPERTY(bool canSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY canSwitchToControlPointsChanged)
+    Q_PROPERTY(bool hasBezierHandles READ HasBezierHandles NOTIFY hasBezierHandlesChanged)
+    Q_PROPERTY(bool isThumbVisible READ IsThumbVisible NOTIFY isThumbVisibleChanged)
+    Q_PROPERTY(bool invertY READ InvertY WRITE SetInvertY NOTIFY invertYChanged)
+    Q_PROPERTY(int editAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY editAreaStateChanged)
+    Q_PROPERTY(int editAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY editAreaStartChanged)
+    Q_PROPERTY(int editAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY editAreaEndChanged)
+    Q_PROPERTY(int editAreaLength READ EditAreaLength NOTIFY editAreaLengthChanged)
+    Q_PROPERTY(bool isSelectingEditArea READ IsSelectingEditArea NOTIFY isSelectingEditAreaChanged)
+    Q_PROPERTY(bool isEditAreaSelected READ IsEditAreaSelected NOTIFY isEditAreaSelectedChanged)
+    Q_PROPERTY(bool isEditAreaVisible READ IsEditAreaVisible NOTIFY isEditAreaVisibleChanged)
+    Q_PROPERTY(int dataLength READ DataLength NOTIFY dataLengthChanged)
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* parentProject READ ParentProject NOTIFY parentProjectChanged)
+    Q_PROPERTY(int currentSnapshotIndex READ CurrentSnapshotIndex NOTIFY currentSnapshotIndexChanged)
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -164,25 +169,25 @@ public:
 
     // --- Properties ---------------------------------------------------------------------
     QString DataName() const { return m_dataName; }
-    void SetDataName(const QString& value) { SetProperty(m_dataName, value, "DataName"); }
+    void SetDataName(const QString& value) { SetProperty(m_dataName, value, {&DataTrack::dataNameChanged, u"DataName"}); }
     QString Description() const { return m_description; }
-    void SetDescription(const QString& value) { SetProperty(m_description, value, "Description"); }
+    void SetDescription(const QString& value) { SetProperty(m_description, value, {&DataTrack::descriptionChanged, u"Description"}); }
     int ID() const { return m_id; }
-    void SetID(int value) { SetProperty(m_id, value, "ID"); }
+    void SetID(int value) { SetProperty(m_id, value, {&DataTrack::idChanged, u"ID"}); }
     bool IsEnabled() const { return m_isEnabled; }
-    void SetIsEnabled(bool value) { SetProperty(m_isEnabled, value, "IsEnabled"); }
+    void SetIsEnabled(bool value) { SetProperty(m_isEnabled, value, {&DataTrack::isEnabledChanged, u"IsEnabled"}); }
     bool IsDragging() const { return m_isDragging; }
-    void SetIsDragging(bool value) { SetProperty(m_isDragging, value, "IsDragging"); }
+    void SetIsDragging(bool value) { SetProperty(m_isDragging, value, {&DataTrack::isDraggingChanged, u"IsDragging"}); }
     bool CanManualSeeking() const { return m_canManualSeeking; }
-    void SetCanManualSeeking(bool value) { SetProperty(m_canManualSeeking, value, "CanManualSeeking"); }
+    void SetCanManualSeeking(bool value) { SetProperty(m_canManualSeeking, value, {&DataTrack::canManualSeekingChanged, u"CanManualSeeking"}); }
     double StartTimePosInSecond() const { return m_startTimePosInSecond; }
-    void SetStartTimePosInSecond(double value) { SetProperty(m_startTimePosInSecond, value, "StartTimePosInSecond"); }
+    void SetStartTimePosInSecond(double value) { SetProperty(m_startTimePosInSecond, value, {&DataTrack::startTimePosInSecondChanged, u"StartTimePosInSecond"}); }
     double RectangleStartTimePosX() const { return m_rectangleStartTimePosX; }
-    void SetRectangleStartTimePosX(double value) { SetProperty(m_rectangleStartTimePosX, value, "RectangleStartTimePosX"); }
+    void SetRectangleStartTimePosX(double value) { SetProperty(m_rectangleStartTimePosX, value, {&DataTrack::rectangleStartTimePosXChanged, u"RectangleStartTimePosX"}); }
     double TimePosInSecond() const { return m_timePosInSecond; }
-    void SetTimePosInSecond(double value) { SetProperty(m_timePosInSecond, value, "TimePosInSecond"); }
+    void SetTimePosInSecond(double value) { SetProperty(m_timePosInSecond, value, {&DataTrack::timePosInSecondChanged, u"TimePosInSecond"}); }
     double RectangleCurrentTimePosX() const { return m_rectangleCurrentTimePosX; }
-    void SetRectangleCurrentTimePosX(double value) { SetProperty(m_rectangleCurrentTimePosX, value, "RectangleCurrentTimePosX"); }
+    void SetRectangleCurrentTimePosX(double value) { SetProperty(m_rectangleCurrentTimePosX, value, {&DataTrack::rectangleCurrentTimePosXChanged, u"RectangleCurrentTimePosX"}); }
 
     double Maximum() const { return m_maximum; }
     // Existing samples are not clamped again until the next interpolation.
@@ -309,42 +314,49 @@ signals:
     void OnUndone();
     void OnRedone();
 
-    void DataNameChanged();
-    void DescriptionChanged();
-    void IDChanged();
-    void IsEnabledChanged();
-    void IsReadonlyChanged();
-    void IsDraggingChanged();
-    void CanManualSeekingChanged();
-    void StartTimePosInSecondChanged();
-    void RectangleStartTimePosXChanged();
-    void TimePosInSecondChanged();
-    void RectangleCurrentTimePosXChanged();
-    void MaximumChanged();
-    void MinimumChanged();
-    void FunctionChanged();
-    void FunctionStringChanged();
-    void FunctionDisplayNameChanged();
-    void DataTypeChanged();
-    void DataTypeNameChanged();
-    void EditModeChanged();
-    void EditModeNameChanged();
-    void CanChangeToDirectModeChanged();
-    void CanSwitchToControlPointsChanged();
-    void HasBezierHandlesChanged();
-    void IsThumbVisibleChanged();
-    void InvertYChanged();
-    void EditAreaStateChanged();
-    void EditAreaStartChanged();
-    void EditAreaEndChanged();
-    void EditAreaLengthChanged();
-    void IsSelectingEditAreaChanged();
-    void IsEditAreaSelectedChanged();
-    void IsEditAreaVisibleChanged();
-    void DataLengthPropertyChanged();
-    void CurrentSnapshotIndexChanged();
-    void UndoCommandChanged();
-    void RedoCommandChanged();
+    void dataNameChanged();
+    void descriptionChanged();
+    void idChanged();
+    void isEnabledChanged();
+    void isReadonlyChanged();
+    void isDraggingChanged();
+    void canManualSeekingChanged();
+    void startTimePosInSecondChanged();
+    void rectangleStartTimePosXChanged();
+    void timePosInSecondChanged();
+    void rectangleCurrentTimePosXChanged();
+    void maximumChanged();
+    void minimumChanged();
+    void functionChanged();
+    void functionStringChanged();
+    void functionDisplayNameChanged();
+    void dataTypeChanged();
+    void dataTypeNameChanged();
+    void editModeChanged();
+    void editModeNameChanged();
+    void canChangeToDirectModeChanged();
+    void canSwitchToControlPointsChanged();
+    void hasBezierHandlesChanged();
+    void isThumbVisibleChanged();
+    void invertYChanged();
+    void editAreaStateChanged();
+    void editAreaStartChanged();
+    void editAreaEndChanged();
+    void editAreaLengthChanged();
+    void isSelectingEditAreaChanged();
+    void isEditAreaSelectedChanged();
+    void isEditAreaVisibleChanged();
+    void dataLengthChanged();
+    void currentSnapshotIndexChanged();
+    void parentProjectChanged();
+    // The lists and selections have no QML property; canvases and other view models follow
+    // these.
+    void pointsChanged();
+    void refPointsChanged();
+    void controlPointsChanged();
+    void selectedPointsChanged();
+    void selectedControlPointsChanged();
+    void warningRangesChanged();
 
 private:
     void SetCurrentSnapshotIndex(int value);

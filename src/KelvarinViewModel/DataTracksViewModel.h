@@ -16,6 +16,7 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -27,13 +28,15 @@ class EventAggregator;
 
 class DataTracksViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* CurrentProjectVM READ CurrentProjectVMObject NOTIFY CurrentProjectVMChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application.")
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectVMObject NOTIFY currentProjectVMChanged)
     // Rows hold CurveCoreViewModel objects under the role "modelData".
-    Q_PROPERTY(QAbstractListModel* CurveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
-    Q_PROPERTY(bool AnyMarks READ AnyMarks NOTIFY AnyMarksChanged)
-    Q_PROPERTY(bool IsHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY IsHorizontalRulerVisibleChanged)
-    Q_PROPERTY(double ScaleX READ ScaleX NOTIFY ScaleXChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* RequestEditingCommand READ RequestEditingCommand CONSTANT)
+    Q_PROPERTY(QAbstractListModel* curveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
+    Q_PROPERTY(bool anyMarks READ AnyMarks NOTIFY anyMarksChanged)
+    Q_PROPERTY(bool isHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY isHorizontalRulerVisibleChanged)
+    Q_PROPERTY(double scaleX READ ScaleX NOTIFY scaleXChanged)
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* requestEditingCommand READ RequestEditingCommand CONSTANT)
 
 public:
     using ProjectPtr = std::shared_ptr<Project::ProjectViewModel>;
@@ -79,10 +82,12 @@ public:
     Mvvm::DelegateCommand* RequestEditingCommand();
 
 signals:
-    void CurrentProjectVMChanged();
-    void AnyMarksChanged();
-    void IsHorizontalRulerVisibleChanged();
-    void ScaleXChanged();
+    void currentProjectVMChanged();
+    void anyMarksChanged();
+    void isHorizontalRulerVisibleChanged();
+    void scaleXChanged();
+    void marksChanged();
+    void dataTracksChanged();
 
 private:
     void OnManualSeek(CurveCoreViewModel* canvas);

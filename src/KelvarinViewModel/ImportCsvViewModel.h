@@ -16,6 +16,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -31,13 +32,15 @@ class ProjectViewModel;
 
 class ImportCsvViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* PickCsvFileCommand READ PickCsvFileCommand CONSTANT)
-    Q_PROPERTY(QString CsvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY CsvFileNameChanged)
-    Q_PROPERTY(QString CsvFileNameError READ CsvFileNameError NOTIFY CsvFileNameErrorChanged)
-    Q_PROPERTY(bool HasScript READ HasScript NOTIFY HasScriptChanged)
-    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> DataTrackImportSettings READ DataTrackImportSettings NOTIFY
-                   DataTrackImportSettingsChanged)
-    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY ErrorMsgChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* pickCsvFileCommand READ PickCsvFileCommand CONSTANT)
+    Q_PROPERTY(QString csvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY csvFileNameChanged)
+    Q_PROPERTY(QString csvFileNameError READ CsvFileNameError NOTIFY csvFileNameErrorChanged)
+    Q_PROPERTY(bool hasScript READ HasScript NOTIFY hasScriptChanged)
+    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> dataTrackImportSettings READ DataTrackImportSettings NOTIFY
+                   dataTrackImportSettingsChanged)
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
 
 public:
     ImportCsvViewModel(Services::IFilePickerService& filePicker, Services::INotificationService& notifications,
@@ -59,7 +62,7 @@ public:
     std::shared_ptr<const Caldrevo::Core::Script::Script> Script() const { return m_script; }
     void SetScript(std::shared_ptr<const Caldrevo::Core::Script::Script> value)
     {
-        SetProperty(m_script, std::move(value), {"Script", "HasScript"});
+        SetProperty(m_script, std::move(value), {{&ImportCsvViewModel::scriptChanged, u"Script"}, {&ImportCsvViewModel::hasScriptChanged, u"HasScript"}});
     }
     bool HasScript() const { return m_script != nullptr; }
 
@@ -74,19 +77,20 @@ public:
     void AddDataTrackImportSettings(const Project::ProjectViewModel& project);
 
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, "ErrorMsg"); }
+    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, {&ImportCsvViewModel::errorMsgChanged, u"ErrorMsg"}); }
 
 signals:
-    void CsvFileNameChanged();
-    void CsvFileNameErrorChanged();
-    void HasScriptChanged();
-    void DataTrackImportSettingsChanged();
-    void ErrorMsgChanged();
+    void csvFileNameChanged();
+    void csvFileNameErrorChanged();
+    void scriptChanged();
+    void hasScriptChanged();
+    void dataTrackImportSettingsChanged();
+    void errorMsgChanged();
 
 private:
     // The setter's steps, letting reader errors through.
     void ApplyCsvFileName(const QString& value);
-    void SetCsvFileNameError(const QString& value) { SetProperty(m_csvFileNameError, value, "CsvFileNameError"); }
+    void SetCsvFileNameError(const QString& value) { SetProperty(m_csvFileNameError, value, {&ImportCsvViewModel::csvFileNameErrorChanged, u"CsvFileNameError"}); }
     // Shows the failure being handled as the file name's error and as an error notification
     // ("Pick CSV file failed."), and reports it to the error hook.
     void ReportReadFailure(const char* hookMessage) noexcept;

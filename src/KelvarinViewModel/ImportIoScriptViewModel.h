@@ -8,6 +8,7 @@
 #include "KelvarinViewModel/IoScriptItems.h"
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -17,10 +18,12 @@ namespace Kelvarin {
 
 class ImportIoScriptViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString IoScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY IoScriptTextChanged)
-    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY ErrorMsgChanged)
-    Q_PROPERTY(bool AnyError READ AnyError NOTIFY AnyErrorChanged)
-    Q_PROPERTY(QString Sample READ Sample CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
+    Q_PROPERTY(QString ioScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY ioScriptTextChanged)
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
+    Q_PROPERTY(bool anyError READ AnyError NOTIFY anyErrorChanged)
+    Q_PROPERTY(QString sample READ Sample CONSTANT)
 
 public:
     using ItemList = std::vector<::Kelvarin::IoScriptItems>;
@@ -36,7 +39,7 @@ public:
     std::shared_ptr<const ItemList> IoScriptItems() const { return m_ioScriptItems; }
 
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, "ErrorMsg"); }
+    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, {&ImportIoScriptViewModel::errorMsgChanged, u"ErrorMsg"}); }
     bool AnyError() const { return m_anyError; }
     QString Sample() const;
 
@@ -49,12 +52,13 @@ public:
     static std::optional<int> ParseInteger(const QString& text);
 
 signals:
-    void IoScriptTextChanged();
-    void ErrorMsgChanged();
-    void AnyErrorChanged();
+    void ioScriptTextChanged();
+    void ioScriptItemsChanged();
+    void errorMsgChanged();
+    void anyErrorChanged();
 
 private:
-    void SetAnyError(bool value) { SetProperty(m_anyError, value, "AnyError"); }
+    void SetAnyError(bool value) { SetProperty(m_anyError, value, {&ImportIoScriptViewModel::anyErrorChanged, u"AnyError"}); }
     void Fail(const char* key, int lineNumber);
 
     QString m_ioScriptText;

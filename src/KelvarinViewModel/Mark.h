@@ -8,16 +8,19 @@
 #include "KelvarinViewModel/MarkColors.h"
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace Kelvarin {
 
 class Mark : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString Title READ Title WRITE SetTitle NOTIFY TitleChanged)
-    Q_PROPERTY(double X READ X WRITE SetX NOTIFY XChanged)
-    Q_PROPERTY(Kelvarin::MarkColors Color READ Color WRITE SetColor NOTIFY ColorChanged)
-    Q_PROPERTY(double Seconds READ Seconds NOTIFY SecondsChanged)
-    Q_PROPERTY(QString TimeText READ TimeText NOTIFY TimeTextChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Marks are added to a project by its editor.")
+    Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
+    Q_PROPERTY(double x READ X WRITE SetX NOTIFY xChanged)
+    Q_PROPERTY(Kelvarin::MarkColorsEnum::MarkColors color READ Color WRITE SetColor NOTIFY colorChanged)
+    Q_PROPERTY(double seconds READ Seconds NOTIFY secondsChanged)
+    Q_PROPERTY(QString timeText READ TimeText NOTIFY timeTextChanged)
 
 public:
     explicit Mark(QObject* parent = nullptr);
@@ -41,11 +44,11 @@ public:
     static QString TimeTextOf(double x);
 
 signals:
-    void TitleChanged();
-    void XChanged();
-    void ColorChanged();
-    void SecondsChanged();
-    void TimeTextChanged();
+    void titleChanged();
+    void xChanged();
+    void colorChanged();
+    void secondsChanged();
+    void timeTextChanged();
 
 private:
     QString m_title;

@@ -10,6 +10,7 @@
 #include "KelvarinViewModel/Mvvm/ObservableCollection.h"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <memory>
@@ -22,9 +23,13 @@ class ProjectViewModel;
 
 class MarkListViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Mark* SelectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY SelectedMarkChanged)
-    Q_PROPERTY(bool HasSelection READ HasSelection NOTIFY HasSelectionChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* DeleteCommand READ DeleteCommand NOTIFY DeleteCommandChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for the mark list dialog.")
+    Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* project READ Project WRITE SetProject NOTIFY projectChanged)
+    Q_PROPERTY(Kelvarin::Mark* selectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY selectedMarkChanged)
+    Q_PROPERTY(bool hasSelection READ HasSelection NOTIFY hasSelectionChanged)
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* deleteCommand READ DeleteCommand CONSTANT)
 
 public:
     using MarkPtr = std::shared_ptr<Mark>;
@@ -52,9 +57,9 @@ public:
     Mvvm::DelegateCommand* DeleteCommand();
 
 signals:
-    void SelectedMarkChanged();
-    void HasSelectionChanged();
-    void DeleteCommandChanged();
+    void selectedMarkChanged();
+    void hasSelectionChanged();
+    void projectChanged();
 
 private:
     QPointer<Project::ProjectViewModel> m_project;

@@ -22,36 +22,40 @@
 #include <memory>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace Kelvarin::Simplifier {
 
 class SimplifyViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(int SourceCount READ SourceCount CONSTANT)
-    Q_PROPERTY(int ResultCount READ ResultCount NOTIFY ResultCountChanged)
-    Q_PROPERTY(double CompressionPercent READ CompressionPercent NOTIFY CompressionPercentChanged)
-    Q_PROPERTY(double MaxErrorPercent READ MaxErrorPercent NOTIFY MaxErrorPercentChanged)
-    Q_PROPERTY(double PeakErrorPercent READ PeakErrorPercent NOTIFY PeakErrorPercentChanged)
-    Q_PROPERTY(bool IsNoiseWarning READ IsNoiseWarning NOTIFY IsNoiseWarningChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevels DetailLevel READ DetailLevel WRITE SetDetailLevel NOTIFY
-                   DetailLevelChanged)
-    Q_PROPERTY(bool IsLow READ IsLow WRITE SetIsLow NOTIFY IsLowChanged)
-    Q_PROPERTY(bool IsMedium READ IsMedium WRITE SetIsMedium NOTIFY IsMediumChanged)
-    Q_PROPERTY(bool IsHigh READ IsHigh WRITE SetIsHigh NOTIFY IsHighChanged)
-    Q_PROPERTY(bool IsCustom READ IsCustom NOTIFY IsCustomChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithms Algorithm READ Algorithm WRITE SetAlgorithm NOTIFY
-                   AlgorithmChanged)
-    Q_PROPERTY(bool IsAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
-                   IsAlgorithmHermiteChanged)
-    Q_PROPERTY(bool IsAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
-                   IsAlgorithmExtremumDpChanged)
-    Q_PROPERTY(bool IsAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY IsAlgorithmDpChanged)
-    Q_PROPERTY(bool IsByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY IsByMaxErrorChanged)
-    Q_PROPERTY(bool IsByCount READ IsByCount WRITE SetIsByCount NOTIFY IsByCountChanged)
-    Q_PROPERTY(double CustomMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
-                   CustomMaxErrorPercentChanged)
-    Q_PROPERTY(int TargetCount READ TargetCount WRITE SetTargetCount NOTIFY TargetCountChanged)
-    Q_PROPERTY(bool IsAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
-                   IsAdvancedExpandedChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
+    Q_PROPERTY(int sourceCount READ SourceCount CONSTANT)
+    Q_PROPERTY(int resultCount READ ResultCount NOTIFY resultCountChanged)
+    Q_PROPERTY(double compressionPercent READ CompressionPercent NOTIFY compressionPercentChanged)
+    Q_PROPERTY(double maxErrorPercent READ MaxErrorPercent NOTIFY maxErrorPercentChanged)
+    Q_PROPERTY(double peakErrorPercent READ PeakErrorPercent NOTIFY peakErrorPercentChanged)
+    Q_PROPERTY(bool isNoiseWarning READ IsNoiseWarning NOTIFY isNoiseWarningChanged)
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevelsEnum::SimplifyDetailLevels detailLevel READ DetailLevel WRITE SetDetailLevel NOTIFY
+                   detailLevelChanged)
+    Q_PROPERTY(bool isLow READ IsLow WRITE SetIsLow NOTIFY isLowChanged)
+    Q_PROPERTY(bool isMedium READ IsMedium WRITE SetIsMedium NOTIFY isMediumChanged)
+    Q_PROPERTY(bool isHigh READ IsHigh WRITE SetIsHigh NOTIFY isHighChanged)
+    Q_PROPERTY(bool isCustom READ IsCustom NOTIFY isCustomChanged)
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithmsEnum::SimplifyAlgorithms algorithm READ Algorithm WRITE SetAlgorithm NOTIFY
+                   algorithmChanged)
+    Q_PROPERTY(bool isAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
+                   isAlgorithmHermiteChanged)
+    Q_PROPERTY(bool isAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
+                   isAlgorithmExtremumDpChanged)
+    Q_PROPERTY(bool isAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY isAlgorithmDpChanged)
+    Q_PROPERTY(bool isByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY isByMaxErrorChanged)
+    Q_PROPERTY(bool isByCount READ IsByCount WRITE SetIsByCount NOTIFY isByCountChanged)
+    Q_PROPERTY(double customMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
+                   customMaxErrorPercentChanged)
+    Q_PROPERTY(int targetCount READ TargetCount WRITE SetTargetCount NOTIFY targetCountChanged)
+    Q_PROPERTY(bool isAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
+                   isAdvancedExpandedChanged)
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -100,32 +104,33 @@ public:
     int TargetCount() const { return m_targetCount; }
     void SetTargetCount(int value);
     bool IsAdvancedExpanded() const { return m_isAdvancedExpanded; }
-    void SetIsAdvancedExpanded(bool value) { SetProperty(m_isAdvancedExpanded, value, "IsAdvancedExpanded"); }
+    void SetIsAdvancedExpanded(bool value) { SetProperty(m_isAdvancedExpanded, value, {&SimplifyViewModel::isAdvancedExpandedChanged, u"IsAdvancedExpanded"}); }
 
     // Blocks until the newest recomputation has finished and applies its result; returns at
     // once when nothing is pending.
     void WaitForLatestResult();
 
 signals:
-    void ResultCountChanged();
-    void CompressionPercentChanged();
-    void MaxErrorPercentChanged();
-    void PeakErrorPercentChanged();
-    void IsNoiseWarningChanged();
-    void DetailLevelChanged();
-    void IsLowChanged();
-    void IsMediumChanged();
-    void IsHighChanged();
-    void IsCustomChanged();
-    void AlgorithmChanged();
-    void IsAlgorithmHermiteChanged();
-    void IsAlgorithmExtremumDpChanged();
-    void IsAlgorithmDpChanged();
-    void IsByMaxErrorChanged();
-    void IsByCountChanged();
-    void CustomMaxErrorPercentChanged();
-    void TargetCountChanged();
-    void IsAdvancedExpandedChanged();
+    void resultChanged();
+    void resultCountChanged();
+    void compressionPercentChanged();
+    void maxErrorPercentChanged();
+    void peakErrorPercentChanged();
+    void isNoiseWarningChanged();
+    void detailLevelChanged();
+    void isLowChanged();
+    void isMediumChanged();
+    void isHighChanged();
+    void isCustomChanged();
+    void algorithmChanged();
+    void isAlgorithmHermiteChanged();
+    void isAlgorithmExtremumDpChanged();
+    void isAlgorithmDpChanged();
+    void isByMaxErrorChanged();
+    void isByCountChanged();
+    void customMaxErrorPercentChanged();
+    void targetCountChanged();
+    void isAdvancedExpandedChanged();
 
 private slots:
     // Runs queued on the UI thread once the worker has a result; finds nothing when
@@ -136,7 +141,7 @@ private:
     // A single-choice flag over an enumeration: true selects the member, false only raises the
     // flag again, and the state the flag already shows changes nothing.
     template <typename E, typename Select>
-    void SetChoiceFlag(E current, E member, bool value, const char* propertyName, Select&& select)
+    void SetChoiceFlag(E current, E member, bool value, const Change& change, Select&& select)
     {
         if (value == (current == member)) {
             return;
@@ -144,7 +149,7 @@ private:
         if (value) {
             select(member);
         }
-        RaisePropertyChanged(propertyName);
+        RaisePropertyChanged(change);
     }
 
     void OnDetailLevelChanged();
