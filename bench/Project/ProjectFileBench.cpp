@@ -38,7 +38,7 @@ struct Setup {
     {
         Project = KelvarinTests::MakeProject(Events, Tracks, Minutes, 1);
         Path = Folder.filePath("Ride.KelvarinProject");
-        ProjectDataService::SaveProject(Service.BuildStorage(*Project, Project->ReferenceVideo()), Path, true);
+        Service.SaveProject(Service.BuildStorage(*Project, Project->ReferenceVideo()), Path, true);
     }
 
     QTemporaryDir Folder;
@@ -105,7 +105,7 @@ void BM_ProjectSave(benchmark::State& state)
     Setup& setup = Shared();
     const QString path = setup.Folder.filePath("Saved.KelvarinProject");
     for (auto _ : state) {
-        ProjectDataService::SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
+        setup.Service.SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
                                         true);
     }
 }
