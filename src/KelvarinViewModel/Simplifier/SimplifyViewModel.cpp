@@ -115,8 +115,8 @@ void SimplifyViewModel::SetIsByCount(bool value)
     if (value == IsByCount()) {
         return;
     }
+    // Raises IsByCount with IsByMaxError.
     SetIsByMaxError(!value);
-    RaisePropertyChanged({&SimplifyViewModel::isByCountChanged, u"IsByCount"});
 }
 
 void SimplifyViewModel::SetCustomMaxErrorPercent(double value)

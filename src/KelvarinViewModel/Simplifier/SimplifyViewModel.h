@@ -138,8 +138,9 @@ private slots:
     void CollectFinished();
 
 private:
-    // A single-choice flag over an enumeration: true selects the member, false only raises the
-    // flag again, and the state the flag already shows changes nothing.
+    // A single-choice flag over an enumeration: true selects the member (whose setter raises
+    // the flag), false only raises the flag again, and the state the flag already shows changes
+    // nothing.
     template <typename E, typename Select>
     void SetChoiceFlag(E current, E member, bool value, const Change& change, Select&& select)
     {
@@ -148,8 +149,9 @@ private:
         }
         if (value) {
             select(member);
+        } else {
+            RaisePropertyChanged(change);
         }
-        RaisePropertyChanged(change);
     }
 
     void OnDetailLevelChanged();
