@@ -1,8 +1,8 @@
 #pragma once
 // Bytes on the heap, counted by wrapping the C allocator of the whole process (C++ new, Qt
 // and every library end up there), so that a benchmark can report how much memory a step
-// holds and the most it held on the way, and how many allocations it made. Linking HeapCounter.cpp into a benchmark turns the
-// counting on.
+// holds and the most it held on the way, and how many allocations it made. Linking
+// HeapCounter.cpp into a benchmark turns the counting on.
 
 #include <cstdint>
 

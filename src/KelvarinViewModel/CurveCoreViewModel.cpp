@@ -38,7 +38,9 @@ CurveCoreViewModel::CurveCoreViewModel(TrackPtr dataTrack, Mvvm::EventAggregator
     }
     SubscribeTrack();
     m_loopSubscription = m_eventAggregator.GetEvent<OnPlaybackLoopChanged>().Subscribe(
-        this, [this](Project::ProjectViewModel*) { RaisePropertyChanged({&CurveCoreViewModel::loopRangeChanged, u"LoopRange"}); });
+        this, [this](Project::ProjectViewModel*) {
+            RaisePropertyChanged({&CurveCoreViewModel::loopRangeChanged, u"LoopRange"});
+        });
 }
 
 CurveCoreViewModel::~CurveCoreViewModel()
@@ -49,7 +51,9 @@ CurveCoreViewModel::~CurveCoreViewModel()
 void CurveCoreViewModel::SubscribeTrack()
 {
     const ::Kelvarin::DataTrack* track = m_dataTrack.get();
-    const auto raiseEditAreaLeft = [this] { RaisePropertyChanged({&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"}); };
+    const auto raiseEditAreaLeft = [this] {
+        RaisePropertyChanged({&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"});
+    };
     m_trackConnections = {{
         connect(track, &DataTrack::editAreaStartChanged, this, raiseEditAreaLeft),
         connect(track, &DataTrack::editAreaEndChanged, this, raiseEditAreaLeft),
@@ -91,7 +95,10 @@ void CurveCoreViewModel::SetDataTrack(TrackPtr value)
     }
     UnsubscribeTrack();
     m_dataTrack = std::move(value);
-    RaisePropertyChanged({{&CurveCoreViewModel::loopRangeChanged, u"LoopRange"}, {&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"}, {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"}, {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}});
+    RaisePropertyChanged({{&CurveCoreViewModel::loopRangeChanged, u"LoopRange"},
+                          {&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"},
+                          {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"},
+                          {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}});
     SubscribeTrack();
     RaisePropertyChanged({&CurveCoreViewModel::dataTrackChanged, u"DataTrack"});
     // A limit computed for the previous track would hold the scroll offset the editor is about
@@ -131,7 +138,10 @@ void CurveCoreViewModel::SetScaleX(double value)
     if (std::abs(value - m_scaleX) <= ChangeThreshold) {
         return;
     }
-    if (SetProperty(m_scaleX, value, {{&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"}, {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"}, {&CurveCoreViewModel::scaleXChanged, u"ScaleX"}, {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}})) {
+    if (SetProperty(m_scaleX, value, {{&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"},
+                                      {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"},
+                                      {&CurveCoreViewModel::scaleXChanged, u"ScaleX"},
+                                      {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}})) {
         SetMaxHScrollValue();
     }
 }

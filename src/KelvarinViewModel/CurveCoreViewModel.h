@@ -30,21 +30,6 @@ class CurveCoreViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by DataTracksViewModel, one for each track.")
-    Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrackObject NOTIFY dataTrackChanged)
-    Q_PROPERTY(double width READ Width WRITE SetWidth NOTIFY widthChanged)
-    Q_PROPERTY(double height READ Height WRITE SetHeight NOTIFY heightChanged)
-    Q_PROPERTY(double scaleX READ ScaleX WRITE SetScaleX NOTIFY scaleXChanged)
-    Q_PROPERTY(double scaleY READ ScaleY WRITE SetScaleY NOTIFY scaleYChanged)
-    Q_PROPERTY(double hScrollValue READ HScrollValue WRITE SetHScrollValue NOTIFY hScrollValueChanged)
-    Q_PROPERTY(double maxHScrollValue READ MaxHScrollValue WRITE SetMaxHScrollValue NOTIFY maxHScrollValueChanged)
-    Q_PROPERTY(double reserveHScrollValue READ ReserveHScrollValue WRITE SetReserveHScrollValue NOTIFY reserveHScrollValueChanged)
-    Q_PROPERTY(bool needSetHScrollValue READ NeedSetHScrollValue WRITE SetNeedSetHScrollValue NOTIFY needSetHScrollValueChanged)
-    Q_PROPERTY(bool isManualSeeking READ IsManualSeeking NOTIFY isManualSeekingChanged)
-    Q_PROPERTY(double scaledDataLength READ ScaledDataLength NOTIFY scaledDataLengthChanged)
-    Q_PROPERTY(double editAreaLeft READ EditAreaLeft NOTIFY editAreaLeftChanged)
-    Q_PROPERTY(double editAreaWidth READ EditAreaWidth NOTIFY editAreaWidthChanged)
-    // A point (start, end) in seconds, or an invalid value while no loop is active.
-    Q_PROPERTY(QVariant loopRange READ LoopRangeValue NOTIFY loopRangeChanged)
 
 public:
     using TrackPtr = std::shared_ptr<::Kelvarin::DataTrack>;
@@ -58,6 +43,7 @@ public:
     ~CurveCoreViewModel() override;
 
     const TrackPtr& DataTrack() const { return m_dataTrack; }
+    Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrackObject NOTIFY dataTrackChanged)
     ::Kelvarin::DataTrack* DataTrackObject() const { return m_dataTrack.get(); }
     // Throws ArgumentNullException naming "value" for a null track. Also recomputes the scroll
     // limit for the new track's length.
@@ -67,35 +53,59 @@ public:
     const TrackList& OverlayTracks() const { return m_overlayTracks; }
     void SetOverlayTracks(TrackList value);
 
+    Q_PROPERTY(double width READ Width WRITE SetWidth NOTIFY widthChanged)
     double Width() const { return m_width; }
     void SetWidth(double value);
+    Q_PROPERTY(double height READ Height WRITE SetHeight NOTIFY heightChanged)
     double Height() const { return m_height; }
     void SetHeight(double value);
+    Q_PROPERTY(double scaleX READ ScaleX WRITE SetScaleX NOTIFY scaleXChanged)
     double ScaleX() const { return m_scaleX; }
     // Values above MaxScaleX are capped; changes of 1e-4 or less are ignored.
     void SetScaleX(double value);
+    Q_PROPERTY(double scaleY READ ScaleY WRITE SetScaleY NOTIFY scaleYChanged)
     double ScaleY() const { return m_scaleY; }
     void SetScaleY(double value);
+    Q_PROPERTY(double hScrollValue READ HScrollValue WRITE SetHScrollValue NOTIFY hScrollValueChanged)
     double HScrollValue() const { return m_hScrollValue; }
     // Changes below 1e-4 are ignored; never below −MaxHScrollValue, no upper bound.
     void SetHScrollValue(double value);
+    Q_PROPERTY(double maxHScrollValue READ MaxHScrollValue WRITE SetMaxHScrollValue NOTIFY maxHScrollValueChanged)
     double MaxHScrollValue() const { return m_maxHScrollValue; }
     void SetMaxHScrollValue(double value);
+    Q_PROPERTY(double reserveHScrollValue READ ReserveHScrollValue WRITE SetReserveHScrollValue NOTIFY
+                   reserveHScrollValueChanged)
     double ReserveHScrollValue() const { return m_reserveHScrollValue; }
-    void SetReserveHScrollValue(double value) { SetProperty(m_reserveHScrollValue, value, {&CurveCoreViewModel::reserveHScrollValueChanged, u"ReserveHScrollValue"}); }
+    void SetReserveHScrollValue(double value)
+    {
+        SetProperty(m_reserveHScrollValue, value,
+                    {&CurveCoreViewModel::reserveHScrollValueChanged, u"ReserveHScrollValue"});
+    }
+    Q_PROPERTY(bool needSetHScrollValue READ NeedSetHScrollValue WRITE SetNeedSetHScrollValue NOTIFY
+                   needSetHScrollValueChanged)
     // While set, the next width change applies ReserveHScrollValue.
     bool NeedSetHScrollValue() const { return m_needSetHScrollValue; }
-    void SetNeedSetHScrollValue(bool value) { SetProperty(m_needSetHScrollValue, value, {&CurveCoreViewModel::needSetHScrollValueChanged, u"NeedSetHScrollValue"}); }
+    void SetNeedSetHScrollValue(bool value)
+    {
+        SetProperty(m_needSetHScrollValue, value,
+                    {&CurveCoreViewModel::needSetHScrollValueChanged, u"NeedSetHScrollValue"});
+    }
+    Q_PROPERTY(bool isManualSeeking READ IsManualSeeking NOTIFY isManualSeekingChanged)
     // True only while a seek started from this canvas is carried out.
     bool IsManualSeeking() const { return m_isManualSeeking; }
 
+    Q_PROPERTY(double scaledDataLength READ ScaledDataLength NOTIFY scaledDataLengthChanged)
     // The whole curve's width in pixels.
     double ScaledDataLength() const;
+    Q_PROPERTY(double editAreaLeft READ EditAreaLeft NOTIFY editAreaLeftChanged)
     // The selection in curve pixels, before the scroll offset; at least one pixel wide.
     double EditAreaLeft() const;
+    Q_PROPERTY(double editAreaWidth READ EditAreaWidth NOTIFY editAreaWidthChanged)
     double EditAreaWidth() const;
     // (LoopStartSec, LoopEndSec) of the track's project while its loop is active.
     std::optional<std::pair<double, double>> LoopRange() const;
+    // A point (start, end) in seconds, or an invalid value while no loop is active.
+    Q_PROPERTY(QVariant loopRange READ LoopRangeValue NOTIFY loopRangeChanged)
     QVariant LoopRangeValue() const;
 
     // One wheel step: 50 pixels per unit, kept within [−MaxHScrollValue, 0].
@@ -150,7 +160,10 @@ private:
     void SubscribeTrack();
     void UnsubscribeTrack();
     void OnTrackDataLengthChanged();
-    void SetIsManualSeeking(bool value) { SetProperty(m_isManualSeeking, value, {&CurveCoreViewModel::isManualSeekingChanged, u"IsManualSeeking"}); }
+    void SetIsManualSeeking(bool value)
+    {
+        SetProperty(m_isManualSeeking, value, {&CurveCoreViewModel::isManualSeekingChanged, u"IsManualSeeking"});
+    }
 
     Mvvm::EventAggregator& m_eventAggregator;
     std::optional<std::uint64_t> m_loopSubscription;

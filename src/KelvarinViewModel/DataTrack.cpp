@@ -91,7 +91,9 @@ void DataTrack::SetPoints(std::vector<RPoint> points)
     const Lock lock(m_syncRoot);
     m_points = std::move(points);
     ForgetInterpolation();
-    RaisePropertyChanged({{&DataTrack::dataLengthChanged, u"DataLength"}, Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::selectedPointsChanged, u"SelectedPoints"}, {&DataTrack::pointsChanged, u"Points"}});
+    RaisePropertyChanged({{&DataTrack::dataLengthChanged, u"DataLength"}, Change(u"UndoCommand"),
+                          Change(u"RedoCommand"), {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                          {&DataTrack::pointsChanged, u"Points"}});
 }
 
 void DataTrack::SetControlPoints(ControlPointList points)
@@ -101,7 +103,9 @@ void DataTrack::SetControlPoints(ControlPointList points)
     }
     const Lock lock(m_syncRoot);
     m_controlPoints = std::move(points);
-    RaisePropertyChanged({{&DataTrack::hasBezierHandlesChanged, u"HasBezierHandles"}, Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"}, {&DataTrack::controlPointsChanged, u"ControlPoints"}});
+    RaisePropertyChanged({{&DataTrack::hasBezierHandlesChanged, u"HasBezierHandles"}, Change(u"UndoCommand"),
+                          Change(u"RedoCommand"), {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                          {&DataTrack::controlPointsChanged, u"ControlPoints"}});
 }
 
 void DataTrack::SetRefPoints(std::vector<RPoint> points)
@@ -159,18 +163,22 @@ Undo::UndoHistory* DataTrack::History() const
 void DataTrack::SetMaximum(double value)
 {
     const Lock lock(m_syncRoot);
-    SetProperty(m_maximum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::maximumChanged, u"Maximum"}});
+    SetProperty(m_maximum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                   {&DataTrack::maximumChanged, u"Maximum"}});
 }
 
 void DataTrack::SetMinimum(double value)
 {
     const Lock lock(m_syncRoot);
-    SetProperty(m_minimum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::minimumChanged, u"Minimum"}});
+    SetProperty(m_minimum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                   {&DataTrack::minimumChanged, u"Minimum"}});
 }
 
 void DataTrack::SetIsReadonly(bool value)
 {
-    SetProperty(m_isReadonly, value, {{&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"}, {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"}, {&DataTrack::isReadonlyChanged, u"IsReadonly"}});
+    SetProperty(m_isReadonly, value, {{&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"},
+                                      {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"},
+                                      {&DataTrack::isReadonlyChanged, u"IsReadonly"}});
 }
 
 void DataTrack::SetFunction(Functions value)
@@ -180,7 +188,13 @@ void DataTrack::SetFunction(Functions value)
     }
     const Lock lock(m_syncRoot);
     SetProperty(m_function, value,
-                {{&DataTrack::functionStringChanged, u"FunctionString"}, {&DataTrack::functionDisplayNameChanged, u"FunctionDisplayName"}, {&DataTrack::dataTypeChanged, u"DataType"}, {&DataTrack::dataTypeNameChanged, u"DataTypeName"}, Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"}, {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"}, {&DataTrack::functionChanged, u"Function"}});
+                {{&DataTrack::functionStringChanged, u"FunctionString"},
+                 {&DataTrack::functionDisplayNameChanged, u"FunctionDisplayName"},
+                 {&DataTrack::dataTypeChanged, u"DataType"}, {&DataTrack::dataTypeNameChanged, u"DataTypeName"},
+                 Change(u"UndoCommand"), Change(u"RedoCommand"),
+                 {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"},
+                 {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"},
+                 {&DataTrack::functionChanged, u"Function"}});
 }
 
 QString DataTrack::FunctionString() const
@@ -231,7 +245,12 @@ void DataTrack::SetEditMode(EditModes value)
     {
         const Lock lock(m_syncRoot);
         changed = SetProperty(m_editMode, value,
-                              {{&DataTrack::editModeNameChanged, u"EditModeName"}, Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"}, {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"}, {&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"}, {&DataTrack::editModeChanged, u"EditMode"}});
+                              {{&DataTrack::editModeNameChanged, u"EditModeName"}, Change(u"UndoCommand"),
+                               Change(u"RedoCommand"),
+                               {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"},
+                               {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"},
+                               {&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"},
+                               {&DataTrack::editModeChanged, u"EditMode"}});
         ForgetInterpolation();
     }
     if (changed && value == EditModes::Direct) {
@@ -265,7 +284,8 @@ void DataTrack::SetInvertY(bool value)
 {
     {
         const Lock lock(m_syncRoot);
-        if (!SetProperty(m_invertY, value, {Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::invertYChanged, u"InvertY"}})) {
+        if (!SetProperty(m_invertY, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                            {&DataTrack::invertYChanged, u"InvertY"}})) {
             return;
         }
         for (const auto& point : m_controlPoints) {
@@ -292,17 +312,28 @@ void DataTrack::SetInvertY(bool value)
 void DataTrack::SetEditAreaState(int value)
 {
     SetProperty(m_editAreaState, value,
-                {{&DataTrack::selectedPointsChanged, u"SelectedPoints"}, {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"}, {&DataTrack::editAreaStateChanged, u"EditAreaState"}, {&DataTrack::isSelectingEditAreaChanged, u"IsSelectingEditArea"}, {&DataTrack::isEditAreaSelectedChanged, u"IsEditAreaSelected"}, {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"}});
+                {{&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                 {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                 {&DataTrack::editAreaStateChanged, u"EditAreaState"},
+                 {&DataTrack::isSelectingEditAreaChanged, u"IsSelectingEditArea"},
+                 {&DataTrack::isEditAreaSelectedChanged, u"IsEditAreaSelected"},
+                 {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"}});
 }
 
 void DataTrack::SetEditAreaStart(int value)
 {
-    SetProperty(m_editAreaStart, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"}, {&DataTrack::selectedPointsChanged, u"SelectedPoints"}, {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"}, {&DataTrack::editAreaStartChanged, u"EditAreaStart"}});
+    SetProperty(m_editAreaStart, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"},
+                                         {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                                         {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                                         {&DataTrack::editAreaStartChanged, u"EditAreaStart"}});
 }
 
 void DataTrack::SetEditAreaEnd(int value)
 {
-    SetProperty(m_editAreaEnd, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"}, {&DataTrack::selectedPointsChanged, u"SelectedPoints"}, {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"}, {&DataTrack::editAreaEndChanged, u"EditAreaEnd"}});
+    SetProperty(m_editAreaEnd, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"},
+                                       {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                                       {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                                       {&DataTrack::editAreaEndChanged, u"EditAreaEnd"}});
 }
 
 void DataTrack::ResetEditArea()
@@ -710,7 +741,8 @@ void DataTrack::SwitchToControlPoints(std::span<const RPoint> points)
 
 void DataTrack::SetCurrentSnapshotIndex(int value)
 {
-    SetProperty(m_currentSnapshotIndex, value, {Change(u"UndoCommand"), Change(u"RedoCommand"), {&DataTrack::currentSnapshotIndexChanged, u"CurrentSnapshotIndex"}});
+    SetProperty(m_currentSnapshotIndex, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                                {&DataTrack::currentSnapshotIndexChanged, u"CurrentSnapshotIndex"}});
 }
 
 void DataTrack::NewSnapshot()

@@ -61,43 +61,6 @@ class DataTrack : public Caldrevo::Core::ViewModelBase {
     QML_ELEMENT
     QML_UNCREATABLE("Tracks are made by loading or editing a project.")
     Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
-    Q_PROPERTY(QString dataName READ DataName WRITE SetDataName NOTIFY dataNameChanged)
-    Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY descriptionChanged)
-    Q_PROPERTY(int id READ ID WRITE SetID NOTIFY idChanged)
-    Q_PROPERTY(bool isEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY isEnabledChanged)
-    Q_PROPERTY(bool isReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY isReadonlyChanged)
-    Q_PROPERTY(bool isDragging READ IsDragging WRITE SetIsDragging NOTIFY isDraggingChanged)
-    Q_PROPERTY(bool canManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY canManualSeekingChanged)
-    Q_PROPERTY(double startTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY startTimePosInSecondChanged)
-    Q_PROPERTY(double rectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY rectangleStartTimePosXChanged)
-    Q_PROPERTY(double timePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY timePosInSecondChanged)
-    Q_PROPERTY(double rectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY rectangleCurrentTimePosXChanged)
-    Q_PROPERTY(double maximum READ Maximum WRITE SetMaximum NOTIFY maximumChanged)
-    Q_PROPERTY(double minimum READ Minimum WRITE SetMinimum NOTIFY minimumChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::FunctionsEnum::Functions function READ Function NOTIFY functionChanged)
-    Q_PROPERTY(QString functionString READ FunctionString NOTIFY functionStringChanged)
-    Q_PROPERTY(QString functionDisplayName READ FunctionDisplayName NOTIFY functionDisplayNameChanged)
-    Q_PROPERTY(Kelvarin::DataTypesEnum::DataTypes dataType READ DataType NOTIFY dataTypeChanged)
-    Q_PROPERTY(QString dataTypeName READ DataTypeName NOTIFY dataTypeNameChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::EditModesEnum::EditModes editMode READ EditMode NOTIFY editModeChanged)
-    Q_PROPERTY(QString editModeName READ EditModeName NOTIFY editModeNameChanged)
-    Q_PROPERTY(bool canChangeToDirectMode READ CanChangeToDirectMode NOTIFY canChangeToDirectModeChanged)
-    Q_PROPERTY(bool canSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY canSwitchToControlPointsChanged)
-    Q_PROPERTY(bool hasBezierHandles READ HasBezierHandles NOTIFY hasBezierHandlesChanged)
-    Q_PROPERTY(bool isThumbVisible READ IsThumbVisible NOTIFY isThumbVisibleChanged)
-    Q_PROPERTY(bool invertY READ InvertY WRITE SetInvertY NOTIFY invertYChanged)
-    Q_PROPERTY(int editAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY editAreaStateChanged)
-    Q_PROPERTY(int editAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY editAreaStartChanged)
-    Q_PROPERTY(int editAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY editAreaEndChanged)
-    Q_PROPERTY(int editAreaLength READ EditAreaLength NOTIFY editAreaLengthChanged)
-    Q_PROPERTY(bool isSelectingEditArea READ IsSelectingEditArea NOTIFY isSelectingEditAreaChanged)
-    Q_PROPERTY(bool isEditAreaSelected READ IsEditAreaSelected NOTIFY isEditAreaSelectedChanged)
-    Q_PROPERTY(bool isEditAreaVisible READ IsEditAreaVisible NOTIFY isEditAreaVisibleChanged)
-    Q_PROPERTY(int dataLength READ DataLength NOTIFY dataLengthChanged)
-    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* parentProject READ ParentProject NOTIFY parentProjectChanged)
-    Q_PROPERTY(int currentSnapshotIndex READ CurrentSnapshotIndex NOTIFY currentSnapshotIndexChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -159,6 +122,7 @@ public:
     WarningRangeList WarningRanges() const;
     void SetWarningRanges(WarningRangeList ranges);
 
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* parentProject READ ParentProject NOTIFY parentProjectChanged)
     // --- Owner --------------------------------------------------------------------------
     // Null once the project is gone.
     Project::ProjectViewModel* ParentProject() const;
@@ -167,73 +131,132 @@ public:
     void SetParentProject(Project::ProjectViewModel* project, Undo::UndoHistory* history);
     Undo::UndoHistory* History() const;
 
+    Q_PROPERTY(QString dataName READ DataName WRITE SetDataName NOTIFY dataNameChanged)
     // --- Properties ---------------------------------------------------------------------
     QString DataName() const { return m_dataName; }
-    void SetDataName(const QString& value) { SetProperty(m_dataName, value, {&DataTrack::dataNameChanged, u"DataName"}); }
+    void SetDataName(const QString& value)
+    {
+        SetProperty(m_dataName, value, {&DataTrack::dataNameChanged, u"DataName"});
+    }
+    Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY descriptionChanged)
     QString Description() const { return m_description; }
-    void SetDescription(const QString& value) { SetProperty(m_description, value, {&DataTrack::descriptionChanged, u"Description"}); }
+    void SetDescription(const QString& value)
+    {
+        SetProperty(m_description, value, {&DataTrack::descriptionChanged, u"Description"});
+    }
+    Q_PROPERTY(int id READ ID WRITE SetID NOTIFY idChanged)
     int ID() const { return m_id; }
     void SetID(int value) { SetProperty(m_id, value, {&DataTrack::idChanged, u"ID"}); }
+    Q_PROPERTY(bool isEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY isEnabledChanged)
     bool IsEnabled() const { return m_isEnabled; }
     void SetIsEnabled(bool value) { SetProperty(m_isEnabled, value, {&DataTrack::isEnabledChanged, u"IsEnabled"}); }
+    Q_PROPERTY(bool isDragging READ IsDragging WRITE SetIsDragging NOTIFY isDraggingChanged)
     bool IsDragging() const { return m_isDragging; }
     void SetIsDragging(bool value) { SetProperty(m_isDragging, value, {&DataTrack::isDraggingChanged, u"IsDragging"}); }
+    Q_PROPERTY(bool canManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY canManualSeekingChanged)
     bool CanManualSeeking() const { return m_canManualSeeking; }
-    void SetCanManualSeeking(bool value) { SetProperty(m_canManualSeeking, value, {&DataTrack::canManualSeekingChanged, u"CanManualSeeking"}); }
+    void SetCanManualSeeking(bool value)
+    {
+        SetProperty(m_canManualSeeking, value, {&DataTrack::canManualSeekingChanged, u"CanManualSeeking"});
+    }
+    Q_PROPERTY(double startTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY
+                   startTimePosInSecondChanged)
     double StartTimePosInSecond() const { return m_startTimePosInSecond; }
-    void SetStartTimePosInSecond(double value) { SetProperty(m_startTimePosInSecond, value, {&DataTrack::startTimePosInSecondChanged, u"StartTimePosInSecond"}); }
+    void SetStartTimePosInSecond(double value)
+    {
+        SetProperty(m_startTimePosInSecond, value, {&DataTrack::startTimePosInSecondChanged, u"StartTimePosInSecond"});
+    }
+    Q_PROPERTY(double rectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY
+                   rectangleStartTimePosXChanged)
     double RectangleStartTimePosX() const { return m_rectangleStartTimePosX; }
-    void SetRectangleStartTimePosX(double value) { SetProperty(m_rectangleStartTimePosX, value, {&DataTrack::rectangleStartTimePosXChanged, u"RectangleStartTimePosX"}); }
+    void SetRectangleStartTimePosX(double value)
+    {
+        SetProperty(m_rectangleStartTimePosX, value,
+                    {&DataTrack::rectangleStartTimePosXChanged, u"RectangleStartTimePosX"});
+    }
+    Q_PROPERTY(double timePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY timePosInSecondChanged)
     double TimePosInSecond() const { return m_timePosInSecond; }
-    void SetTimePosInSecond(double value) { SetProperty(m_timePosInSecond, value, {&DataTrack::timePosInSecondChanged, u"TimePosInSecond"}); }
+    void SetTimePosInSecond(double value)
+    {
+        SetProperty(m_timePosInSecond, value, {&DataTrack::timePosInSecondChanged, u"TimePosInSecond"});
+    }
+    Q_PROPERTY(double rectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY
+                   rectangleCurrentTimePosXChanged)
     double RectangleCurrentTimePosX() const { return m_rectangleCurrentTimePosX; }
-    void SetRectangleCurrentTimePosX(double value) { SetProperty(m_rectangleCurrentTimePosX, value, {&DataTrack::rectangleCurrentTimePosXChanged, u"RectangleCurrentTimePosX"}); }
+    void SetRectangleCurrentTimePosX(double value)
+    {
+        SetProperty(m_rectangleCurrentTimePosX, value,
+                    {&DataTrack::rectangleCurrentTimePosXChanged, u"RectangleCurrentTimePosX"});
+    }
 
+    Q_PROPERTY(double maximum READ Maximum WRITE SetMaximum NOTIFY maximumChanged)
     double Maximum() const { return m_maximum; }
     // Existing samples are not clamped again until the next interpolation.
     void SetMaximum(double value);
+    Q_PROPERTY(double minimum READ Minimum WRITE SetMinimum NOTIFY minimumChanged)
     double Minimum() const { return m_minimum; }
     void SetMinimum(double value);
+    Q_PROPERTY(bool isReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY isReadonlyChanged)
     bool IsReadonly() const { return m_isReadonly; }
     void SetIsReadonly(bool value);
 
+    Q_PROPERTY(Caldrevo::Core::Script::FunctionsEnum::Functions function READ Function NOTIFY functionChanged)
     Functions Function() const { return m_function; }
     void SetFunction(Functions value);
+    Q_PROPERTY(QString functionString READ FunctionString NOTIFY functionStringChanged)
     QString FunctionString() const;
+    Q_PROPERTY(QString functionDisplayName READ FunctionDisplayName NOTIFY functionDisplayNameChanged)
     QString FunctionDisplayName() const;
+    Q_PROPERTY(Kelvarin::DataTypesEnum::DataTypes dataType READ DataType NOTIFY dataTypeChanged)
     DataTypes DataType() const { return IsExternalIOTrack() ? DataTypes::Bool : DataTypes::Float; }
+    Q_PROPERTY(QString dataTypeName READ DataTypeName NOTIFY dataTypeNameChanged)
     QString DataTypeName() const;
     bool IsExternalIOTrack() const;
 
+    Q_PROPERTY(Caldrevo::Core::Script::EditModesEnum::EditModes editMode READ EditMode NOTIFY editModeChanged)
     EditModes EditMode() const { return m_editMode; }
     // Entering Direct drops the control points. Throws ArgumentOutOfRangeException for a value
     // outside the enumeration, so that no mode without a name is ever stored.
     void SetEditMode(EditModes value);
+    Q_PROPERTY(QString editModeName READ EditModeName NOTIFY editModeNameChanged)
     QString EditModeName() const;
+    Q_PROPERTY(bool canChangeToDirectMode READ CanChangeToDirectMode NOTIFY canChangeToDirectModeChanged)
     bool CanChangeToDirectMode() const;
+    Q_PROPERTY(bool canSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY canSwitchToControlPointsChanged)
     bool CanSwitchToControlPoints() const;
+    Q_PROPERTY(bool hasBezierHandles READ HasBezierHandles NOTIFY hasBezierHandlesChanged)
     bool HasBezierHandles() const;
+    Q_PROPERTY(bool isThumbVisible READ IsThumbVisible NOTIFY isThumbVisibleChanged)
     bool IsThumbVisible() const { return !m_isReadonly && m_editMode == EditModes::Direct; }
 
+    Q_PROPERTY(bool invertY READ InvertY WRITE SetInvertY NOTIFY invertYChanged)
     bool InvertY() const { return m_invertY; }
     // Negates every control point (with its handles' Y) and every sample, raises the data
     // change and takes a snapshot when the track holds anything.
     void SetInvertY(bool value);
 
+    Q_PROPERTY(int editAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY editAreaStateChanged)
     // 0 no selection, 1 being dragged, 2 made.
     int EditAreaState() const { return m_editAreaState; }
     void SetEditAreaState(int value);
+    Q_PROPERTY(int editAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY editAreaStartChanged)
     int EditAreaStart() const { return m_editAreaStart; }
     void SetEditAreaStart(int value);
+    Q_PROPERTY(int editAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY editAreaEndChanged)
     // Samples up to EditAreaEnd − 1 are selected.
     int EditAreaEnd() const { return m_editAreaEnd; }
     void SetEditAreaEnd(int value);
+    Q_PROPERTY(int editAreaLength READ EditAreaLength NOTIFY editAreaLengthChanged)
     int EditAreaLength() const { return m_editAreaEnd - m_editAreaStart; }
+    Q_PROPERTY(bool isSelectingEditArea READ IsSelectingEditArea NOTIFY isSelectingEditAreaChanged)
     bool IsSelectingEditArea() const { return m_editAreaState == 1; }
+    Q_PROPERTY(bool isEditAreaSelected READ IsEditAreaSelected NOTIFY isEditAreaSelectedChanged)
     bool IsEditAreaSelected() const { return m_editAreaState == 2; }
+    Q_PROPERTY(bool isEditAreaVisible READ IsEditAreaVisible NOTIFY isEditAreaVisibleChanged)
     bool IsEditAreaVisible() const { return !m_isReadonly && m_editAreaState != 0; }
     void ResetEditArea();
 
+    Q_PROPERTY(int dataLength READ DataLength NOTIFY dataLengthChanged)
     int DataLength() const { return static_cast<int>(m_points.size()); }
 
     // The selected samples while a selection is made, else none. Throws
@@ -294,6 +317,7 @@ public:
     void Undo();
     void Redo();
 
+    Q_PROPERTY(int currentSnapshotIndex READ CurrentSnapshotIndex NOTIFY currentSnapshotIndexChanged)
     int CurrentSnapshotIndex() const { return m_currentSnapshotIndex; }
     int SnapshotCount() const { return static_cast<int>(m_snapshots.size()); }
     const Snapshot& SnapshotAt(int index) const { return *m_snapshots.at(static_cast<std::size_t>(index)); }
@@ -301,7 +325,9 @@ public:
     // indices no longer refer to their edit.
     std::uint64_t SnapshotGeneration() const { return m_snapshotGeneration; }
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
     Mvvm::DelegateCommand* UndoCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
     Mvvm::DelegateCommand* RedoCommand();
 
 signals:

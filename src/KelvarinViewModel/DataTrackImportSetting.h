@@ -15,14 +15,17 @@ class DataTrackImportSetting : public Caldrevo::Core::ViewModelBase {
     QML_ELEMENT
     QML_UNCREATABLE("Rows are made by ImportCsvViewModel.")
     Q_MOC_INCLUDE("KelvarinViewModel/DataTrack.h")
-    Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrack NOTIFY dataTrackChanged)
-    Q_PROPERTY(bool import READ Import WRITE SetImport NOTIFY importChanged)
 
 public:
     explicit DataTrackImportSetting(QObject* parent = nullptr);
 
+    Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrack NOTIFY dataTrackChanged)
     ::Kelvarin::DataTrack* DataTrack() const { return m_dataTrack; }
-    void SetDataTrack(::Kelvarin::DataTrack* value) { SetProperty(m_dataTrack, value, {&DataTrackImportSetting::dataTrackChanged, u"DataTrack"}); }
+    void SetDataTrack(::Kelvarin::DataTrack* value)
+    {
+        SetProperty(m_dataTrack, value, {&DataTrackImportSetting::dataTrackChanged, u"DataTrack"});
+    }
+    Q_PROPERTY(bool import READ Import WRITE SetImport NOTIFY importChanged)
     bool Import() const { return m_import; }
     void SetImport(bool value) { SetProperty(m_import, value, {&DataTrackImportSetting::importChanged, u"Import"}); }
 

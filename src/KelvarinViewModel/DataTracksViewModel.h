@@ -30,13 +30,6 @@ class DataTracksViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application.")
-    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectVMObject NOTIFY currentProjectVMChanged)
-    // Rows hold CurveCoreViewModel objects under the role "modelData".
-    Q_PROPERTY(QAbstractListModel* curveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
-    Q_PROPERTY(bool anyMarks READ AnyMarks NOTIFY anyMarksChanged)
-    Q_PROPERTY(bool isHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY isHorizontalRulerVisibleChanged)
-    Q_PROPERTY(double scaleX READ ScaleX NOTIFY scaleXChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* requestEditingCommand READ RequestEditingCommand CONSTANT)
 
 public:
     using ProjectPtr = std::shared_ptr<Project::ProjectViewModel>;
@@ -53,6 +46,8 @@ public:
     ~DataTracksViewModel() override;
 
     const ProjectPtr& CurrentProjectVM() const { return m_currentProjectVM; }
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectVMObject NOTIFY
+                   currentProjectVMChanged)
     Project::ProjectViewModel* CurrentProjectVMObject() const { return m_currentProjectVM.get(); }
     // Mirrors the project's tracks into the canvas list. The canvases of the previous project
     // stay until the new project's first synchronisation, and stay when there is no new one.
@@ -60,12 +55,17 @@ public:
 
     CanvasList& CurveCoreViewModelList() { return m_curveCoreViewModelList; }
     const CanvasList& CurveCoreViewModelList() const { return m_curveCoreViewModelList; }
+    // Rows hold CurveCoreViewModel objects under the role "modelData".
+    Q_PROPERTY(QAbstractListModel* curveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
     QAbstractListModel* CurveCoreViewModelListModel() { return &m_curveCoreViewModelList; }
 
     // The shown project's marks, else an empty collection.
     const MarkCollection& Marks() const;
+    Q_PROPERTY(bool anyMarks READ AnyMarks NOTIFY anyMarksChanged)
     bool AnyMarks() const { return !Marks().IsEmpty(); }
+    Q_PROPERTY(bool isHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY isHorizontalRulerVisibleChanged)
     bool IsHorizontalRulerVisible() const;
+    Q_PROPERTY(double scaleX READ ScaleX NOTIFY scaleXChanged)
     // The first canvas's zoom, or 1 without canvases.
     double ScaleX() const;
 
@@ -79,6 +79,7 @@ public:
     // Publishes OnRequestEditing with the canvas; nothing for a null canvas (a command
     // parameter that is not a canvas).
     void RequestEditing(CurveCoreViewModel* canvas);
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* requestEditingCommand READ RequestEditingCommand CONSTANT)
     Mvvm::DelegateCommand* RequestEditingCommand();
 
 signals:

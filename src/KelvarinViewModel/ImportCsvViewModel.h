@@ -34,27 +34,23 @@ class ImportCsvViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its dialog.")
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* pickCsvFileCommand READ PickCsvFileCommand CONSTANT)
-    Q_PROPERTY(QString csvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY csvFileNameChanged)
-    Q_PROPERTY(QString csvFileNameError READ CsvFileNameError NOTIFY csvFileNameErrorChanged)
-    Q_PROPERTY(bool hasScript READ HasScript NOTIFY hasScriptChanged)
-    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> dataTrackImportSettings READ DataTrackImportSettings NOTIFY
-                   dataTrackImportSettingsChanged)
-    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
 
 public:
     ImportCsvViewModel(Services::IFilePickerService& filePicker, Services::INotificationService& notifications,
                        QObject* parent = nullptr);
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* pickCsvFileCommand READ PickCsvFileCommand CONSTANT)
     Mvvm::DelegateCommand* PickCsvFileCommand();
     // Asks for a file and takes the chosen one; failures are reported, never thrown, and the
     // returned future always completes normally.
     QFuture<void> PickCsvFileAsync();
 
+    Q_PROPERTY(QString csvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY csvFileNameChanged)
     QString CsvFileName() const { return m_csvFileName; }
     // Stores the name and reads the script when the file exists; reports a file that cannot
     // be read instead of throwing.
     void SetCsvFileName(const QString& value);
+    Q_PROPERTY(QString csvFileNameError READ CsvFileNameError NOTIFY csvFileNameErrorChanged)
     // The reader's message for the current file name, empty when it was read or does not exist.
     QString CsvFileNameError() const { return m_csvFileNameError; }
 
@@ -62,22 +58,30 @@ public:
     std::shared_ptr<const Caldrevo::Core::Script::Script> Script() const { return m_script; }
     void SetScript(std::shared_ptr<const Caldrevo::Core::Script::Script> value)
     {
-        SetProperty(m_script, std::move(value), {{&ImportCsvViewModel::scriptChanged, u"Script"}, {&ImportCsvViewModel::hasScriptChanged, u"HasScript"}});
+        SetProperty(m_script, std::move(value), {{&ImportCsvViewModel::scriptChanged, u"Script"},
+                                                 {&ImportCsvViewModel::hasScriptChanged, u"HasScript"}});
     }
+    Q_PROPERTY(bool hasScript READ HasScript NOTIFY hasScriptChanged)
     bool HasScript() const { return m_script != nullptr; }
 
     // Drops the script, then reads CsvFileName when such a file exists. Reader errors are
     // thrown, leaving the script none.
     void LoadScript();
 
+    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> dataTrackImportSettings READ DataTrackImportSettings NOTIFY
+                   dataTrackImportSettingsChanged)
     const QList<DataTrackImportSetting*>& DataTrackImportSettings() const { return m_dataTrackImportSettings; }
     // Appends an unticked row for the track; the view model owns it.
     DataTrackImportSetting* AddDataTrackImportSetting(DataTrack* track);
     // One row for each of the project's tracks that has a function, in track order.
     void AddDataTrackImportSettings(const Project::ProjectViewModel& project);
 
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, {&ImportCsvViewModel::errorMsgChanged, u"ErrorMsg"}); }
+    void SetErrorMsg(const QString& value)
+    {
+        SetProperty(m_errorMsg, value, {&ImportCsvViewModel::errorMsgChanged, u"ErrorMsg"});
+    }
 
 signals:
     void csvFileNameChanged();
@@ -90,7 +94,10 @@ signals:
 private:
     // The setter's steps, letting reader errors through.
     void ApplyCsvFileName(const QString& value);
-    void SetCsvFileNameError(const QString& value) { SetProperty(m_csvFileNameError, value, {&ImportCsvViewModel::csvFileNameErrorChanged, u"CsvFileNameError"}); }
+    void SetCsvFileNameError(const QString& value)
+    {
+        SetProperty(m_csvFileNameError, value, {&ImportCsvViewModel::csvFileNameErrorChanged, u"CsvFileNameError"});
+    }
     // Shows the failure being handled as the file name's error and as an error notification
     // ("Pick CSV file failed."), and reports it to the error hook.
     void ReportReadFailure(const char* hookMessage) noexcept;

@@ -20,16 +20,13 @@ class ImportIoScriptViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its dialog.")
-    Q_PROPERTY(QString ioScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY ioScriptTextChanged)
-    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
-    Q_PROPERTY(bool anyError READ AnyError NOTIFY anyErrorChanged)
-    Q_PROPERTY(QString sample READ Sample CONSTANT)
 
 public:
     using ItemList = std::vector<::Kelvarin::IoScriptItems>;
 
     explicit ImportIoScriptViewModel(QObject* parent = nullptr);
 
+    Q_PROPERTY(QString ioScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY ioScriptTextChanged)
     QString IoScriptText() const { return m_ioScriptText; }
     // Stores the text, raises "IoScriptText", then parses it.
     void SetIoScriptText(const QString& value);
@@ -38,9 +35,15 @@ public:
     // one); none before the first parse. Each parse makes a new list.
     std::shared_ptr<const ItemList> IoScriptItems() const { return m_ioScriptItems; }
 
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, {&ImportIoScriptViewModel::errorMsgChanged, u"ErrorMsg"}); }
+    void SetErrorMsg(const QString& value)
+    {
+        SetProperty(m_errorMsg, value, {&ImportIoScriptViewModel::errorMsgChanged, u"ErrorMsg"});
+    }
+    Q_PROPERTY(bool anyError READ AnyError NOTIFY anyErrorChanged)
     bool AnyError() const { return m_anyError; }
+    Q_PROPERTY(QString sample READ Sample CONSTANT)
     QString Sample() const;
 
     void UpdateIoScriptItems();
@@ -58,7 +61,10 @@ signals:
     void anyErrorChanged();
 
 private:
-    void SetAnyError(bool value) { SetProperty(m_anyError, value, {&ImportIoScriptViewModel::anyErrorChanged, u"AnyError"}); }
+    void SetAnyError(bool value)
+    {
+        SetProperty(m_anyError, value, {&ImportIoScriptViewModel::anyErrorChanged, u"AnyError"});
+    }
     void Fail(const char* key, int lineNumber);
 
     QString m_ioScriptText;

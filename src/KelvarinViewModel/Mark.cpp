@@ -26,7 +26,8 @@ void Mark::SetTitle(const QString& value)
 
 void Mark::SetX(double value)
 {
-    SetProperty(m_x, value, {{&Mark::secondsChanged, u"Seconds"}, {&Mark::timeTextChanged, u"TimeText"}, {&Mark::xChanged, u"X"}});
+    SetProperty(m_x, value, {{&Mark::secondsChanged, u"Seconds"}, {&Mark::timeTextChanged, u"TimeText"},
+                             {&Mark::xChanged, u"X"}});
 }
 
 void Mark::SetColor(MarkColors value)

@@ -16,24 +16,24 @@ class Mark : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Marks are added to a project by its editor.")
-    Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
-    Q_PROPERTY(double x READ X WRITE SetX NOTIFY xChanged)
-    Q_PROPERTY(Kelvarin::MarkColorsEnum::MarkColors color READ Color WRITE SetColor NOTIFY colorChanged)
-    Q_PROPERTY(double seconds READ Seconds NOTIFY secondsChanged)
-    Q_PROPERTY(QString timeText READ TimeText NOTIFY timeTextChanged)
 
 public:
     explicit Mark(QObject* parent = nullptr);
 
+    Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
     QString Title() const { return m_title; }
     void SetTitle(const QString& value);
+    Q_PROPERTY(double x READ X WRITE SetX NOTIFY xChanged)
     double X() const { return m_x; }
     // A change raises "Seconds", "TimeText", then "X".
     void SetX(double value);
+    Q_PROPERTY(Kelvarin::MarkColorsEnum::MarkColors color READ Color WRITE SetColor NOTIFY colorChanged)
     MarkColors Color() const { return m_color; }
     void SetColor(MarkColors value);
 
+    Q_PROPERTY(double seconds READ Seconds NOTIFY secondsChanged)
     double Seconds() const { return m_x / Caldrevo::Core::Script::SamplesPerSecond; }
+    Q_PROPERTY(QString timeText READ TimeText NOTIFY timeTextChanged)
     // "MM:SS.hh"; empty for a position that has no time (NaN or beyond a time span), so that a
     // binding never meets an exception.
     QString TimeText() const;

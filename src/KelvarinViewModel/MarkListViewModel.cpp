@@ -23,7 +23,9 @@ Mvvm::ObservableCollection<MarkListViewModel::MarkPtr>* MarkListViewModel::Marks
 
 void MarkListViewModel::SetSelectedMark(MarkPtr value)
 {
-    SetProperty(m_selectedMark, std::move(value), {{&MarkListViewModel::hasSelectionChanged, u"HasSelection"}, Change(u"DeleteCommand"), {&MarkListViewModel::selectedMarkChanged, u"SelectedMark"}});
+    SetProperty(m_selectedMark, std::move(value), {{&MarkListViewModel::hasSelectionChanged, u"HasSelection"},
+                                                   Change(u"DeleteCommand"),
+                                                   {&MarkListViewModel::selectedMarkChanged, u"SelectedMark"}});
 }
 
 void MarkListViewModel::SetSelectedMarkObject(Mark* value)

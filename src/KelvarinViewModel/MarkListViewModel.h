@@ -26,10 +26,6 @@ class MarkListViewModel : public Caldrevo::Core::ViewModelBase {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for the mark list dialog.")
     Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
-    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* project READ Project WRITE SetProject NOTIFY projectChanged)
-    Q_PROPERTY(Kelvarin::Mark* selectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY selectedMarkChanged)
-    Q_PROPERTY(bool hasSelection READ HasSelection NOTIFY hasSelectionChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* deleteCommand READ DeleteCommand CONSTANT)
 
 public:
     using MarkPtr = std::shared_ptr<Mark>;
@@ -41,6 +37,7 @@ public:
 
     explicit MarkListViewModel(QObject* parent = nullptr);
 
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* project READ Project WRITE SetProject NOTIFY projectChanged)
     Project::ProjectViewModel* Project() const { return m_project; }
     void SetProject(Project::ProjectViewModel* value);
     // The project's marks themselves; null without a project.
@@ -48,11 +45,15 @@ public:
 
     const MarkPtr& SelectedMark() const { return m_selectedMark; }
     void SetSelectedMark(MarkPtr value);
+    Q_PROPERTY(Kelvarin::Mark* selectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY
+                   selectedMarkChanged)
     Mark* SelectedMarkObject() const { return m_selectedMark.get(); }
     // Selects the project's mark that is `value`; none when it is not one of them.
     void SetSelectedMarkObject(Mark* value);
+    Q_PROPERTY(bool hasSelection READ HasSelection NOTIFY hasSelectionChanged)
     bool HasSelection() const { return m_selectedMark != nullptr; }
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* deleteCommand READ DeleteCommand CONSTANT)
     // Removes the selected mark from the project and clears the selection.
     Mvvm::DelegateCommand* DeleteCommand();
 

@@ -110,7 +110,8 @@ const SubjectCase Subjects[] = {
          return Subject{services, std::make_shared<ImportCsvViewModel>(services->FilePicker, services->Notifications)};
      }},
     {"ImportIoScriptViewModel", [] { return Subject{nullptr, std::make_shared<ImportIoScriptViewModel>()}; }},
-    {"SimplifyViewModel", [] { return Subject{nullptr, std::make_shared<Simplifier::SimplifyViewModel>(Ramp(300), -20, 20)}; }},
+    {"SimplifyViewModel",
+     [] { return Subject{nullptr, std::make_shared<Simplifier::SimplifyViewModel>(Ramp(300), -20, 20)}; }},
     {"UndoHistory", [] { return Subject{nullptr, std::make_shared<Undo::UndoHistory>()}; }},
     {"DelegateCommand",
      [] { return Subject{nullptr, std::make_shared<Mvvm::DelegateCommand>([](const QVariant&) {})}; }},

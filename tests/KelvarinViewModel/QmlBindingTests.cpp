@@ -57,7 +57,8 @@ protected:
             }
         });
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/ViewModelBindings.qml")));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/ViewModelBindings.qml")));
         // Creating from a component that failed to load would crash inside Qt 6.4.
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         view.reset(component.createWithInitialProperties({

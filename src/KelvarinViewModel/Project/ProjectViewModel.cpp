@@ -66,7 +66,8 @@ void ProjectViewModel::NoteChange()
 
 void ProjectViewModel::SetReferenceVideo(std::optional<QString> value)
 {
-    if (SetProperty(m_referenceVideo, std::move(value), {&ProjectViewModel::referenceVideoChanged, u"ReferenceVideo"})) {
+    if (SetProperty(m_referenceVideo, std::move(value),
+                                                {&ProjectViewModel::referenceVideoChanged, u"ReferenceVideo"})) {
         NoteChange();
     }
 }
@@ -94,7 +95,8 @@ void ProjectViewModel::RefreshPointsCount()
     for (const TrackPtr& track : m_dataTracks) {
         count = std::max(count, track->DataLength());
     }
-    SetProperty(m_pointsCount, count, {{&ProjectViewModel::pointsCountChanged, u"PointsCount"}, {&ProjectViewModel::timeLengthChanged, u"TimeLength"}});
+    SetProperty(m_pointsCount, count, {{&ProjectViewModel::pointsCountChanged, u"PointsCount"},
+                                       {&ProjectViewModel::timeLengthChanged, u"TimeLength"}});
 }
 
 void ProjectViewModel::SetLoopEnd(std::optional<double>& field, std::optional<double> value, const Change& change)

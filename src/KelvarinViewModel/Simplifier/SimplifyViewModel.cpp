@@ -52,7 +52,10 @@ bool SimplifyViewModel::IsNoiseWarning() const
 
 void SimplifyViewModel::SetDetailLevel(SimplifyDetailLevels value)
 {
-    if (!SetProperty(m_detailLevel, value, {{&SimplifyViewModel::isLowChanged, u"IsLow"}, {&SimplifyViewModel::isMediumChanged, u"IsMedium"}, {&SimplifyViewModel::isHighChanged, u"IsHigh"}, {&SimplifyViewModel::isCustomChanged, u"IsCustom"}})) {
+    if (!SetProperty(m_detailLevel, value, {{&SimplifyViewModel::isLowChanged, u"IsLow"},
+                                            {&SimplifyViewModel::isMediumChanged, u"IsMedium"},
+                                            {&SimplifyViewModel::isHighChanged, u"IsHigh"},
+                                            {&SimplifyViewModel::isCustomChanged, u"IsCustom"}})) {
         return;
     }
     OnDetailLevelChanged();
@@ -61,23 +64,28 @@ void SimplifyViewModel::SetDetailLevel(SimplifyDetailLevels value)
 
 void SimplifyViewModel::SetIsLow(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Low, value, {&SimplifyViewModel::isLowChanged, u"IsLow"}, [this](auto l) { SetDetailLevel(l); });
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Low, value,
+                  {&SimplifyViewModel::isLowChanged, u"IsLow"}, [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetIsMedium(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Medium, value, {&SimplifyViewModel::isMediumChanged, u"IsMedium"},
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Medium, value,
+                  {&SimplifyViewModel::isMediumChanged, u"IsMedium"},
                   [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetIsHigh(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::High, value, {&SimplifyViewModel::isHighChanged, u"IsHigh"}, [this](auto l) { SetDetailLevel(l); });
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::High, value,
+                  {&SimplifyViewModel::isHighChanged, u"IsHigh"}, [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetAlgorithm(SimplifyAlgorithms value)
 {
-    if (!SetProperty(m_algorithm, value, {{&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"}, {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"}, {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}})) {
+    if (!SetProperty(m_algorithm, value, {{&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"},
+                                          {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"},
+                                          {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}})) {
         return;
     }
     Recompute();
@@ -86,19 +94,22 @@ void SimplifyViewModel::SetAlgorithm(SimplifyAlgorithms value)
 
 void SimplifyViewModel::SetIsAlgorithmHermite(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Hermite, value, {&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"},
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Hermite, value,
+                  {&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"},
                   [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsAlgorithmExtremumDp(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::ExtremumDp, value, {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"},
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::ExtremumDp, value,
+                  {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"},
                   [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsAlgorithmDp(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Dp, value, {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}, [this](auto a) { SetAlgorithm(a); });
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Dp, value,
+                  {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}, [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsByMaxError(bool value)
@@ -226,14 +237,18 @@ void SimplifyViewModel::ApplyOutcome(SimplifierDriver::Outcome outcome)
     RaisePropertyChanged({&SimplifyViewModel::resultChanged, u"Result"});
     SetResultCount(static_cast<int>(m_result.size()));
     const int source = SourceCount();
-    SetProperty(m_compressionPercent, source == 0 ? 0.0 : m_resultCount * 100.0 / source, {&SimplifyViewModel::compressionPercentChanged, u"CompressionPercent"});
-    SetProperty(m_maxErrorPercent, stats.MaxError / m_range * 100, {&SimplifyViewModel::maxErrorPercentChanged, u"MaxErrorPercent"});
-    SetProperty(m_peakErrorPercent, stats.PeakError / m_range * 100, {&SimplifyViewModel::peakErrorPercentChanged, u"PeakErrorPercent"});
+    SetProperty(m_compressionPercent, source == 0 ? 0.0 : m_resultCount * 100.0 / source,
+                {&SimplifyViewModel::compressionPercentChanged, u"CompressionPercent"});
+    SetProperty(m_maxErrorPercent, stats.MaxError / m_range * 100,
+                {&SimplifyViewModel::maxErrorPercentChanged, u"MaxErrorPercent"});
+    SetProperty(m_peakErrorPercent, stats.PeakError / m_range * 100,
+                {&SimplifyViewModel::peakErrorPercentChanged, u"PeakErrorPercent"});
 }
 
 void SimplifyViewModel::SetResultCount(int value)
 {
-    SetProperty(m_resultCount, value, {{&SimplifyViewModel::isNoiseWarningChanged, u"IsNoiseWarning"}, {&SimplifyViewModel::resultCountChanged, u"ResultCount"}});
+    SetProperty(m_resultCount, value, {{&SimplifyViewModel::isNoiseWarningChanged, u"IsNoiseWarning"},
+                                       {&SimplifyViewModel::resultCountChanged, u"ResultCount"}});
 }
 
 } // namespace Kelvarin::Simplifier

@@ -30,32 +30,6 @@ class SimplifyViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its dialog.")
-    Q_PROPERTY(int sourceCount READ SourceCount CONSTANT)
-    Q_PROPERTY(int resultCount READ ResultCount NOTIFY resultCountChanged)
-    Q_PROPERTY(double compressionPercent READ CompressionPercent NOTIFY compressionPercentChanged)
-    Q_PROPERTY(double maxErrorPercent READ MaxErrorPercent NOTIFY maxErrorPercentChanged)
-    Q_PROPERTY(double peakErrorPercent READ PeakErrorPercent NOTIFY peakErrorPercentChanged)
-    Q_PROPERTY(bool isNoiseWarning READ IsNoiseWarning NOTIFY isNoiseWarningChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevelsEnum::SimplifyDetailLevels detailLevel READ DetailLevel WRITE SetDetailLevel NOTIFY
-                   detailLevelChanged)
-    Q_PROPERTY(bool isLow READ IsLow WRITE SetIsLow NOTIFY isLowChanged)
-    Q_PROPERTY(bool isMedium READ IsMedium WRITE SetIsMedium NOTIFY isMediumChanged)
-    Q_PROPERTY(bool isHigh READ IsHigh WRITE SetIsHigh NOTIFY isHighChanged)
-    Q_PROPERTY(bool isCustom READ IsCustom NOTIFY isCustomChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithmsEnum::SimplifyAlgorithms algorithm READ Algorithm WRITE SetAlgorithm NOTIFY
-                   algorithmChanged)
-    Q_PROPERTY(bool isAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
-                   isAlgorithmHermiteChanged)
-    Q_PROPERTY(bool isAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
-                   isAlgorithmExtremumDpChanged)
-    Q_PROPERTY(bool isAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY isAlgorithmDpChanged)
-    Q_PROPERTY(bool isByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY isByMaxErrorChanged)
-    Q_PROPERTY(bool isByCount READ IsByCount WRITE SetIsByCount NOTIFY isByCountChanged)
-    Q_PROPERTY(double customMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
-                   customMaxErrorPercentChanged)
-    Q_PROPERTY(int targetCount READ TargetCount WRITE SetTargetCount NOTIFY targetCountChanged)
-    Q_PROPERTY(bool isAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
-                   isAdvancedExpandedChanged)
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -65,46 +39,78 @@ public:
     SimplifyViewModel(std::vector<RPoint> points, double minimum, double maximum, QObject* parent = nullptr);
     ~SimplifyViewModel() override;
 
+    Q_PROPERTY(int sourceCount READ SourceCount CONSTANT)
     int SourceCount() const { return static_cast<int>(m_points->size()); }
     // The proposed control points; the editor hands them to the track after the user confirms.
     const std::vector<RPoint>& Result() const { return m_result; }
+    Q_PROPERTY(int resultCount READ ResultCount NOTIFY resultCountChanged)
     int ResultCount() const { return m_resultCount; }
+    Q_PROPERTY(double compressionPercent READ CompressionPercent NOTIFY compressionPercentChanged)
     double CompressionPercent() const { return m_compressionPercent; }
+    Q_PROPERTY(double maxErrorPercent READ MaxErrorPercent NOTIFY maxErrorPercentChanged)
     double MaxErrorPercent() const { return m_maxErrorPercent; }
+    Q_PROPERTY(double peakErrorPercent READ PeakErrorPercent NOTIFY peakErrorPercentChanged)
     double PeakErrorPercent() const { return m_peakErrorPercent; }
+    Q_PROPERTY(bool isNoiseWarning READ IsNoiseWarning NOTIFY isNoiseWarningChanged)
     bool IsNoiseWarning() const;
 
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevelsEnum::SimplifyDetailLevels detailLevel READ DetailLevel WRITE
+                   SetDetailLevel NOTIFY
+                   detailLevelChanged)
     SimplifyDetailLevels DetailLevel() const { return m_detailLevel; }
     void SetDetailLevel(SimplifyDetailLevels value);
+    Q_PROPERTY(bool isLow READ IsLow WRITE SetIsLow NOTIFY isLowChanged)
     bool IsLow() const { return m_detailLevel == SimplifyDetailLevels::Low; }
     void SetIsLow(bool value);
+    Q_PROPERTY(bool isMedium READ IsMedium WRITE SetIsMedium NOTIFY isMediumChanged)
     bool IsMedium() const { return m_detailLevel == SimplifyDetailLevels::Medium; }
     void SetIsMedium(bool value);
+    Q_PROPERTY(bool isHigh READ IsHigh WRITE SetIsHigh NOTIFY isHighChanged)
     bool IsHigh() const { return m_detailLevel == SimplifyDetailLevels::High; }
     void SetIsHigh(bool value);
+    Q_PROPERTY(bool isCustom READ IsCustom NOTIFY isCustomChanged)
     bool IsCustom() const { return m_detailLevel == SimplifyDetailLevels::Custom; }
 
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithmsEnum::SimplifyAlgorithms algorithm READ Algorithm WRITE
+                   SetAlgorithm NOTIFY
+                   algorithmChanged)
     SimplifyAlgorithms Algorithm() const { return m_algorithm; }
     void SetAlgorithm(SimplifyAlgorithms value);
+    Q_PROPERTY(bool isAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
+                   isAlgorithmHermiteChanged)
     bool IsAlgorithmHermite() const { return m_algorithm == SimplifyAlgorithms::Hermite; }
     void SetIsAlgorithmHermite(bool value);
+    Q_PROPERTY(bool isAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
+                   isAlgorithmExtremumDpChanged)
     bool IsAlgorithmExtremumDp() const { return m_algorithm == SimplifyAlgorithms::ExtremumDp; }
     void SetIsAlgorithmExtremumDp(bool value);
+    Q_PROPERTY(bool isAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY isAlgorithmDpChanged)
     bool IsAlgorithmDp() const { return m_algorithm == SimplifyAlgorithms::Dp; }
     void SetIsAlgorithmDp(bool value);
 
+    Q_PROPERTY(bool isByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY isByMaxErrorChanged)
     bool IsByMaxError() const { return m_isByMaxError; }
     void SetIsByMaxError(bool value);
+    Q_PROPERTY(bool isByCount READ IsByCount WRITE SetIsByCount NOTIFY isByCountChanged)
     bool IsByCount() const { return !m_isByMaxError; }
     void SetIsByCount(bool value);
+    Q_PROPERTY(double customMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
+                   customMaxErrorPercentChanged)
     // The error goal in percent of the range.
     double CustomMaxErrorPercent() const { return m_customMaxErrorPercent; }
     void SetCustomMaxErrorPercent(double value);
+    Q_PROPERTY(int targetCount READ TargetCount WRITE SetTargetCount NOTIFY targetCountChanged)
     // The wanted number of control points; below 2 counts as 2.
     int TargetCount() const { return m_targetCount; }
     void SetTargetCount(int value);
+    Q_PROPERTY(bool isAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
+                   isAdvancedExpandedChanged)
     bool IsAdvancedExpanded() const { return m_isAdvancedExpanded; }
-    void SetIsAdvancedExpanded(bool value) { SetProperty(m_isAdvancedExpanded, value, {&SimplifyViewModel::isAdvancedExpandedChanged, u"IsAdvancedExpanded"}); }
+    void SetIsAdvancedExpanded(bool value)
+    {
+        SetProperty(m_isAdvancedExpanded, value,
+                    {&SimplifyViewModel::isAdvancedExpandedChanged, u"IsAdvancedExpanded"});
+    }
 
     // Blocks until the newest recomputation has finished and applies its result; returns at
     // once when nothing is pending.

@@ -129,7 +129,8 @@ void UndoHistory::Refresh()
 
 void UndoHistory::SetIsReplaying(bool value)
 {
-    SetProperty(m_isReplaying, value, {Change(u"UndoCommand"), Change(u"RedoCommand"), {&UndoHistory::isReplayingChanged, u"IsReplaying"}});
+    SetProperty(m_isReplaying, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                       {&UndoHistory::isReplayingChanged, u"IsReplaying"}});
 }
 
 Mvvm::DelegateCommand* UndoHistory::UndoCommand()

@@ -22,11 +22,6 @@ class UndoHistory : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each project owns its history.")
-    Q_PROPERTY(bool canUndo READ CanUndo NOTIFY canUndoChanged)
-    Q_PROPERTY(bool canRedo READ CanRedo NOTIFY canRedoChanged)
-    Q_PROPERTY(bool isReplaying READ IsReplaying NOTIFY isReplayingChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
 
 public:
     using ActionList = std::vector<std::shared_ptr<IUndoableAction>>;
@@ -65,10 +60,15 @@ public:
     void Clear();
     void Refresh();
 
+    Q_PROPERTY(bool canUndo READ CanUndo NOTIFY canUndoChanged)
     bool CanUndo() const { return m_canUndo; }
+    Q_PROPERTY(bool canRedo READ CanRedo NOTIFY canRedoChanged)
     bool CanRedo() const { return m_canRedo; }
+    Q_PROPERTY(bool isReplaying READ IsReplaying NOTIFY isReplayingChanged)
     bool IsReplaying() const { return m_isReplaying; }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
     Mvvm::DelegateCommand* UndoCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
     Mvvm::DelegateCommand* RedoCommand();
 
     // Last element: the next to undo (or redo).
