@@ -46,6 +46,11 @@ class QmlBindingTest : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef __SANITIZE_THREAD__
+        // The engine starts and stops its loader thread inside Qt, which is not instrumented, so
+        // ThreadSanitizer reports Qt's own hand-over as races.
+        GTEST_SKIP() << "QQmlEngine's own thread is not instrumented";
+#endif
         track->SetDataName("Pitch track");
         project->DataTracks().Add(track);
         tracks.ApplyProject(project);
