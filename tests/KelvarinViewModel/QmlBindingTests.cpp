@@ -56,13 +56,14 @@ protected:
         tracks.ApplyProject(project);
         canvas = tracks.CurveCoreViewModelList().At(0);
 
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+        engine = std::make_unique<QQmlEngine>();
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
             for (const QQmlError& warning : warnings) {
                 messages.append(warning.toString());
             }
         });
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine,
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine.get(),
                                 QUrl(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/ViewModelBindings.qml")));
         // Creating from a component that failed to load would crash inside Qt 6.4.
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
@@ -84,7 +85,8 @@ protected:
     std::shared_ptr<DataTrack> track = TrackOf(aggregator, 200);
     DataTracksViewModel tracks{aggregator};
     std::shared_ptr<CurveCoreViewModel> canvas;
-    QQmlEngine engine;
+    // Made in SetUp, so that a skipped test starts no engine thread.
+    std::unique_ptr<QQmlEngine> engine;
     QStringList messages;
     std::unique_ptr<QObject> view;
 };
