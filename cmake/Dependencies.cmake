@@ -1,8 +1,9 @@
 # Every dependency comes from a Debian package installed by scripts/setup.
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
+# Qml for the view models' QML module, which needs no GUI.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network Qml)
 if(KELVARIN_BUILD_APP)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 OpenGL LinguistTools)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Quick QuickControls2 OpenGL LinguistTools)
   qt_standard_project_setup()
 endif()
 

@@ -40,7 +40,7 @@ struct Setup {
     {
         Project = KelvarinTests::MakeProject(Events, Tracks, Minutes, 1);
         Path = Folder.filePath("Ride.KelvarinProject");
-        ProjectDataService::SaveProject(Service.BuildStorage(*Project, Project->ReferenceVideo()), Path, true);
+        Service.SaveProject(Service.BuildStorage(*Project, Project->ReferenceVideo()), Path, true);
     }
 
     QTemporaryDir Folder;
@@ -107,7 +107,7 @@ void BM_ProjectSave(benchmark::State& state)
     Setup& setup = Shared();
     const QString path = setup.Folder.filePath("Saved.KelvarinProject");
     for (auto _ : state) {
-        ProjectDataService::SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
+        setup.Service.SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
                                         true);
     }
 }

@@ -19,12 +19,14 @@ namespace {
 
 std::atomic<std::int64_t> g_current{0};
 std::atomic<std::int64_t> g_peak{0};
+std::atomic<std::int64_t> g_allocations{0};
 
 void Count(void* pointer)
 {
     if (pointer == nullptr) {
         return;
     }
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     const auto bytes = static_cast<std::int64_t>(malloc_usable_size(pointer));
     const std::int64_t now = g_current.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     std::int64_t peak = g_peak.load(std::memory_order_relaxed);
@@ -113,6 +115,11 @@ std::int64_t HeapPeakBytes()
 void ResetHeapPeak()
 {
     g_peak.store(g_current.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+std::int64_t HeapAllocations()
+{
+    return g_allocations.load(std::memory_order_relaxed);
 }
 
 } // namespace KelvarinBench

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
+Q_IMPORT_QML_PLUGIN(Kelvarin_ViewModelPlugin)
 
 int main(int argc, char** argv)
 {

@@ -38,7 +38,9 @@ CurveCoreViewModel::CurveCoreViewModel(TrackPtr dataTrack, Mvvm::EventAggregator
     }
     SubscribeTrack();
     m_loopSubscription = m_eventAggregator.GetEvent<OnPlaybackLoopChanged>().Subscribe(
-        this, [this](Project::ProjectViewModel*) { RaisePropertyChanged("LoopRange"); });
+        this, [this](Project::ProjectViewModel*) {
+            RaisePropertyChanged({&CurveCoreViewModel::loopRangeChanged, u"LoopRange"});
+        });
 }
 
 CurveCoreViewModel::~CurveCoreViewModel()
@@ -48,16 +50,24 @@ CurveCoreViewModel::~CurveCoreViewModel()
 
 void CurveCoreViewModel::SubscribeTrack()
 {
-    m_trackPropertyConnection = connect(m_dataTrack.get(), &DataTrack::PropertyChanged, this,
-                                        &CurveCoreViewModel::OnTrackPropertyChanged);
-    m_trackLengthConnection = connect(m_dataTrack.get(), &DataTrack::DataLengthChanged, this,
-                                      &CurveCoreViewModel::OnTrackDataLengthChanged);
+    const ::Kelvarin::DataTrack* track = m_dataTrack.get();
+    const auto raiseEditAreaLeft = [this] {
+        RaisePropertyChanged({&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"});
+    };
+    m_trackConnections = {{
+        connect(track, &DataTrack::editAreaStartChanged, this, raiseEditAreaLeft),
+        connect(track, &DataTrack::editAreaEndChanged, this, raiseEditAreaLeft),
+        connect(track, &DataTrack::editAreaLengthChanged, this,
+                [this] { RaisePropertyChanged({&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"}); }),
+        connect(track, &DataTrack::DataLengthChanged, this, &CurveCoreViewModel::OnTrackDataLengthChanged),
+    }};
 }
 
 void CurveCoreViewModel::UnsubscribeTrack()
 {
-    disconnect(m_trackPropertyConnection);
-    disconnect(m_trackLengthConnection);
+    for (const QMetaObject::Connection& connection : m_trackConnections) {
+        disconnect(connection);
+    }
 }
 
 void CurveCoreViewModel::Detach()
@@ -69,18 +79,9 @@ void CurveCoreViewModel::Detach()
     }
 }
 
-void CurveCoreViewModel::OnTrackPropertyChanged(const QString& propertyName)
-{
-    if (propertyName == QLatin1String("EditAreaStart") || propertyName == QLatin1String("EditAreaEnd")) {
-        RaisePropertyChanged("EditAreaLeft");
-    } else if (propertyName == QLatin1String("EditAreaLength")) {
-        RaisePropertyChanged("EditAreaWidth");
-    }
-}
-
 void CurveCoreViewModel::OnTrackDataLengthChanged()
 {
-    RaisePropertyChanged("ScaledDataLength");
+    RaisePropertyChanged({&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"});
     SetMaxHScrollValue();
 }
 
@@ -94,9 +95,12 @@ void CurveCoreViewModel::SetDataTrack(TrackPtr value)
     }
     UnsubscribeTrack();
     m_dataTrack = std::move(value);
-    RaisePropertyChanged({"LoopRange", "EditAreaLeft", "EditAreaWidth", "ScaledDataLength"});
+    RaisePropertyChanged({{&CurveCoreViewModel::loopRangeChanged, u"LoopRange"},
+                          {&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"},
+                          {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"},
+                          {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}});
     SubscribeTrack();
-    RaisePropertyChanged("DataTrack");
+    RaisePropertyChanged({&CurveCoreViewModel::dataTrackChanged, u"DataTrack"});
     // A limit computed for the previous track would hold the scroll offset the editor is about
     // to apply for this one.
     SetMaxHScrollValue();
@@ -104,12 +108,12 @@ void CurveCoreViewModel::SetDataTrack(TrackPtr value)
 
 void CurveCoreViewModel::SetOverlayTracks(TrackList value)
 {
-    SetProperty(m_overlayTracks, std::move(value), "OverlayTracks");
+    SetProperty(m_overlayTracks, std::move(value), {&CurveCoreViewModel::overlayTracksChanged, u"OverlayTracks"});
 }
 
 void CurveCoreViewModel::SetWidth(double value)
 {
-    if (!SetProperty(m_width, value, "Width")) {
+    if (!SetProperty(m_width, value, {&CurveCoreViewModel::widthChanged, u"Width"})) {
         return;
     }
     SetMaxHScrollValue();
@@ -121,7 +125,7 @@ void CurveCoreViewModel::SetWidth(double value)
 
 void CurveCoreViewModel::SetHeight(double value)
 {
-    if (SetProperty(m_height, value, "Height") && m_autoScalePending) {
+    if (SetProperty(m_height, value, {&CurveCoreViewModel::heightChanged, u"Height"}) && m_autoScalePending) {
         AutoSetScaleY();
     }
 }
@@ -134,14 +138,17 @@ void CurveCoreViewModel::SetScaleX(double value)
     if (std::abs(value - m_scaleX) <= ChangeThreshold) {
         return;
     }
-    if (SetProperty(m_scaleX, value, {"EditAreaLeft", "EditAreaWidth", "ScaleX", "ScaledDataLength"})) {
+    if (SetProperty(m_scaleX, value, {{&CurveCoreViewModel::editAreaLeftChanged, u"EditAreaLeft"},
+                                      {&CurveCoreViewModel::editAreaWidthChanged, u"EditAreaWidth"},
+                                      {&CurveCoreViewModel::scaleXChanged, u"ScaleX"},
+                                      {&CurveCoreViewModel::scaledDataLengthChanged, u"ScaledDataLength"}})) {
         SetMaxHScrollValue();
     }
 }
 
 void CurveCoreViewModel::SetScaleY(double value)
 {
-    SetProperty(m_scaleY, value, "ScaleY");
+    SetProperty(m_scaleY, value, {&CurveCoreViewModel::scaleYChanged, u"ScaleY"});
 }
 
 void CurveCoreViewModel::SetHScrollValue(double value)
@@ -152,7 +159,7 @@ void CurveCoreViewModel::SetHScrollValue(double value)
     if (value < -m_maxHScrollValue) {
         value = -m_maxHScrollValue;
     }
-    SetProperty(m_hScrollValue, value, "HScrollValue");
+    SetProperty(m_hScrollValue, value, {&CurveCoreViewModel::hScrollValueChanged, u"HScrollValue"});
 }
 
 void CurveCoreViewModel::SetMaxHScrollValue(double value)
@@ -164,7 +171,7 @@ void CurveCoreViewModel::SetMaxHScrollValue(double value)
         SetHScrollValue(-value);
     }
     m_maxHScrollValue = value;
-    RaisePropertyChanged("MaxHScrollValue");
+    RaisePropertyChanged({&CurveCoreViewModel::maxHScrollValueChanged, u"MaxHScrollValue"});
 }
 
 void CurveCoreViewModel::SetMaxHScrollValue()

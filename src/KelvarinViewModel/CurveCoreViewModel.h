@@ -11,7 +11,9 @@
 
 #include <QMetaObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,21 +28,8 @@ class EventAggregator;
 
 class CurveCoreViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::DataTrack* DataTrack READ DataTrackObject NOTIFY DataTrackChanged)
-    Q_PROPERTY(double Width READ Width WRITE SetWidth NOTIFY WidthChanged)
-    Q_PROPERTY(double Height READ Height WRITE SetHeight NOTIFY HeightChanged)
-    Q_PROPERTY(double ScaleX READ ScaleX WRITE SetScaleX NOTIFY ScaleXChanged)
-    Q_PROPERTY(double ScaleY READ ScaleY WRITE SetScaleY NOTIFY ScaleYChanged)
-    Q_PROPERTY(double HScrollValue READ HScrollValue WRITE SetHScrollValue NOTIFY HScrollValueChanged)
-    Q_PROPERTY(double MaxHScrollValue READ MaxHScrollValue WRITE SetMaxHScrollValue NOTIFY MaxHScrollValueChanged)
-    Q_PROPERTY(double ReserveHScrollValue READ ReserveHScrollValue WRITE SetReserveHScrollValue NOTIFY ReserveHScrollValueChanged)
-    Q_PROPERTY(bool NeedSetHScrollValue READ NeedSetHScrollValue WRITE SetNeedSetHScrollValue NOTIFY NeedSetHScrollValueChanged)
-    Q_PROPERTY(bool IsManualSeeking READ IsManualSeeking NOTIFY IsManualSeekingChanged)
-    Q_PROPERTY(double ScaledDataLength READ ScaledDataLength NOTIFY ScaledDataLengthChanged)
-    Q_PROPERTY(double EditAreaLeft READ EditAreaLeft NOTIFY EditAreaLeftChanged)
-    Q_PROPERTY(double EditAreaWidth READ EditAreaWidth NOTIFY EditAreaWidthChanged)
-    // A point (start, end) in seconds, or an invalid value while no loop is active.
-    Q_PROPERTY(QVariant LoopRange READ LoopRangeValue NOTIFY LoopRangeChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by DataTracksViewModel, one for each track.")
 
 public:
     using TrackPtr = std::shared_ptr<::Kelvarin::DataTrack>;
@@ -54,66 +43,96 @@ public:
     ~CurveCoreViewModel() override;
 
     const TrackPtr& DataTrack() const { return m_dataTrack; }
+    Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrackObject NOTIFY dataTrackChanged)
     ::Kelvarin::DataTrack* DataTrackObject() const { return m_dataTrack.get(); }
     // Throws ArgumentNullException naming "value" for a null track. Also recomputes the scroll
     // limit for the new track's length.
     void SetDataTrack(TrackPtr value);
 
-    // Compared by identity. Raised by name only (PropertyChanged).
+    // Compared by identity; no QML property (overlayTracksChanged).
     const TrackList& OverlayTracks() const { return m_overlayTracks; }
     void SetOverlayTracks(TrackList value);
 
+    Q_PROPERTY(double width READ Width WRITE SetWidth NOTIFY widthChanged)
     double Width() const { return m_width; }
     void SetWidth(double value);
+    Q_PROPERTY(double height READ Height WRITE SetHeight NOTIFY heightChanged)
     double Height() const { return m_height; }
     void SetHeight(double value);
+    Q_PROPERTY(double scaleX READ ScaleX WRITE SetScaleX NOTIFY scaleXChanged)
     double ScaleX() const { return m_scaleX; }
     // Values above MaxScaleX are capped; changes of 1e-4 or less are ignored.
     void SetScaleX(double value);
+    Q_PROPERTY(double scaleY READ ScaleY WRITE SetScaleY NOTIFY scaleYChanged)
     double ScaleY() const { return m_scaleY; }
     void SetScaleY(double value);
+    Q_PROPERTY(double hScrollValue READ HScrollValue WRITE SetHScrollValue NOTIFY hScrollValueChanged)
     double HScrollValue() const { return m_hScrollValue; }
     // Changes below 1e-4 are ignored; never below −MaxHScrollValue, no upper bound.
     void SetHScrollValue(double value);
+    Q_PROPERTY(double maxHScrollValue READ MaxHScrollValue WRITE SetMaxHScrollValue NOTIFY maxHScrollValueChanged)
     double MaxHScrollValue() const { return m_maxHScrollValue; }
     void SetMaxHScrollValue(double value);
+    Q_PROPERTY(double reserveHScrollValue READ ReserveHScrollValue WRITE SetReserveHScrollValue NOTIFY
+                   reserveHScrollValueChanged)
     double ReserveHScrollValue() const { return m_reserveHScrollValue; }
-    void SetReserveHScrollValue(double value) { SetProperty(m_reserveHScrollValue, value, "ReserveHScrollValue"); }
+    void SetReserveHScrollValue(double value)
+    {
+        SetProperty(m_reserveHScrollValue, value,
+                    {&CurveCoreViewModel::reserveHScrollValueChanged, u"ReserveHScrollValue"});
+    }
+    Q_PROPERTY(bool needSetHScrollValue READ NeedSetHScrollValue WRITE SetNeedSetHScrollValue NOTIFY
+                   needSetHScrollValueChanged)
     // While set, the next width change applies ReserveHScrollValue.
     bool NeedSetHScrollValue() const { return m_needSetHScrollValue; }
-    void SetNeedSetHScrollValue(bool value) { SetProperty(m_needSetHScrollValue, value, "NeedSetHScrollValue"); }
+    void SetNeedSetHScrollValue(bool value)
+    {
+        SetProperty(m_needSetHScrollValue, value,
+                    {&CurveCoreViewModel::needSetHScrollValueChanged, u"NeedSetHScrollValue"});
+    }
+    Q_PROPERTY(bool isManualSeeking READ IsManualSeeking NOTIFY isManualSeekingChanged)
     // True only while a seek started from this canvas is carried out.
     bool IsManualSeeking() const { return m_isManualSeeking; }
 
+    Q_PROPERTY(double scaledDataLength READ ScaledDataLength NOTIFY scaledDataLengthChanged)
     // The whole curve's width in pixels.
     double ScaledDataLength() const;
+    Q_PROPERTY(double editAreaLeft READ EditAreaLeft NOTIFY editAreaLeftChanged)
     // The selection in curve pixels, before the scroll offset; at least one pixel wide.
     double EditAreaLeft() const;
+    Q_PROPERTY(double editAreaWidth READ EditAreaWidth NOTIFY editAreaWidthChanged)
     double EditAreaWidth() const;
     // (LoopStartSec, LoopEndSec) of the track's project while its loop is active.
     std::optional<std::pair<double, double>> LoopRange() const;
+    // A point (start, end) in seconds, or an invalid value while no loop is active.
+    Q_PROPERTY(QVariant loopRange READ LoopRangeValue NOTIFY loopRangeChanged)
     QVariant LoopRangeValue() const;
 
     // One wheel step: 50 pixels per unit, kept within [−MaxHScrollValue, 0].
-    Q_INVOKABLE void HScrollAdd(double delta);
+    void HScrollAdd(double delta);
+    Q_INVOKABLE void hScrollAdd(double delta) { HScrollAdd(delta); }
     // One zoom step: 0.2 per unit, within [MinZoomScaleX, MaxScaleX]; nothing while a point of
     // the track is being dragged.
-    Q_INVOKABLE void ScaleXAdd(double delta);
+    void ScaleXAdd(double delta);
+    Q_INVOKABLE void scaleXAdd(double delta) { ScaleXAdd(delta); }
     // Fits the track's larger limit into 1/1.2 of the half height (at least 0.1 pixel per
     // unit). Waits for a height when there is none. When the limits give no finite scale (both
     // 0, or not numbers), keeps the current scale, or 1 when that is not finite either.
-    Q_INVOKABLE void AutoSetScaleY();
+    void AutoSetScaleY();
+    Q_INVOKABLE void autoSetScaleY() { AutoSetScaleY(); }
     // MaxHScrollValue = max(0, ScaledDataLength − Width).
     void SetMaxHScrollValue();
     // Scrolls the view to start at the time line when the time line is at or beyond its right
     // edge; a time line left of the view does not scroll it.
     void ScrollToTimeLineIfOutOfView(double seconds);
     // Seeks to the sample under canvas x, when the track allows seeking.
-    Q_INVOKABLE void TryManualSeekTimePos(double x);
+    void TryManualSeekTimePos(double x);
+    Q_INVOKABLE void tryManualSeekTimePos(double x) { TryManualSeekTimePos(x); }
     // Moves the track's time and start time to `seconds` and tells everyone through
     // OnManualSeekTimePos, when the track allows seeking. A failure is reported to the
     // exception handler, not thrown.
-    Q_INVOKABLE void SeekTo(double seconds);
+    void SeekTo(double seconds);
+    Q_INVOKABLE void seekTo(double seconds) { SeekTo(seconds); }
     // Ends every subscription; the object is not used afterwards.
     void Detach();
 
@@ -121,33 +140,35 @@ public:
     static std::int32_t SampleIndexAt(double x, double hScrollValue, double scaleX);
 
 signals:
-    void DataTrackChanged();
-    void WidthChanged();
-    void HeightChanged();
-    void ScaleXChanged();
-    void ScaleYChanged();
-    void HScrollValueChanged();
-    void MaxHScrollValueChanged();
-    void ReserveHScrollValueChanged();
-    void NeedSetHScrollValueChanged();
-    void IsManualSeekingChanged();
-    void ScaledDataLengthChanged();
-    void EditAreaLeftChanged();
-    void EditAreaWidthChanged();
-    void LoopRangeChanged();
+    void dataTrackChanged();
+    void widthChanged();
+    void heightChanged();
+    void scaleXChanged();
+    void scaleYChanged();
+    void hScrollValueChanged();
+    void maxHScrollValueChanged();
+    void reserveHScrollValueChanged();
+    void needSetHScrollValueChanged();
+    void isManualSeekingChanged();
+    void scaledDataLengthChanged();
+    void editAreaLeftChanged();
+    void editAreaWidthChanged();
+    void loopRangeChanged();
+    void overlayTracksChanged();
 
 private:
     void SubscribeTrack();
     void UnsubscribeTrack();
-    void OnTrackPropertyChanged(const QString& propertyName);
     void OnTrackDataLengthChanged();
-    void SetIsManualSeeking(bool value) { SetProperty(m_isManualSeeking, value, "IsManualSeeking"); }
+    void SetIsManualSeeking(bool value)
+    {
+        SetProperty(m_isManualSeeking, value, {&CurveCoreViewModel::isManualSeekingChanged, u"IsManualSeeking"});
+    }
 
     Mvvm::EventAggregator& m_eventAggregator;
     std::optional<std::uint64_t> m_loopSubscription;
     TrackPtr m_dataTrack;
-    QMetaObject::Connection m_trackPropertyConnection;
-    QMetaObject::Connection m_trackLengthConnection;
+    std::array<QMetaObject::Connection, 4> m_trackConnections;
     TrackList m_overlayTracks;
     double m_width = 0;
     double m_height = 0;

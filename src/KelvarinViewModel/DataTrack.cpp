@@ -91,7 +91,9 @@ void DataTrack::SetPoints(std::vector<RPoint> points)
     const Lock lock(m_syncRoot);
     m_points = std::move(points);
     ForgetInterpolation();
-    RaisePropertyChanged({"DataLength", "UndoCommand", "RedoCommand", "SelectedPoints", "Points"});
+    RaisePropertyChanged({{&DataTrack::dataLengthChanged, u"DataLength"}, Change(u"UndoCommand"),
+                          Change(u"RedoCommand"), {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                          {&DataTrack::pointsChanged, u"Points"}});
 }
 
 void DataTrack::SetControlPoints(ControlPointList points)
@@ -101,14 +103,16 @@ void DataTrack::SetControlPoints(ControlPointList points)
     }
     const Lock lock(m_syncRoot);
     m_controlPoints = std::move(points);
-    RaisePropertyChanged({"HasBezierHandles", "UndoCommand", "RedoCommand", "SelectedControlPoints", "ControlPoints"});
+    RaisePropertyChanged({{&DataTrack::hasBezierHandlesChanged, u"HasBezierHandles"}, Change(u"UndoCommand"),
+                          Change(u"RedoCommand"), {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                          {&DataTrack::controlPointsChanged, u"ControlPoints"}});
 }
 
 void DataTrack::SetRefPoints(std::vector<RPoint> points)
 {
     const Lock lock(m_syncRoot);
     m_refPoints = std::move(points);
-    RaisePropertyChanged("RefPoints");
+    RaisePropertyChanged({&DataTrack::refPointsChanged, u"RefPoints"});
 }
 
 DataTrack::WarningRangeList DataTrack::WarningRanges() const
@@ -133,7 +137,7 @@ void DataTrack::SetWarningRanges(WarningRangeList ranges)
     // track also ends, so the guard tells there whether the track still lives.
     KelvarinViewModel::CurrentPlatform::PostToUIThread([self = QPointer<DataTrack>(this)] {
         if (self) {
-            self->RaisePropertyChanged("WarningRanges");
+            self->RaisePropertyChanged({&DataTrack::warningRangesChanged, u"WarningRanges"});
         }
     });
 }
@@ -141,7 +145,7 @@ void DataTrack::SetWarningRanges(WarningRangeList ranges)
 void DataTrack::SetParentProject(Project::ProjectViewModel* project, Undo::UndoHistory* history)
 {
     m_history = history;
-    SetProperty(m_parentProject, project, "ParentProject");
+    SetProperty(m_parentProject, project, {&DataTrack::parentProjectChanged, u"ParentProject"});
 }
 
 Project::ProjectViewModel* DataTrack::ParentProject() const
@@ -159,18 +163,22 @@ Undo::UndoHistory* DataTrack::History() const
 void DataTrack::SetMaximum(double value)
 {
     const Lock lock(m_syncRoot);
-    SetProperty(m_maximum, value, {"UndoCommand", "RedoCommand", "Maximum"});
+    SetProperty(m_maximum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                   {&DataTrack::maximumChanged, u"Maximum"}});
 }
 
 void DataTrack::SetMinimum(double value)
 {
     const Lock lock(m_syncRoot);
-    SetProperty(m_minimum, value, {"UndoCommand", "RedoCommand", "Minimum"});
+    SetProperty(m_minimum, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                   {&DataTrack::minimumChanged, u"Minimum"}});
 }
 
 void DataTrack::SetIsReadonly(bool value)
 {
-    SetProperty(m_isReadonly, value, {"IsThumbVisible", "IsEditAreaVisible", "IsReadonly"});
+    SetProperty(m_isReadonly, value, {{&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"},
+                                      {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"},
+                                      {&DataTrack::isReadonlyChanged, u"IsReadonly"}});
 }
 
 void DataTrack::SetFunction(Functions value)
@@ -180,8 +188,13 @@ void DataTrack::SetFunction(Functions value)
     }
     const Lock lock(m_syncRoot);
     SetProperty(m_function, value,
-                {"FunctionString", "FunctionDisplayName", "DataType", "DataTypeName", "UndoCommand", "RedoCommand",
-                 "CanChangeToDirectMode", "CanSwitchToControlPoints", "Function"});
+                {{&DataTrack::functionStringChanged, u"FunctionString"},
+                 {&DataTrack::functionDisplayNameChanged, u"FunctionDisplayName"},
+                 {&DataTrack::dataTypeChanged, u"DataType"}, {&DataTrack::dataTypeNameChanged, u"DataTypeName"},
+                 Change(u"UndoCommand"), Change(u"RedoCommand"),
+                 {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"},
+                 {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"},
+                 {&DataTrack::functionChanged, u"Function"}});
 }
 
 QString DataTrack::FunctionString() const
@@ -232,8 +245,12 @@ void DataTrack::SetEditMode(EditModes value)
     {
         const Lock lock(m_syncRoot);
         changed = SetProperty(m_editMode, value,
-                              {"EditModeName", "UndoCommand", "RedoCommand", "CanChangeToDirectMode",
-                               "CanSwitchToControlPoints", "IsThumbVisible", "EditMode"});
+                              {{&DataTrack::editModeNameChanged, u"EditModeName"}, Change(u"UndoCommand"),
+                               Change(u"RedoCommand"),
+                               {&DataTrack::canChangeToDirectModeChanged, u"CanChangeToDirectMode"},
+                               {&DataTrack::canSwitchToControlPointsChanged, u"CanSwitchToControlPoints"},
+                               {&DataTrack::isThumbVisibleChanged, u"IsThumbVisible"},
+                               {&DataTrack::editModeChanged, u"EditMode"}});
         ForgetInterpolation();
     }
     if (changed && value == EditModes::Direct) {
@@ -267,7 +284,8 @@ void DataTrack::SetInvertY(bool value)
 {
     {
         const Lock lock(m_syncRoot);
-        if (!SetProperty(m_invertY, value, {"UndoCommand", "RedoCommand", "InvertY"})) {
+        if (!SetProperty(m_invertY, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                            {&DataTrack::invertYChanged, u"InvertY"}})) {
             return;
         }
         for (const auto& point : m_controlPoints) {
@@ -294,18 +312,28 @@ void DataTrack::SetInvertY(bool value)
 void DataTrack::SetEditAreaState(int value)
 {
     SetProperty(m_editAreaState, value,
-                {"SelectedPoints", "SelectedControlPoints", "EditAreaState", "IsSelectingEditArea", "IsEditAreaSelected",
-                 "IsEditAreaVisible"});
+                {{&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                 {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                 {&DataTrack::editAreaStateChanged, u"EditAreaState"},
+                 {&DataTrack::isSelectingEditAreaChanged, u"IsSelectingEditArea"},
+                 {&DataTrack::isEditAreaSelectedChanged, u"IsEditAreaSelected"},
+                 {&DataTrack::isEditAreaVisibleChanged, u"IsEditAreaVisible"}});
 }
 
 void DataTrack::SetEditAreaStart(int value)
 {
-    SetProperty(m_editAreaStart, value, {"EditAreaLength", "SelectedPoints", "SelectedControlPoints", "EditAreaStart"});
+    SetProperty(m_editAreaStart, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"},
+                                         {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                                         {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                                         {&DataTrack::editAreaStartChanged, u"EditAreaStart"}});
 }
 
 void DataTrack::SetEditAreaEnd(int value)
 {
-    SetProperty(m_editAreaEnd, value, {"EditAreaLength", "SelectedPoints", "SelectedControlPoints", "EditAreaEnd"});
+    SetProperty(m_editAreaEnd, value, {{&DataTrack::editAreaLengthChanged, u"EditAreaLength"},
+                                       {&DataTrack::selectedPointsChanged, u"SelectedPoints"},
+                                       {&DataTrack::selectedControlPointsChanged, u"SelectedControlPoints"},
+                                       {&DataTrack::editAreaEndChanged, u"EditAreaEnd"}});
 }
 
 void DataTrack::ResetEditArea()
@@ -356,7 +384,7 @@ void DataTrack::RaiseDataChanged()
 void DataTrack::RaiseDataLengthChanged()
 {
     emit DataLengthChanged();
-    RaisePropertyChanged("DataLength");
+    RaisePropertyChanged({&DataTrack::dataLengthChanged, u"DataLength"});
 }
 
 void DataTrack::RaisePointsLoaded()
@@ -398,7 +426,7 @@ void DataTrack::LoadControlPoints(ControlPointList points)
     LoadPointsByControlPoints();
     ClearSnapshot();
     NewSnapshot();
-    RaisePropertyChanged("IsEditAreaSelected");
+    RaisePropertyChanged({&DataTrack::isEditAreaSelectedChanged, u"IsEditAreaSelected"});
     RaisePointsLoaded();
 }
 
@@ -713,7 +741,8 @@ void DataTrack::SwitchToControlPoints(std::span<const RPoint> points)
 
 void DataTrack::SetCurrentSnapshotIndex(int value)
 {
-    SetProperty(m_currentSnapshotIndex, value, {"UndoCommand", "RedoCommand", "CurrentSnapshotIndex"});
+    SetProperty(m_currentSnapshotIndex, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                                {&DataTrack::currentSnapshotIndexChanged, u"CurrentSnapshotIndex"}});
 }
 
 void DataTrack::NewSnapshot()
@@ -829,7 +858,7 @@ void DataTrack::RestoreInvertY(const Snapshot& snapshot)
         const Lock lock(m_syncRoot);
         m_invertY = snapshot.InvertY();
     }
-    RaisePropertyChanged("InvertY");
+    RaisePropertyChanged({&DataTrack::invertYChanged, u"InvertY"});
 }
 
 void DataTrack::ClearSnapshot()
@@ -857,7 +886,7 @@ Mvvm::DelegateCommand* DataTrack::UndoCommand()
     return m_undoCommand.Get([this] {
         auto command = std::make_unique<Mvvm::DelegateCommand>([this](const QVariant&) { Undo(); },
                                                                [this](const QVariant&) { return m_currentSnapshotIndex > 0; });
-        command->ObservesProperty(this, "CurrentSnapshotIndex");
+        command->ObservesProperty(this, &DataTrack::currentSnapshotIndexChanged);
         return command;
     });
 }
@@ -868,7 +897,7 @@ Mvvm::DelegateCommand* DataTrack::RedoCommand()
         auto command = std::make_unique<Mvvm::DelegateCommand>(
             [this](const QVariant&) { Redo(); },
             [this](const QVariant&) { return m_currentSnapshotIndex < SnapshotCount() - 1; });
-        command->ObservesProperty(this, "CurrentSnapshotIndex");
+        command->ObservesProperty(this, &DataTrack::currentSnapshotIndexChanged);
         return command;
     });
 }

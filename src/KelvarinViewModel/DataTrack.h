@@ -34,6 +34,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <functional>
@@ -57,42 +58,9 @@ class UndoHistory;
 
 class DataTrack : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString DataName READ DataName WRITE SetDataName NOTIFY DataNameChanged)
-    Q_PROPERTY(QString Description READ Description WRITE SetDescription NOTIFY DescriptionChanged)
-    Q_PROPERTY(int ID READ ID WRITE SetID NOTIFY IDChanged)
-    Q_PROPERTY(bool IsEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY IsEnabledChanged)
-    Q_PROPERTY(bool IsReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY IsReadonlyChanged)
-    Q_PROPERTY(bool IsDragging READ IsDragging WRITE SetIsDragging NOTIFY IsDraggingChanged)
-    Q_PROPERTY(bool CanManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY CanManualSeekingChanged)
-    Q_PROPERTY(double StartTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY StartTimePosInSecondChanged)
-    Q_PROPERTY(double RectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY RectangleStartTimePosXChanged)
-    Q_PROPERTY(double TimePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY TimePosInSecondChanged)
-    Q_PROPERTY(double RectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY RectangleCurrentTimePosXChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::Functions Function READ Function NOTIFY FunctionChanged)
-    Q_PROPERTY(QString FunctionString READ FunctionString NOTIFY FunctionStringChanged)
-    Q_PROPERTY(QString FunctionDisplayName READ FunctionDisplayName NOTIFY FunctionDisplayNameChanged)
-    Q_PROPERTY(Kelvarin::DataTypes DataType READ DataType NOTIFY DataTypeChanged)
-    Q_PROPERTY(QString DataTypeName READ DataTypeName NOTIFY DataTypeNameChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::EditModes EditMode READ EditMode NOTIFY EditModeChanged)
-    Q_PROPERTY(QString EditModeName READ EditModeName NOTIFY EditModeNameChanged)
-    Q_PROPERTY(bool CanChangeToDirectMode READ CanChangeToDirectMode NOTIFY CanChangeToDirectModeChanged)
-    Q_PROPERTY(bool CanSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY CanSwitchToControlPointsChanged)
-    Q_PROPERTY(bool HasBezierHandles READ HasBezierHandles NOTIFY HasBezierHandlesChanged)
-    Q_PROPERTY(bool IsThumbVisible READ IsThumbVisible NOTIFY IsThumbVisibleChanged)
-    Q_PROPERTY(bool InvertY READ InvertY WRITE SetInvertY NOTIFY InvertYChanged)
-    Q_PROPERTY(int EditAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY EditAreaStateChanged)
-    Q_PROPERTY(int EditAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY EditAreaStartChanged)
-    Q_PROPERTY(int EditAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY EditAreaEndChanged)
-    Q_PROPERTY(int EditAreaLength READ EditAreaLength NOTIFY EditAreaLengthChanged)
-    Q_PROPERTY(bool IsSelectingEditArea READ IsSelectingEditArea NOTIFY IsSelectingEditAreaChanged)
-    Q_PROPERTY(bool IsEditAreaSelected READ IsEditAreaSelected NOTIFY IsEditAreaSelectedChanged)
-    Q_PROPERTY(bool IsEditAreaVisible READ IsEditAreaVisible NOTIFY IsEditAreaVisibleChanged)
-    Q_PROPERTY(int DataLength READ DataLength NOTIFY DataLengthPropertyChanged)
-    Q_PROPERTY(int CurrentSnapshotIndex READ CurrentSnapshotIndex NOTIFY CurrentSnapshotIndexChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* UndoCommand READ UndoCommand NOTIFY UndoCommandChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* RedoCommand READ RedoCommand NOTIFY RedoCommandChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Tracks are made by loading or editing a project.")
+    Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -154,6 +122,7 @@ public:
     WarningRangeList WarningRanges() const;
     void SetWarningRanges(WarningRangeList ranges);
 
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* parentProject READ ParentProject NOTIFY parentProjectChanged)
     // --- Owner --------------------------------------------------------------------------
     // Null once the project is gone.
     Project::ProjectViewModel* ParentProject() const;
@@ -162,73 +131,132 @@ public:
     void SetParentProject(Project::ProjectViewModel* project, Undo::UndoHistory* history);
     Undo::UndoHistory* History() const;
 
+    Q_PROPERTY(QString dataName READ DataName WRITE SetDataName NOTIFY dataNameChanged)
     // --- Properties ---------------------------------------------------------------------
     QString DataName() const { return m_dataName; }
-    void SetDataName(const QString& value) { SetProperty(m_dataName, value, "DataName"); }
+    void SetDataName(const QString& value)
+    {
+        SetProperty(m_dataName, value, {&DataTrack::dataNameChanged, u"DataName"});
+    }
+    Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY descriptionChanged)
     QString Description() const { return m_description; }
-    void SetDescription(const QString& value) { SetProperty(m_description, value, "Description"); }
+    void SetDescription(const QString& value)
+    {
+        SetProperty(m_description, value, {&DataTrack::descriptionChanged, u"Description"});
+    }
+    Q_PROPERTY(int id READ ID WRITE SetID NOTIFY idChanged)
     int ID() const { return m_id; }
-    void SetID(int value) { SetProperty(m_id, value, "ID"); }
+    void SetID(int value) { SetProperty(m_id, value, {&DataTrack::idChanged, u"ID"}); }
+    Q_PROPERTY(bool isEnabled READ IsEnabled WRITE SetIsEnabled NOTIFY isEnabledChanged)
     bool IsEnabled() const { return m_isEnabled; }
-    void SetIsEnabled(bool value) { SetProperty(m_isEnabled, value, "IsEnabled"); }
+    void SetIsEnabled(bool value) { SetProperty(m_isEnabled, value, {&DataTrack::isEnabledChanged, u"IsEnabled"}); }
+    Q_PROPERTY(bool isDragging READ IsDragging WRITE SetIsDragging NOTIFY isDraggingChanged)
     bool IsDragging() const { return m_isDragging; }
-    void SetIsDragging(bool value) { SetProperty(m_isDragging, value, "IsDragging"); }
+    void SetIsDragging(bool value) { SetProperty(m_isDragging, value, {&DataTrack::isDraggingChanged, u"IsDragging"}); }
+    Q_PROPERTY(bool canManualSeeking READ CanManualSeeking WRITE SetCanManualSeeking NOTIFY canManualSeekingChanged)
     bool CanManualSeeking() const { return m_canManualSeeking; }
-    void SetCanManualSeeking(bool value) { SetProperty(m_canManualSeeking, value, "CanManualSeeking"); }
+    void SetCanManualSeeking(bool value)
+    {
+        SetProperty(m_canManualSeeking, value, {&DataTrack::canManualSeekingChanged, u"CanManualSeeking"});
+    }
+    Q_PROPERTY(double startTimePosInSecond READ StartTimePosInSecond WRITE SetStartTimePosInSecond NOTIFY
+                   startTimePosInSecondChanged)
     double StartTimePosInSecond() const { return m_startTimePosInSecond; }
-    void SetStartTimePosInSecond(double value) { SetProperty(m_startTimePosInSecond, value, "StartTimePosInSecond"); }
+    void SetStartTimePosInSecond(double value)
+    {
+        SetProperty(m_startTimePosInSecond, value, {&DataTrack::startTimePosInSecondChanged, u"StartTimePosInSecond"});
+    }
+    Q_PROPERTY(double rectangleStartTimePosX READ RectangleStartTimePosX WRITE SetRectangleStartTimePosX NOTIFY
+                   rectangleStartTimePosXChanged)
     double RectangleStartTimePosX() const { return m_rectangleStartTimePosX; }
-    void SetRectangleStartTimePosX(double value) { SetProperty(m_rectangleStartTimePosX, value, "RectangleStartTimePosX"); }
+    void SetRectangleStartTimePosX(double value)
+    {
+        SetProperty(m_rectangleStartTimePosX, value,
+                    {&DataTrack::rectangleStartTimePosXChanged, u"RectangleStartTimePosX"});
+    }
+    Q_PROPERTY(double timePosInSecond READ TimePosInSecond WRITE SetTimePosInSecond NOTIFY timePosInSecondChanged)
     double TimePosInSecond() const { return m_timePosInSecond; }
-    void SetTimePosInSecond(double value) { SetProperty(m_timePosInSecond, value, "TimePosInSecond"); }
+    void SetTimePosInSecond(double value)
+    {
+        SetProperty(m_timePosInSecond, value, {&DataTrack::timePosInSecondChanged, u"TimePosInSecond"});
+    }
+    Q_PROPERTY(double rectangleCurrentTimePosX READ RectangleCurrentTimePosX WRITE SetRectangleCurrentTimePosX NOTIFY
+                   rectangleCurrentTimePosXChanged)
     double RectangleCurrentTimePosX() const { return m_rectangleCurrentTimePosX; }
-    void SetRectangleCurrentTimePosX(double value) { SetProperty(m_rectangleCurrentTimePosX, value, "RectangleCurrentTimePosX"); }
+    void SetRectangleCurrentTimePosX(double value)
+    {
+        SetProperty(m_rectangleCurrentTimePosX, value,
+                    {&DataTrack::rectangleCurrentTimePosXChanged, u"RectangleCurrentTimePosX"});
+    }
 
+    Q_PROPERTY(double maximum READ Maximum WRITE SetMaximum NOTIFY maximumChanged)
     double Maximum() const { return m_maximum; }
     // Existing samples are not clamped again until the next interpolation.
     void SetMaximum(double value);
+    Q_PROPERTY(double minimum READ Minimum WRITE SetMinimum NOTIFY minimumChanged)
     double Minimum() const { return m_minimum; }
     void SetMinimum(double value);
+    Q_PROPERTY(bool isReadonly READ IsReadonly WRITE SetIsReadonly NOTIFY isReadonlyChanged)
     bool IsReadonly() const { return m_isReadonly; }
     void SetIsReadonly(bool value);
 
+    Q_PROPERTY(Caldrevo::Core::Script::FunctionsEnum::Functions function READ Function NOTIFY functionChanged)
     Functions Function() const { return m_function; }
     void SetFunction(Functions value);
+    Q_PROPERTY(QString functionString READ FunctionString NOTIFY functionStringChanged)
     QString FunctionString() const;
+    Q_PROPERTY(QString functionDisplayName READ FunctionDisplayName NOTIFY functionDisplayNameChanged)
     QString FunctionDisplayName() const;
+    Q_PROPERTY(Kelvarin::DataTypesEnum::DataTypes dataType READ DataType NOTIFY dataTypeChanged)
     DataTypes DataType() const { return IsExternalIOTrack() ? DataTypes::Bool : DataTypes::Float; }
+    Q_PROPERTY(QString dataTypeName READ DataTypeName NOTIFY dataTypeNameChanged)
     QString DataTypeName() const;
     bool IsExternalIOTrack() const;
 
+    Q_PROPERTY(Caldrevo::Core::Script::EditModesEnum::EditModes editMode READ EditMode NOTIFY editModeChanged)
     EditModes EditMode() const { return m_editMode; }
     // Entering Direct drops the control points. Throws ArgumentOutOfRangeException for a value
     // outside the enumeration, so that no mode without a name is ever stored.
     void SetEditMode(EditModes value);
+    Q_PROPERTY(QString editModeName READ EditModeName NOTIFY editModeNameChanged)
     QString EditModeName() const;
+    Q_PROPERTY(bool canChangeToDirectMode READ CanChangeToDirectMode NOTIFY canChangeToDirectModeChanged)
     bool CanChangeToDirectMode() const;
+    Q_PROPERTY(bool canSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY canSwitchToControlPointsChanged)
     bool CanSwitchToControlPoints() const;
+    Q_PROPERTY(bool hasBezierHandles READ HasBezierHandles NOTIFY hasBezierHandlesChanged)
     bool HasBezierHandles() const;
+    Q_PROPERTY(bool isThumbVisible READ IsThumbVisible NOTIFY isThumbVisibleChanged)
     bool IsThumbVisible() const { return !m_isReadonly && m_editMode == EditModes::Direct; }
 
+    Q_PROPERTY(bool invertY READ InvertY WRITE SetInvertY NOTIFY invertYChanged)
     bool InvertY() const { return m_invertY; }
     // Negates every control point (with its handles' Y) and every sample, raises the data
     // change and takes a snapshot when the track holds anything.
     void SetInvertY(bool value);
 
+    Q_PROPERTY(int editAreaState READ EditAreaState WRITE SetEditAreaState NOTIFY editAreaStateChanged)
     // 0 no selection, 1 being dragged, 2 made.
     int EditAreaState() const { return m_editAreaState; }
     void SetEditAreaState(int value);
+    Q_PROPERTY(int editAreaStart READ EditAreaStart WRITE SetEditAreaStart NOTIFY editAreaStartChanged)
     int EditAreaStart() const { return m_editAreaStart; }
     void SetEditAreaStart(int value);
+    Q_PROPERTY(int editAreaEnd READ EditAreaEnd WRITE SetEditAreaEnd NOTIFY editAreaEndChanged)
     // Samples up to EditAreaEnd − 1 are selected.
     int EditAreaEnd() const { return m_editAreaEnd; }
     void SetEditAreaEnd(int value);
+    Q_PROPERTY(int editAreaLength READ EditAreaLength NOTIFY editAreaLengthChanged)
     int EditAreaLength() const { return m_editAreaEnd - m_editAreaStart; }
+    Q_PROPERTY(bool isSelectingEditArea READ IsSelectingEditArea NOTIFY isSelectingEditAreaChanged)
     bool IsSelectingEditArea() const { return m_editAreaState == 1; }
+    Q_PROPERTY(bool isEditAreaSelected READ IsEditAreaSelected NOTIFY isEditAreaSelectedChanged)
     bool IsEditAreaSelected() const { return m_editAreaState == 2; }
+    Q_PROPERTY(bool isEditAreaVisible READ IsEditAreaVisible NOTIFY isEditAreaVisibleChanged)
     bool IsEditAreaVisible() const { return !m_isReadonly && m_editAreaState != 0; }
     void ResetEditArea();
 
+    Q_PROPERTY(int dataLength READ DataLength NOTIFY dataLengthChanged)
     int DataLength() const { return static_cast<int>(m_points.size()); }
 
     // The selected samples while a selection is made, else none. Throws
@@ -289,6 +317,7 @@ public:
     void Undo();
     void Redo();
 
+    Q_PROPERTY(int currentSnapshotIndex READ CurrentSnapshotIndex NOTIFY currentSnapshotIndexChanged)
     int CurrentSnapshotIndex() const { return m_currentSnapshotIndex; }
     int SnapshotCount() const { return static_cast<int>(m_snapshots.size()); }
     const Snapshot& SnapshotAt(int index) const { return *m_snapshots.at(static_cast<std::size_t>(index)); }
@@ -296,7 +325,9 @@ public:
     // indices no longer refer to their edit.
     std::uint64_t SnapshotGeneration() const { return m_snapshotGeneration; }
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
     Mvvm::DelegateCommand* UndoCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
     Mvvm::DelegateCommand* RedoCommand();
 
 signals:
@@ -309,42 +340,49 @@ signals:
     void OnUndone();
     void OnRedone();
 
-    void DataNameChanged();
-    void DescriptionChanged();
-    void IDChanged();
-    void IsEnabledChanged();
-    void IsReadonlyChanged();
-    void IsDraggingChanged();
-    void CanManualSeekingChanged();
-    void StartTimePosInSecondChanged();
-    void RectangleStartTimePosXChanged();
-    void TimePosInSecondChanged();
-    void RectangleCurrentTimePosXChanged();
-    void MaximumChanged();
-    void MinimumChanged();
-    void FunctionChanged();
-    void FunctionStringChanged();
-    void FunctionDisplayNameChanged();
-    void DataTypeChanged();
-    void DataTypeNameChanged();
-    void EditModeChanged();
-    void EditModeNameChanged();
-    void CanChangeToDirectModeChanged();
-    void CanSwitchToControlPointsChanged();
-    void HasBezierHandlesChanged();
-    void IsThumbVisibleChanged();
-    void InvertYChanged();
-    void EditAreaStateChanged();
-    void EditAreaStartChanged();
-    void EditAreaEndChanged();
-    void EditAreaLengthChanged();
-    void IsSelectingEditAreaChanged();
-    void IsEditAreaSelectedChanged();
-    void IsEditAreaVisibleChanged();
-    void DataLengthPropertyChanged();
-    void CurrentSnapshotIndexChanged();
-    void UndoCommandChanged();
-    void RedoCommandChanged();
+    void dataNameChanged();
+    void descriptionChanged();
+    void idChanged();
+    void isEnabledChanged();
+    void isReadonlyChanged();
+    void isDraggingChanged();
+    void canManualSeekingChanged();
+    void startTimePosInSecondChanged();
+    void rectangleStartTimePosXChanged();
+    void timePosInSecondChanged();
+    void rectangleCurrentTimePosXChanged();
+    void maximumChanged();
+    void minimumChanged();
+    void functionChanged();
+    void functionStringChanged();
+    void functionDisplayNameChanged();
+    void dataTypeChanged();
+    void dataTypeNameChanged();
+    void editModeChanged();
+    void editModeNameChanged();
+    void canChangeToDirectModeChanged();
+    void canSwitchToControlPointsChanged();
+    void hasBezierHandlesChanged();
+    void isThumbVisibleChanged();
+    void invertYChanged();
+    void editAreaStateChanged();
+    void editAreaStartChanged();
+    void editAreaEndChanged();
+    void editAreaLengthChanged();
+    void isSelectingEditAreaChanged();
+    void isEditAreaSelectedChanged();
+    void isEditAreaVisibleChanged();
+    void dataLengthChanged();
+    void currentSnapshotIndexChanged();
+    void parentProjectChanged();
+    // The lists and selections have no QML property; canvases and other view models follow
+    // these.
+    void pointsChanged();
+    void refPointsChanged();
+    void controlPointsChanged();
+    void selectedPointsChanged();
+    void selectedControlPointsChanged();
+    void warningRangesChanged();
 
 private:
     void SetCurrentSnapshotIndex(int value);

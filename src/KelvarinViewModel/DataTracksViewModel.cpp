@@ -27,7 +27,11 @@ void DataTracksViewModel::SetCurrentProjectVM(ProjectPtr value)
     m_marksSubscription.Dispose();
     m_tracksSubscription.Dispose();
     m_currentProjectVM = std::move(value);
-    RaisePropertyChanged({"Marks", "AnyMarks", "DataTracks", "IsHorizontalRulerVisible", "CurrentProjectVM"});
+    RaisePropertyChanged({{&DataTracksViewModel::marksChanged, u"Marks"},
+                          {&DataTracksViewModel::anyMarksChanged, u"AnyMarks"},
+                          {&DataTracksViewModel::dataTracksChanged, u"DataTracks"},
+                          {&DataTracksViewModel::isHorizontalRulerVisibleChanged, u"IsHorizontalRulerVisible"},
+                          {&DataTracksViewModel::currentProjectVMChanged, u"CurrentProjectVM"}});
     if (!m_currentProjectVM) {
         return;
     }
@@ -37,9 +41,13 @@ void DataTracksViewModel::SetCurrentProjectVM(ProjectPtr value)
         [&aggregator](const std::shared_ptr<DataTrack>& track) {
             return std::make_shared<CurveCoreViewModel>(track, aggregator);
         });
-    m_marksSubscription = m_currentProjectVM->Marks().Subscribe([this](const auto&) { RaisePropertyChanged("AnyMarks"); });
+    m_marksSubscription = m_currentProjectVM->Marks().Subscribe(
+        [this](const auto&) { RaisePropertyChanged({&DataTracksViewModel::anyMarksChanged, u"AnyMarks"}); });
     m_tracksSubscription = m_currentProjectVM->DataTracks().Subscribe(
-        [this](const auto&) { RaisePropertyChanged("IsHorizontalRulerVisible"); });
+        [this](const auto&) {
+            RaisePropertyChanged(
+                {&DataTracksViewModel::isHorizontalRulerVisibleChanged, u"IsHorizontalRulerVisible"});
+        });
 }
 
 const DataTracksViewModel::MarkCollection& DataTracksViewModel::Marks() const
@@ -70,7 +78,7 @@ void DataTracksViewModel::ApplyScrollState(double scaleX, double hScroll)
     }
     const auto& first = m_curveCoreViewModelList.At(0);
     first->SetScaleX(scaleX);
-    RaisePropertyChanged("ScaleX");
+    RaisePropertyChanged({&DataTracksViewModel::scaleXChanged, u"ScaleX"});
     first->SetHScrollValue(hScroll);
 }
 

@@ -16,6 +16,7 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -27,13 +28,8 @@ class EventAggregator;
 
 class DataTracksViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* CurrentProjectVM READ CurrentProjectVMObject NOTIFY CurrentProjectVMChanged)
-    // Rows hold CurveCoreViewModel objects under the role "modelData".
-    Q_PROPERTY(QAbstractListModel* CurveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
-    Q_PROPERTY(bool AnyMarks READ AnyMarks NOTIFY AnyMarksChanged)
-    Q_PROPERTY(bool IsHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY IsHorizontalRulerVisibleChanged)
-    Q_PROPERTY(double ScaleX READ ScaleX NOTIFY ScaleXChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* RequestEditingCommand READ RequestEditingCommand CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application.")
 
 public:
     using ProjectPtr = std::shared_ptr<Project::ProjectViewModel>;
@@ -50,6 +46,8 @@ public:
     ~DataTracksViewModel() override;
 
     const ProjectPtr& CurrentProjectVM() const { return m_currentProjectVM; }
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectVMObject NOTIFY
+                   currentProjectVMChanged)
     Project::ProjectViewModel* CurrentProjectVMObject() const { return m_currentProjectVM.get(); }
     // Mirrors the project's tracks into the canvas list. The canvases of the previous project
     // stay until the new project's first synchronisation, and stay when there is no new one.
@@ -57,12 +55,17 @@ public:
 
     CanvasList& CurveCoreViewModelList() { return m_curveCoreViewModelList; }
     const CanvasList& CurveCoreViewModelList() const { return m_curveCoreViewModelList; }
+    // Rows hold CurveCoreViewModel objects under the role "modelData".
+    Q_PROPERTY(QAbstractListModel* curveCoreViewModelList READ CurveCoreViewModelListModel CONSTANT)
     QAbstractListModel* CurveCoreViewModelListModel() { return &m_curveCoreViewModelList; }
 
     // The shown project's marks, else an empty collection.
     const MarkCollection& Marks() const;
+    Q_PROPERTY(bool anyMarks READ AnyMarks NOTIFY anyMarksChanged)
     bool AnyMarks() const { return !Marks().IsEmpty(); }
+    Q_PROPERTY(bool isHorizontalRulerVisible READ IsHorizontalRulerVisible NOTIFY isHorizontalRulerVisibleChanged)
     bool IsHorizontalRulerVisible() const;
+    Q_PROPERTY(double scaleX READ ScaleX NOTIFY scaleXChanged)
     // The first canvas's zoom, or 1 without canvases.
     double ScaleX() const;
 
@@ -76,13 +79,16 @@ public:
     // Publishes OnRequestEditing with the canvas; nothing for a null canvas (a command
     // parameter that is not a canvas).
     void RequestEditing(CurveCoreViewModel* canvas);
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* requestEditingCommand READ RequestEditingCommand CONSTANT)
     Mvvm::DelegateCommand* RequestEditingCommand();
 
 signals:
-    void CurrentProjectVMChanged();
-    void AnyMarksChanged();
-    void IsHorizontalRulerVisibleChanged();
-    void ScaleXChanged();
+    void currentProjectVMChanged();
+    void anyMarksChanged();
+    void isHorizontalRulerVisibleChanged();
+    void scaleXChanged();
+    void marksChanged();
+    void dataTracksChanged();
 
 private:
     void OnManualSeek(CurveCoreViewModel* canvas);

@@ -87,7 +87,7 @@ void ImportCsvViewModel::SetCsvFileName(const QString& value)
 
 void ImportCsvViewModel::ApplyCsvFileName(const QString& value)
 {
-    if (!SetProperty(m_csvFileName, value, "CsvFileName")) {
+    if (!SetProperty(m_csvFileName, value, {&ImportCsvViewModel::csvFileNameChanged, u"CsvFileName"})) {
         return;
     }
     SetCsvFileNameError(QString());
@@ -108,7 +108,7 @@ DataTrackImportSetting* ImportCsvViewModel::AddDataTrackImportSetting(DataTrack*
     auto* row = new DataTrackImportSetting(this);
     row->SetDataTrack(track);
     m_dataTrackImportSettings.append(row);
-    RaisePropertyChanged("DataTrackImportSettings");
+    RaisePropertyChanged({&ImportCsvViewModel::dataTrackImportSettingsChanged, u"DataTrackImportSettings"});
     return row;
 }
 

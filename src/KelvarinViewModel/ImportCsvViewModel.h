@@ -16,6 +16,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -31,27 +32,25 @@ class ProjectViewModel;
 
 class ImportCsvViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* PickCsvFileCommand READ PickCsvFileCommand CONSTANT)
-    Q_PROPERTY(QString CsvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY CsvFileNameChanged)
-    Q_PROPERTY(QString CsvFileNameError READ CsvFileNameError NOTIFY CsvFileNameErrorChanged)
-    Q_PROPERTY(bool HasScript READ HasScript NOTIFY HasScriptChanged)
-    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> DataTrackImportSettings READ DataTrackImportSettings NOTIFY
-                   DataTrackImportSettingsChanged)
-    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY ErrorMsgChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
 
 public:
     ImportCsvViewModel(Services::IFilePickerService& filePicker, Services::INotificationService& notifications,
                        QObject* parent = nullptr);
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* pickCsvFileCommand READ PickCsvFileCommand CONSTANT)
     Mvvm::DelegateCommand* PickCsvFileCommand();
     // Asks for a file and takes the chosen one; failures are reported, never thrown, and the
     // returned future always completes normally.
     QFuture<void> PickCsvFileAsync();
 
+    Q_PROPERTY(QString csvFileName READ CsvFileName WRITE SetCsvFileName NOTIFY csvFileNameChanged)
     QString CsvFileName() const { return m_csvFileName; }
     // Stores the name and reads the script when the file exists; reports a file that cannot
     // be read instead of throwing.
     void SetCsvFileName(const QString& value);
+    Q_PROPERTY(QString csvFileNameError READ CsvFileNameError NOTIFY csvFileNameErrorChanged)
     // The reader's message for the current file name, empty when it was read or does not exist.
     QString CsvFileNameError() const { return m_csvFileNameError; }
 
@@ -59,34 +58,46 @@ public:
     std::shared_ptr<const Caldrevo::Core::Script::Script> Script() const { return m_script; }
     void SetScript(std::shared_ptr<const Caldrevo::Core::Script::Script> value)
     {
-        SetProperty(m_script, std::move(value), {"Script", "HasScript"});
+        SetProperty(m_script, std::move(value), {{&ImportCsvViewModel::scriptChanged, u"Script"},
+                                                 {&ImportCsvViewModel::hasScriptChanged, u"HasScript"}});
     }
+    Q_PROPERTY(bool hasScript READ HasScript NOTIFY hasScriptChanged)
     bool HasScript() const { return m_script != nullptr; }
 
     // Drops the script, then reads CsvFileName when such a file exists. Reader errors are
     // thrown, leaving the script none.
     void LoadScript();
 
+    Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> dataTrackImportSettings READ DataTrackImportSettings NOTIFY
+                   dataTrackImportSettingsChanged)
     const QList<DataTrackImportSetting*>& DataTrackImportSettings() const { return m_dataTrackImportSettings; }
     // Appends an unticked row for the track; the view model owns it.
     DataTrackImportSetting* AddDataTrackImportSetting(DataTrack* track);
     // One row for each of the project's tracks that has a function, in track order.
     void AddDataTrackImportSettings(const Project::ProjectViewModel& project);
 
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, "ErrorMsg"); }
+    void SetErrorMsg(const QString& value)
+    {
+        SetProperty(m_errorMsg, value, {&ImportCsvViewModel::errorMsgChanged, u"ErrorMsg"});
+    }
 
 signals:
-    void CsvFileNameChanged();
-    void CsvFileNameErrorChanged();
-    void HasScriptChanged();
-    void DataTrackImportSettingsChanged();
-    void ErrorMsgChanged();
+    void csvFileNameChanged();
+    void csvFileNameErrorChanged();
+    void scriptChanged();
+    void hasScriptChanged();
+    void dataTrackImportSettingsChanged();
+    void errorMsgChanged();
 
 private:
     // The setter's steps, letting reader errors through.
     void ApplyCsvFileName(const QString& value);
-    void SetCsvFileNameError(const QString& value) { SetProperty(m_csvFileNameError, value, "CsvFileNameError"); }
+    void SetCsvFileNameError(const QString& value)
+    {
+        SetProperty(m_csvFileNameError, value, {&ImportCsvViewModel::csvFileNameErrorChanged, u"CsvFileNameError"});
+    }
     // Shows the failure being handled as the file name's error and as an error notification
     // ("Pick CSV file failed."), and reports it to the error hook.
     void ReportReadFailure(const char* hookMessage) noexcept;

@@ -69,7 +69,7 @@ void ImportIoScriptViewModel::SetIoScriptText(const QString& value)
         return;
     }
     m_ioScriptText = value;
-    RaisePropertyChanged("IoScriptText");
+    RaisePropertyChanged({&ImportIoScriptViewModel::ioScriptTextChanged, u"IoScriptText"});
     UpdateIoScriptItems();
 }
 
@@ -82,7 +82,7 @@ void ImportIoScriptViewModel::UpdateIoScriptItems()
 {
     const QStringList lines = SplitLines(m_ioScriptText);
     m_ioScriptItems = std::make_shared<ItemList>();
-    RaisePropertyChanged("IoScriptItems");
+    RaisePropertyChanged({&ImportIoScriptViewModel::ioScriptItemsChanged, u"IoScriptItems"});
     SetAnyError(false);
     SetErrorMsg(QString());
 

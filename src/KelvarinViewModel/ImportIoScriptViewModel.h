@@ -8,6 +8,7 @@
 #include "KelvarinViewModel/IoScriptItems.h"
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -17,16 +18,15 @@ namespace Kelvarin {
 
 class ImportIoScriptViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString IoScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY IoScriptTextChanged)
-    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY ErrorMsgChanged)
-    Q_PROPERTY(bool AnyError READ AnyError NOTIFY AnyErrorChanged)
-    Q_PROPERTY(QString Sample READ Sample CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
 
 public:
     using ItemList = std::vector<::Kelvarin::IoScriptItems>;
 
     explicit ImportIoScriptViewModel(QObject* parent = nullptr);
 
+    Q_PROPERTY(QString ioScriptText READ IoScriptText WRITE SetIoScriptText NOTIFY ioScriptTextChanged)
     QString IoScriptText() const { return m_ioScriptText; }
     // Stores the text, raises "IoScriptText", then parses it.
     void SetIoScriptText(const QString& value);
@@ -35,9 +35,15 @@ public:
     // one); none before the first parse. Each parse makes a new list.
     std::shared_ptr<const ItemList> IoScriptItems() const { return m_ioScriptItems; }
 
+    Q_PROPERTY(QString errorMsg READ ErrorMsg WRITE SetErrorMsg NOTIFY errorMsgChanged)
     QString ErrorMsg() const { return m_errorMsg; }
-    void SetErrorMsg(const QString& value) { SetProperty(m_errorMsg, value, "ErrorMsg"); }
+    void SetErrorMsg(const QString& value)
+    {
+        SetProperty(m_errorMsg, value, {&ImportIoScriptViewModel::errorMsgChanged, u"ErrorMsg"});
+    }
+    Q_PROPERTY(bool anyError READ AnyError NOTIFY anyErrorChanged)
     bool AnyError() const { return m_anyError; }
+    Q_PROPERTY(QString sample READ Sample CONSTANT)
     QString Sample() const;
 
     void UpdateIoScriptItems();
@@ -49,12 +55,16 @@ public:
     static std::optional<int> ParseInteger(const QString& text);
 
 signals:
-    void IoScriptTextChanged();
-    void ErrorMsgChanged();
-    void AnyErrorChanged();
+    void ioScriptTextChanged();
+    void ioScriptItemsChanged();
+    void errorMsgChanged();
+    void anyErrorChanged();
 
 private:
-    void SetAnyError(bool value) { SetProperty(m_anyError, value, "AnyError"); }
+    void SetAnyError(bool value)
+    {
+        SetProperty(m_anyError, value, {&ImportIoScriptViewModel::anyErrorChanged, u"AnyError"});
+    }
     void Fail(const char* key, int lineNumber);
 
     QString m_ioScriptText;

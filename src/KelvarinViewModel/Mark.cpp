@@ -21,17 +21,18 @@ Mark::Mark(QObject* parent)
 
 void Mark::SetTitle(const QString& value)
 {
-    SetProperty(m_title, value, "Title");
+    SetProperty(m_title, value, {&Mark::titleChanged, u"Title"});
 }
 
 void Mark::SetX(double value)
 {
-    SetProperty(m_x, value, {"Seconds", "TimeText", "X"});
+    SetProperty(m_x, value, {{&Mark::secondsChanged, u"Seconds"}, {&Mark::timeTextChanged, u"TimeText"},
+                             {&Mark::xChanged, u"X"}});
 }
 
 void Mark::SetColor(MarkColors value)
 {
-    SetProperty(m_color, value, "Color");
+    SetProperty(m_color, value, {&Mark::colorChanged, u"Color"});
 }
 
 QString Mark::TimeText() const

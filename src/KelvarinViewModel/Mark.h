@@ -8,29 +8,32 @@
 #include "KelvarinViewModel/MarkColors.h"
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace Kelvarin {
 
 class Mark : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString Title READ Title WRITE SetTitle NOTIFY TitleChanged)
-    Q_PROPERTY(double X READ X WRITE SetX NOTIFY XChanged)
-    Q_PROPERTY(Kelvarin::MarkColors Color READ Color WRITE SetColor NOTIFY ColorChanged)
-    Q_PROPERTY(double Seconds READ Seconds NOTIFY SecondsChanged)
-    Q_PROPERTY(QString TimeText READ TimeText NOTIFY TimeTextChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Marks are added to a project by its editor.")
 
 public:
     explicit Mark(QObject* parent = nullptr);
 
+    Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
     QString Title() const { return m_title; }
     void SetTitle(const QString& value);
+    Q_PROPERTY(double x READ X WRITE SetX NOTIFY xChanged)
     double X() const { return m_x; }
     // A change raises "Seconds", "TimeText", then "X".
     void SetX(double value);
+    Q_PROPERTY(Kelvarin::MarkColorsEnum::MarkColors color READ Color WRITE SetColor NOTIFY colorChanged)
     MarkColors Color() const { return m_color; }
     void SetColor(MarkColors value);
 
+    Q_PROPERTY(double seconds READ Seconds NOTIFY secondsChanged)
     double Seconds() const { return m_x / Caldrevo::Core::Script::SamplesPerSecond; }
+    Q_PROPERTY(QString timeText READ TimeText NOTIFY timeTextChanged)
     // "MM:SS.hh"; empty for a position that has no time (NaN or beyond a time span), so that a
     // binding never meets an exception.
     QString TimeText() const;
@@ -41,11 +44,11 @@ public:
     static QString TimeTextOf(double x);
 
 signals:
-    void TitleChanged();
-    void XChanged();
-    void ColorChanged();
-    void SecondsChanged();
-    void TimeTextChanged();
+    void titleChanged();
+    void xChanged();
+    void colorChanged();
+    void secondsChanged();
+    void timeTextChanged();
 
 private:
     QString m_title;

@@ -2,11 +2,20 @@
 // The colours of time marks. Stored in files as the number; the mark views draw each with the
 // theme brush named "Brush" followed by the colour's name.
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <QString>
 
 #include <cstdint>
 
 namespace Kelvarin {
+
+// The inline namespace gives the enumeration a meta-object of its own, so QML reads its members
+// by name (MarkColors.Primary); C++ names it as before.
+inline namespace MarkColorsEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MarkColors)
 
 enum class MarkColors : std::int32_t {
     Primary = 0,
@@ -17,6 +26,9 @@ enum class MarkColors : std::int32_t {
     Warning = 5,
     Danger = 6,
 };
+Q_ENUM_NS(MarkColors)
+
+} // namespace MarkColorsEnum
 
 // "Primary" ... "Danger"; the number itself for a value outside the enumeration.
 QString MarkColorsName(MarkColors color);

@@ -13,7 +13,7 @@ MarkListViewModel::MarkListViewModel(QObject* parent)
 
 void MarkListViewModel::SetProject(Project::ProjectViewModel* value)
 {
-    SetProperty(m_project, value, "Project");
+    SetProperty(m_project, value, {&MarkListViewModel::projectChanged, u"Project"});
 }
 
 Mvvm::ObservableCollection<MarkListViewModel::MarkPtr>* MarkListViewModel::Marks() const
@@ -23,7 +23,9 @@ Mvvm::ObservableCollection<MarkListViewModel::MarkPtr>* MarkListViewModel::Marks
 
 void MarkListViewModel::SetSelectedMark(MarkPtr value)
 {
-    SetProperty(m_selectedMark, std::move(value), {"HasSelection", "DeleteCommand", "SelectedMark"});
+    SetProperty(m_selectedMark, std::move(value), {{&MarkListViewModel::hasSelectionChanged, u"HasSelection"},
+                                                   Change(u"DeleteCommand"),
+                                                   {&MarkListViewModel::selectedMarkChanged, u"SelectedMark"}});
 }
 
 void MarkListViewModel::SetSelectedMarkObject(Mark* value)
@@ -52,7 +54,7 @@ Mvvm::DelegateCommand* MarkListViewModel::DeleteCommand()
                 SetSelectedMark(nullptr);
             },
             [this](const QVariant&) { return HasSelection(); });
-        command->ObservesProperty(this, "SelectedMark");
+        command->ObservesProperty(this, &MarkListViewModel::selectedMarkChanged);
         return command;
     });
 }

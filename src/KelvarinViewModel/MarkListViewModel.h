@@ -10,6 +10,7 @@
 #include "KelvarinViewModel/Mvvm/ObservableCollection.h"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <memory>
@@ -22,9 +23,9 @@ class ProjectViewModel;
 
 class MarkListViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(Kelvarin::Mark* SelectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY SelectedMarkChanged)
-    Q_PROPERTY(bool HasSelection READ HasSelection NOTIFY HasSelectionChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* DeleteCommand READ DeleteCommand NOTIFY DeleteCommandChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for the mark list dialog.")
+    Q_MOC_INCLUDE("KelvarinViewModel/Project/ProjectViewModel.h")
 
 public:
     using MarkPtr = std::shared_ptr<Mark>;
@@ -36,6 +37,7 @@ public:
 
     explicit MarkListViewModel(QObject* parent = nullptr);
 
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* project READ Project WRITE SetProject NOTIFY projectChanged)
     Project::ProjectViewModel* Project() const { return m_project; }
     void SetProject(Project::ProjectViewModel* value);
     // The project's marks themselves; null without a project.
@@ -43,18 +45,22 @@ public:
 
     const MarkPtr& SelectedMark() const { return m_selectedMark; }
     void SetSelectedMark(MarkPtr value);
+    Q_PROPERTY(Kelvarin::Mark* selectedMark READ SelectedMarkObject WRITE SetSelectedMarkObject NOTIFY
+                   selectedMarkChanged)
     Mark* SelectedMarkObject() const { return m_selectedMark.get(); }
     // Selects the project's mark that is `value`; none when it is not one of them.
     void SetSelectedMarkObject(Mark* value);
+    Q_PROPERTY(bool hasSelection READ HasSelection NOTIFY hasSelectionChanged)
     bool HasSelection() const { return m_selectedMark != nullptr; }
 
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* deleteCommand READ DeleteCommand CONSTANT)
     // Removes the selected mark from the project and clears the selection.
     Mvvm::DelegateCommand* DeleteCommand();
 
 signals:
-    void SelectedMarkChanged();
-    void HasSelectionChanged();
-    void DeleteCommandChanged();
+    void selectedMarkChanged();
+    void hasSelectionChanged();
+    void projectChanged();
 
 private:
     QPointer<Project::ProjectViewModel> m_project;

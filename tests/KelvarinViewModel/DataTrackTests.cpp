@@ -170,7 +170,7 @@ TEST_F(DataTrackFixture, LengthChangedInPlace_RaisesDataLengthEachTime)
 {
     track.LoadDirectPoints(Samples(100, [](double x) { return x; }));
     std::vector<int> lengths;
-    QObject::connect(&track, &DataTrack::DataLengthPropertyChanged, [&] { lengths.push_back(track.DataLength()); });
+    QObject::connect(&track, &DataTrack::dataLengthChanged, [&] { lengths.push_back(track.DataLength()); });
 
     track.AdjustPointsToCount(50);
     track.Undo();

@@ -182,7 +182,7 @@ TEST_F(DataTracksViewModelTest, SetTimePos_MovesEveryCursor_ButNotWithin1e4)
     }
     int raised = 0;
     for (const auto& track : project->DataTracks()) {
-        QObject::connect(track.get(), &DataTrack::TimePosInSecondChanged, [&raised] { ++raised; });
+        QObject::connect(track.get(), &DataTrack::timePosInSecondChanged, [&raised] { ++raised; });
     }
 
     tracks.SetTimePos(2.50009);

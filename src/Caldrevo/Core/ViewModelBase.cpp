@@ -1,8 +1,5 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
-
 namespace Caldrevo::Core {
 
 ViewModelBase::ViewModelBase(QObject* parent)
@@ -10,23 +7,19 @@ ViewModelBase::ViewModelBase(QObject* parent)
 {
 }
 
-void ViewModelBase::RaisePropertyChanged(const char* propertyName)
+void ViewModelBase::RaisePropertyChanged(const Change& change)
 {
-    const QMetaObject* type = metaObject();
-    const int index = type->indexOfProperty(propertyName);
-    if (index >= 0) {
-        const QMetaMethod notify = type->property(index).notifySignal();
-        if (notify.isValid() && notify.parameterCount() == 0) {
-            notify.invoke(this, Qt::DirectConnection);
-        }
+    if (change.m_signal != nullptr) {
+        (this->*change.m_signal)();
     }
-    emit PropertyChanged(QString::fromLatin1(propertyName));
+    // A view of the literal instead of a copy: the playback raises a name per track per frame.
+    emit PropertyChanged(QString::fromRawData(change.m_name.data(), change.m_name.size()));
 }
 
-void ViewModelBase::RaisePropertyChanged(std::initializer_list<const char*> propertyNames)
+void ViewModelBase::RaisePropertyChanged(std::initializer_list<Change> changes)
 {
-    for (const char* name : propertyNames) {
-        RaisePropertyChanged(name);
+    for (const Change& change : changes) {
+        RaisePropertyChanged(change);
     }
 }
 

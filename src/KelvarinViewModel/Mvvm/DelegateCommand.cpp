@@ -1,6 +1,5 @@
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 
-#include "Caldrevo/Core/ViewModelBase.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 
 namespace Kelvarin::Mvvm {
@@ -10,18 +9,6 @@ DelegateCommand::DelegateCommand(ExecuteAction execute, CanExecutePredicate canE
     , m_execute(std::move(execute))
     , m_canExecute(std::move(canExecute))
 {
-}
-
-DelegateCommand& DelegateCommand::ObservesProperty(Caldrevo::Core::ViewModelBase* source,
-                                                   const QString& propertyName)
-{
-    connect(source, &Caldrevo::Core::ViewModelBase::PropertyChanged, this,
-            [this, propertyName](const QString& changed) {
-                if (changed == propertyName) {
-                    RaiseCanExecuteChanged();
-                }
-            });
-    return *this;
 }
 
 bool DelegateCommand::canExecuteWith(const QVariant& parameter) const

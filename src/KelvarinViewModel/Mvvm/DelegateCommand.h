@@ -8,18 +8,17 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
-
-namespace Caldrevo::Core {
-class ViewModelBase;
-}
 
 namespace Kelvarin::Mvvm {
 
 class DelegateCommand : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Commands belong to their view model.")
     Q_PROPERTY(bool canExecute READ canExecute NOTIFY canExecuteChanged)
 
 public:
@@ -30,8 +29,13 @@ public:
     explicit DelegateCommand(ExecuteAction execute, CanExecutePredicate canExecute = {},
                              QObject* parent = nullptr);
 
-    // Re-evaluates canExecute when `source` raises a change of `propertyName`.
-    DelegateCommand& ObservesProperty(Caldrevo::Core::ViewModelBase* source, const QString& propertyName);
+    // Re-evaluates canExecute whenever `source` raises `changed`, a property's change signal.
+    template <typename Source>
+    DelegateCommand& ObservesProperty(Source* source, void (Source::*changed)())
+    {
+        connect(source, changed, this, &DelegateCommand::RaiseCanExecuteChanged);
+        return *this;
+    }
 
     bool canExecute() const { return canExecuteWith(QVariant()); }
     Q_INVOKABLE bool canExecuteWith(const QVariant& parameter) const;

@@ -12,6 +12,7 @@
 
 #include <QAbstractListModel>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <utility>
@@ -21,6 +22,8 @@ namespace Kelvarin::Mvvm {
 
 class ObjectListModelBase : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lists belong to their view model.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -66,7 +66,8 @@ void ProjectViewModel::NoteChange()
 
 void ProjectViewModel::SetReferenceVideo(std::optional<QString> value)
 {
-    if (SetProperty(m_referenceVideo, std::move(value), "ReferenceVideo")) {
+    if (SetProperty(m_referenceVideo, std::move(value),
+                                                {&ProjectViewModel::referenceVideoChanged, u"ReferenceVideo"})) {
         NoteChange();
     }
 }
@@ -78,12 +79,12 @@ void ProjectViewModel::SetReferenceVideoText(const QString& value)
 
 void ProjectViewModel::SetAudioPeaks(AudioPeaksPtr value)
 {
-    SetProperty(m_audioPeaks, std::move(value), "AudioPeaks");
+    SetProperty(m_audioPeaks, std::move(value), {&ProjectViewModel::audioPeaksChanged, u"AudioPeaks"});
 }
 
 void ProjectViewModel::SetMotionMode(MotionModes value)
 {
-    if (SetProperty(m_motionMode, value, "MotionMode")) {
+    if (SetProperty(m_motionMode, value, {&ProjectViewModel::motionModeChanged, u"MotionMode"})) {
         NoteChange();
     }
 }
@@ -94,26 +95,27 @@ void ProjectViewModel::RefreshPointsCount()
     for (const TrackPtr& track : m_dataTracks) {
         count = std::max(count, track->DataLength());
     }
-    SetProperty(m_pointsCount, count, {"PointsCount", "TimeLength"});
+    SetProperty(m_pointsCount, count, {{&ProjectViewModel::pointsCountChanged, u"PointsCount"},
+                                       {&ProjectViewModel::timeLengthChanged, u"TimeLength"}});
 }
 
-void ProjectViewModel::SetLoopEnd(std::optional<double>& field, std::optional<double> value, const char* name)
+void ProjectViewModel::SetLoopEnd(std::optional<double>& field, std::optional<double> value, const Change& change)
 {
     if (SameLoopEnd(field, value)) {
         return;
     }
     field = value;
-    RaisePropertyChanged({"IsLoopActive", name});
+    RaisePropertyChanged({{&ProjectViewModel::isLoopActiveChanged, u"IsLoopActive"}, change});
 }
 
 void ProjectViewModel::SetLoopStartSec(std::optional<double> value)
 {
-    SetLoopEnd(m_loopStartSec, value, "LoopStartSec");
+    SetLoopEnd(m_loopStartSec, value, {&ProjectViewModel::loopStartSecChanged, u"LoopStartSec"});
 }
 
 void ProjectViewModel::SetLoopEndSec(std::optional<double> value)
 {
-    SetLoopEnd(m_loopEndSec, value, "LoopEndSec");
+    SetLoopEnd(m_loopEndSec, value, {&ProjectViewModel::loopEndSecChanged, u"LoopEndSec"});
 }
 
 QVariant ProjectViewModel::LoopStartSecValue() const

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <memory>
@@ -37,35 +38,8 @@ namespace Kelvarin::Project {
 
 class ProjectViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(QString Author READ Author WRITE SetAuthor NOTIFY AuthorChanged)
-    Q_PROPERTY(QString Notes READ Notes WRITE SetNotes NOTIFY NotesChanged)
-    // Null while there is no reference video.
-    Q_PROPERTY(QString ReferenceVideo READ ReferenceVideoText WRITE SetReferenceVideoText NOTIFY ReferenceVideoChanged)
-    Q_PROPERTY(int VideoOffsetMs READ VideoOffsetMs WRITE SetVideoOffsetMs NOTIFY VideoOffsetMsChanged)
-    Q_PROPERTY(Caldrevo::Core::Script::MotionModes MotionMode READ MotionMode WRITE SetMotionMode NOTIFY MotionModeChanged)
-    Q_PROPERTY(int PointsCount READ PointsCount NOTIFY PointsCountChanged)
-    // In milliseconds.
-    Q_PROPERTY(qint64 TimeLength READ TimeLengthMs NOTIFY TimeLengthChanged)
-    Q_PROPERTY(bool AnyChange READ AnyChange WRITE SetAnyChange NOTIFY AnyChangeChanged)
-    // Seconds, or an invalid value while unset.
-    Q_PROPERTY(QVariant LoopStartSec READ LoopStartSecValue WRITE SetLoopStartSecValue NOTIFY LoopStartSecChanged)
-    Q_PROPERTY(QVariant LoopEndSec READ LoopEndSecValue WRITE SetLoopEndSecValue NOTIFY LoopEndSecChanged)
-    Q_PROPERTY(bool IsLoopActive READ IsLoopActive NOTIFY IsLoopActiveChanged)
-    Q_PROPERTY(float MaxAngVel READ MaxAngVel WRITE SetMaxAngVel NOTIFY MaxAngVelChanged)
-    Q_PROPERTY(float MaxAngAcc READ MaxAngAcc WRITE SetMaxAngAcc NOTIFY MaxAngAccChanged)
-    Q_PROPERTY(float MaxLinearVel READ MaxLinearVel WRITE SetMaxLinearVel NOTIFY MaxLinearVelChanged)
-    Q_PROPERTY(float MaxLinearAcc READ MaxLinearAcc WRITE SetMaxLinearAcc NOTIFY MaxLinearAccChanged)
-    Q_PROPERTY(float MaxStrokeVel READ MaxStrokeVel WRITE SetMaxStrokeVel NOTIFY MaxStrokeVelChanged)
-    Q_PROPERTY(float MaxStrokeAcc READ MaxStrokeAcc WRITE SetMaxStrokeAcc NOTIFY MaxStrokeAccChanged)
-    Q_PROPERTY(float TurntableMaxAngVel READ TurntableMaxAngVel WRITE SetTurntableMaxAngVel NOTIFY TurntableMaxAngVelChanged)
-    Q_PROPERTY(float TurntableMaxAngAcc READ TurntableMaxAngAcc WRITE SetTurntableMaxAngAcc NOTIFY TurntableMaxAngAccChanged)
-    Q_PROPERTY(float BaseLongSide READ BaseLongSide WRITE SetBaseLongSide NOTIFY BaseLongSideChanged)
-    Q_PROPERTY(float BaseShortSide READ BaseShortSide WRITE SetBaseShortSide NOTIFY BaseShortSideChanged)
-    Q_PROPERTY(float MotionLongSide READ MotionLongSide WRITE SetMotionLongSide NOTIFY MotionLongSideChanged)
-    Q_PROPERTY(float MotionShortSide READ MotionShortSide WRITE SetMotionShortSide NOTIFY MotionShortSideChanged)
-    Q_PROPERTY(float ActuatorShortest READ ActuatorShortest WRITE SetActuatorShortest NOTIFY ActuatorShortestChanged)
-    Q_PROPERTY(float ActuatorLongest READ ActuatorLongest WRITE SetActuatorLongest NOTIFY ActuatorLongestChanged)
-    Q_PROPERTY(Kelvarin::Undo::UndoHistory* UndoHistory READ UndoHistoryObject CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by loading or creating a project.")
 
 public:
     using MotionModes = Caldrevo::Core::Script::MotionModes;
@@ -83,6 +57,7 @@ public:
 
     Undo::UndoHistory& UndoHistory() { return m_undoHistory; }
     const Undo::UndoHistory& UndoHistory() const { return m_undoHistory; }
+    Q_PROPERTY(Kelvarin::Undo::UndoHistory* undoHistory READ UndoHistoryObject CONSTANT)
     Undo::UndoHistory* UndoHistoryObject() { return &m_undoHistory; }
 
     // In display order; playback sends the first six by position. A track added here joins
@@ -93,90 +68,179 @@ public:
     MarkCollection& Marks() { return m_marks; }
     const MarkCollection& Marks() const { return m_marks; }
 
+    Q_PROPERTY(QString author READ Author WRITE SetAuthor NOTIFY authorChanged)
     QString Author() const { return m_author; }
-    void SetAuthor(const QString& value) { SetProperty(m_author, value, "Author"); }
+    void SetAuthor(const QString& value)
+    {
+        SetProperty(m_author, value, {&ProjectViewModel::authorChanged, u"Author"});
+    }
+    Q_PROPERTY(QString notes READ Notes WRITE SetNotes NOTIFY notesChanged)
     QString Notes() const { return m_notes; }
-    void SetNotes(const QString& value) { SetProperty(m_notes, value, "Notes"); }
+    void SetNotes(const QString& value) { SetProperty(m_notes, value, {&ProjectViewModel::notesChanged, u"Notes"}); }
 
     const std::optional<QString>& ReferenceVideo() const { return m_referenceVideo; }
     // Marks the project as changed when the path changes.
     void SetReferenceVideo(std::optional<QString> value);
+    // Null while there is no reference video.
+    Q_PROPERTY(QString referenceVideo READ ReferenceVideoText WRITE SetReferenceVideoText NOTIFY referenceVideoChanged)
     QString ReferenceVideoText() const { return m_referenceVideo.value_or(QString()); }
     void SetReferenceVideoText(const QString& value);
 
+    Q_PROPERTY(int videoOffsetMs READ VideoOffsetMs WRITE SetVideoOffsetMs NOTIFY videoOffsetMsChanged)
     int VideoOffsetMs() const { return m_videoOffsetMs; }
-    void SetVideoOffsetMs(int value) { SetProperty(m_videoOffsetMs, value, "VideoOffsetMs"); }
+    void SetVideoOffsetMs(int value)
+    {
+        SetProperty(m_videoOffsetMs, value, {&ProjectViewModel::videoOffsetMsChanged, u"VideoOffsetMs"});
+    }
 
-    // Compared by identity. Raised by name only (PropertyChanged).
+    // Compared by identity; no QML property (audioPeaksChanged).
     const AudioPeaksPtr& AudioPeaks() const { return m_audioPeaks; }
     void SetAudioPeaks(AudioPeaksPtr value);
 
+    Q_PROPERTY(Caldrevo::Core::Script::MotionModesEnum::MotionModes motionMode READ MotionMode WRITE SetMotionMode
+                   NOTIFY motionModeChanged)
     MotionModes MotionMode() const { return m_motionMode; }
     // Marks the project as changed when the mode changes.
     void SetMotionMode(MotionModes value);
 
+    Q_PROPERTY(int pointsCount READ PointsCount NOTIFY pointsCountChanged)
     // The largest number of samples of any track; 0 without tracks.
     int PointsCount() const { return m_pointsCount; }
     std::chrono::milliseconds TimeLength() const
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Caldrevo::Core::Script::SampleDuration(m_pointsCount));
     }
+    // In milliseconds.
+    Q_PROPERTY(qint64 timeLength READ TimeLengthMs NOTIFY timeLengthChanged)
     qint64 TimeLengthMs() const { return TimeLength().count(); }
     void RefreshPointsCount();
 
+    Q_PROPERTY(bool anyChange READ AnyChange WRITE SetAnyChange NOTIFY anyChangeChanged)
     bool AnyChange() const { return m_anyChange; }
-    void SetAnyChange(bool value) { SetProperty(m_anyChange, value, "AnyChange"); }
+    void SetAnyChange(bool value)
+    {
+        SetProperty(m_anyChange, value, {&ProjectViewModel::anyChangeChanged, u"AnyChange"});
+    }
 
     // Two unset ends are equal, and so are two NaN ends.
     const std::optional<double>& LoopStartSec() const { return m_loopStartSec; }
     void SetLoopStartSec(std::optional<double> value);
     const std::optional<double>& LoopEndSec() const { return m_loopEndSec; }
     void SetLoopEndSec(std::optional<double> value);
+    // Seconds, or an invalid value while unset.
+    Q_PROPERTY(QVariant loopStartSec READ LoopStartSecValue WRITE SetLoopStartSecValue NOTIFY loopStartSecChanged)
     QVariant LoopStartSecValue() const;
     void SetLoopStartSecValue(const QVariant& value);
+    Q_PROPERTY(QVariant loopEndSec READ LoopEndSecValue WRITE SetLoopEndSecValue NOTIFY loopEndSecChanged)
     QVariant LoopEndSecValue() const;
     void SetLoopEndSecValue(const QVariant& value);
+    Q_PROPERTY(bool isLoopActive READ IsLoopActive NOTIFY isLoopActiveChanged)
     bool IsLoopActive() const;
 
     // The speed and acceleration limits of the platform as one record.
     const MotionLimits& Limits() const { return m_limits; }
+    Q_PROPERTY(float maxAngVel READ MaxAngVel WRITE SetMaxAngVel NOTIFY maxAngVelChanged)
     float MaxAngVel() const { return m_limits.MaxAngVel; }
-    void SetMaxAngVel(float value) { SetProperty(m_limits.MaxAngVel, value, "MaxAngVel"); }
+    void SetMaxAngVel(float value)
+    {
+        SetProperty(m_limits.MaxAngVel, value, {&ProjectViewModel::maxAngVelChanged, u"MaxAngVel"});
+    }
+    Q_PROPERTY(float maxAngAcc READ MaxAngAcc WRITE SetMaxAngAcc NOTIFY maxAngAccChanged)
     float MaxAngAcc() const { return m_limits.MaxAngAcc; }
-    void SetMaxAngAcc(float value) { SetProperty(m_limits.MaxAngAcc, value, "MaxAngAcc"); }
+    void SetMaxAngAcc(float value)
+    {
+        SetProperty(m_limits.MaxAngAcc, value, {&ProjectViewModel::maxAngAccChanged, u"MaxAngAcc"});
+    }
+    Q_PROPERTY(float maxLinearVel READ MaxLinearVel WRITE SetMaxLinearVel NOTIFY maxLinearVelChanged)
     float MaxLinearVel() const { return m_limits.MaxLinearVel; }
-    void SetMaxLinearVel(float value) { SetProperty(m_limits.MaxLinearVel, value, "MaxLinearVel"); }
+    void SetMaxLinearVel(float value)
+    {
+        SetProperty(m_limits.MaxLinearVel, value, {&ProjectViewModel::maxLinearVelChanged, u"MaxLinearVel"});
+    }
+    Q_PROPERTY(float maxLinearAcc READ MaxLinearAcc WRITE SetMaxLinearAcc NOTIFY maxLinearAccChanged)
     float MaxLinearAcc() const { return m_limits.MaxLinearAcc; }
-    void SetMaxLinearAcc(float value) { SetProperty(m_limits.MaxLinearAcc, value, "MaxLinearAcc"); }
+    void SetMaxLinearAcc(float value)
+    {
+        SetProperty(m_limits.MaxLinearAcc, value, {&ProjectViewModel::maxLinearAccChanged, u"MaxLinearAcc"});
+    }
+    Q_PROPERTY(float maxStrokeVel READ MaxStrokeVel WRITE SetMaxStrokeVel NOTIFY maxStrokeVelChanged)
     float MaxStrokeVel() const { return m_limits.MaxStrokeVel; }
-    void SetMaxStrokeVel(float value) { SetProperty(m_limits.MaxStrokeVel, value, "MaxStrokeVel"); }
+    void SetMaxStrokeVel(float value)
+    {
+        SetProperty(m_limits.MaxStrokeVel, value, {&ProjectViewModel::maxStrokeVelChanged, u"MaxStrokeVel"});
+    }
+    Q_PROPERTY(float maxStrokeAcc READ MaxStrokeAcc WRITE SetMaxStrokeAcc NOTIFY maxStrokeAccChanged)
     float MaxStrokeAcc() const { return m_limits.MaxStrokeAcc; }
-    void SetMaxStrokeAcc(float value) { SetProperty(m_limits.MaxStrokeAcc, value, "MaxStrokeAcc"); }
+    void SetMaxStrokeAcc(float value)
+    {
+        SetProperty(m_limits.MaxStrokeAcc, value, {&ProjectViewModel::maxStrokeAccChanged, u"MaxStrokeAcc"});
+    }
+    Q_PROPERTY(float turntableMaxAngVel READ TurntableMaxAngVel WRITE SetTurntableMaxAngVel NOTIFY
+                   turntableMaxAngVelChanged)
     float TurntableMaxAngVel() const { return m_turntableMaxAngVel; }
-    void SetTurntableMaxAngVel(float value) { SetProperty(m_turntableMaxAngVel, value, "TurntableMaxAngVel"); }
+    void SetTurntableMaxAngVel(float value)
+    {
+        SetProperty(m_turntableMaxAngVel, value, {&ProjectViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
+    }
+    Q_PROPERTY(float turntableMaxAngAcc READ TurntableMaxAngAcc WRITE SetTurntableMaxAngAcc NOTIFY
+                   turntableMaxAngAccChanged)
     float TurntableMaxAngAcc() const { return m_turntableMaxAngAcc; }
-    void SetTurntableMaxAngAcc(float value) { SetProperty(m_turntableMaxAngAcc, value, "TurntableMaxAngAcc"); }
+    void SetTurntableMaxAngAcc(float value)
+    {
+        SetProperty(m_turntableMaxAngAcc, value, {&ProjectViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
+    }
     // The platform's dimensions as one record.
     const PlatformGeometry& Geometry() const { return m_geometry; }
+    Q_PROPERTY(float baseLongSide READ BaseLongSide WRITE SetBaseLongSide NOTIFY baseLongSideChanged)
     float BaseLongSide() const { return m_geometry.BaseLongSide; }
-    void SetBaseLongSide(float value) { SetProperty(m_geometry.BaseLongSide, value, "BaseLongSide"); }
+    void SetBaseLongSide(float value)
+    {
+        SetProperty(m_geometry.BaseLongSide, value, {&ProjectViewModel::baseLongSideChanged, u"BaseLongSide"});
+    }
+    Q_PROPERTY(float baseShortSide READ BaseShortSide WRITE SetBaseShortSide NOTIFY baseShortSideChanged)
     float BaseShortSide() const { return m_geometry.BaseShortSide; }
-    void SetBaseShortSide(float value) { SetProperty(m_geometry.BaseShortSide, value, "BaseShortSide"); }
+    void SetBaseShortSide(float value)
+    {
+        SetProperty(m_geometry.BaseShortSide, value, {&ProjectViewModel::baseShortSideChanged, u"BaseShortSide"});
+    }
+    Q_PROPERTY(float motionLongSide READ MotionLongSide WRITE SetMotionLongSide NOTIFY motionLongSideChanged)
     float MotionLongSide() const { return m_geometry.MotionLongSide; }
-    void SetMotionLongSide(float value) { SetProperty(m_geometry.MotionLongSide, value, "MotionLongSide"); }
+    void SetMotionLongSide(float value)
+    {
+        SetProperty(m_geometry.MotionLongSide, value, {&ProjectViewModel::motionLongSideChanged, u"MotionLongSide"});
+    }
+    Q_PROPERTY(float motionShortSide READ MotionShortSide WRITE SetMotionShortSide NOTIFY motionShortSideChanged)
     float MotionShortSide() const { return m_geometry.MotionShortSide; }
-    void SetMotionShortSide(float value) { SetProperty(m_geometry.MotionShortSide, value, "MotionShortSide"); }
+    void SetMotionShortSide(float value)
+    {
+        SetProperty(m_geometry.MotionShortSide, value, {&ProjectViewModel::motionShortSideChanged, u"MotionShortSide"});
+    }
+    Q_PROPERTY(float actuatorShortest READ ActuatorShortest WRITE SetActuatorShortest NOTIFY actuatorShortestChanged)
     float ActuatorShortest() const { return m_geometry.ActuatorShortest; }
-    void SetActuatorShortest(float value) { SetProperty(m_geometry.ActuatorShortest, value, "ActuatorShortest"); }
+    void SetActuatorShortest(float value)
+    {
+        SetProperty(m_geometry.ActuatorShortest, value,
+                    {&ProjectViewModel::actuatorShortestChanged, u"ActuatorShortest"});
+    }
+    Q_PROPERTY(float actuatorLongest READ ActuatorLongest WRITE SetActuatorLongest NOTIFY actuatorLongestChanged)
     float ActuatorLongest() const { return m_geometry.ActuatorLongest; }
-    void SetActuatorLongest(float value) { SetProperty(m_geometry.ActuatorLongest, value, "ActuatorLongest"); }
+    void SetActuatorLongest(float value)
+    {
+        SetProperty(m_geometry.ActuatorLongest, value, {&ProjectViewModel::actuatorLongestChanged, u"ActuatorLongest"});
+    }
 
-    // Metadata from the project file; none for a project that was never saved. Raised by name
-    // only (PropertyChanged).
+    // Metadata from the project file; none for a project that was never saved. No QML
+    // property (createdAtChanged, modifiedAtChanged).
     const std::optional<QDateTime>& CreatedAt() const { return m_createdAt; }
-    void SetCreatedAt(std::optional<QDateTime> value) { SetProperty(m_createdAt, std::move(value), "CreatedAt"); }
+    void SetCreatedAt(std::optional<QDateTime> value)
+    {
+        SetProperty(m_createdAt, std::move(value), {&ProjectViewModel::createdAtChanged, u"CreatedAt"});
+    }
     const std::optional<QDateTime>& ModifiedAt() const { return m_modifiedAt; }
-    void SetModifiedAt(std::optional<QDateTime> value) { SetProperty(m_modifiedAt, std::move(value), "ModifiedAt"); }
+    void SetModifiedAt(std::optional<QDateTime> value)
+    {
+        SetProperty(m_modifiedAt, std::move(value), {&ProjectViewModel::modifiedAtChanged, u"ModifiedAt"});
+    }
 
     // The nearest mark more than 5 ms after `seconds` (so that repeated steps move past a mark
     // the cursor stands on); among marks at the same place the first in the collection. Null
@@ -192,31 +256,34 @@ public:
                                 const Mvvm::CollectionChange<std::shared_ptr<T>>& change);
 
 signals:
-    void AuthorChanged();
-    void NotesChanged();
-    void ReferenceVideoChanged();
-    void VideoOffsetMsChanged();
-    void MotionModeChanged();
-    void PointsCountChanged();
-    void TimeLengthChanged();
-    void AnyChangeChanged();
-    void LoopStartSecChanged();
-    void LoopEndSecChanged();
-    void IsLoopActiveChanged();
-    void MaxAngVelChanged();
-    void MaxAngAccChanged();
-    void MaxLinearVelChanged();
-    void MaxLinearAccChanged();
-    void MaxStrokeVelChanged();
-    void MaxStrokeAccChanged();
-    void TurntableMaxAngVelChanged();
-    void TurntableMaxAngAccChanged();
-    void BaseLongSideChanged();
-    void BaseShortSideChanged();
-    void MotionLongSideChanged();
-    void MotionShortSideChanged();
-    void ActuatorShortestChanged();
-    void ActuatorLongestChanged();
+    void authorChanged();
+    void notesChanged();
+    void referenceVideoChanged();
+    void videoOffsetMsChanged();
+    void motionModeChanged();
+    void pointsCountChanged();
+    void timeLengthChanged();
+    void anyChangeChanged();
+    void loopStartSecChanged();
+    void loopEndSecChanged();
+    void isLoopActiveChanged();
+    void maxAngVelChanged();
+    void maxAngAccChanged();
+    void maxLinearVelChanged();
+    void maxLinearAccChanged();
+    void maxStrokeVelChanged();
+    void maxStrokeAccChanged();
+    void turntableMaxAngVelChanged();
+    void turntableMaxAngAccChanged();
+    void baseLongSideChanged();
+    void baseShortSideChanged();
+    void motionLongSideChanged();
+    void motionShortSideChanged();
+    void actuatorShortestChanged();
+    void actuatorLongestChanged();
+    void audioPeaksChanged();
+    void createdAtChanged();
+    void modifiedAtChanged();
 
 private:
     // Sets AnyChange when it is not set yet.
@@ -224,7 +291,7 @@ private:
     void OnDataTracksChanged(const Mvvm::CollectionChange<TrackPtr>& change);
     void OnMarksChanged(const Mvvm::CollectionChange<MarkPtr>& change);
     void OnMarkPropertyChanged(const QString& propertyName);
-    void SetLoopEnd(std::optional<double>& field, std::optional<double> value, const char* name);
+    void SetLoopEnd(std::optional<double>& field, std::optional<double> value, const Change& change);
 
     // Declared before the history, so that the history's actions, which refer to the
     // collections, are destroyed first.

@@ -2,7 +2,7 @@
 // Maps between the open project and its file record. The main view model reads a file with
 // OpenProject (or FromJsonFile and LoadProject), builds the record to save with BuildStorage on
 // the UI thread and writes it with SaveProject, indented for the project file, compact for the
-// autosave, on any thread.
+// autosave, on any thread. Every member is virtual, so tests give the view models a fake.
 
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
@@ -42,11 +42,12 @@ public:
 
     // Reads the file and loads it. Every failure, of the file, of its text or of its content,
     // is a ProjectFileException naming the file, with the cause nested.
-    OpenedProject OpenProject(const QString& path);
+    virtual OpenedProject OpenProject(const QString& path) = 0;
 
     // Replaces the file safely (temporary file, then rename). Every failure is a
     // ProjectFileException naming the file, with the cause nested; the old file stays as it was.
-    static void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented);
+    // Safe on any thread: it keeps no state.
+    virtual void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const = 0;
 };
 
 } // namespace Kelvarin::Services

@@ -3,12 +3,15 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/Mark.h"
+#include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -377,6 +380,33 @@ ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel&
         marks.push_back({mark->Title(), mark->Color(), mark->X()});
     }
     return storage;
+}
+
+OpenedProject ProjectDataService::OpenProject(const QString& path)
+{
+    try {
+        const auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(path);
+        OpenedProject opened;
+        opened.SchemaVersion = storage.SchemaVersion;
+        if (storage.Metadata) {
+            opened.AppVersion = storage.Metadata->AppVersion;
+        }
+        opened.Project = LoadProject(storage);
+        return opened;
+    } catch (const std::exception& error) {
+        std::throw_with_nested(
+            ProjectFileException("Could not open the project file " + path.toStdString() + ": " + error.what(), path));
+    }
+}
+
+void ProjectDataService::SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const
+{
+    try {
+        Quennick::CommonModule::JsonExt2::ToJsonFile(storage, path, indented);
+    } catch (const std::exception& error) {
+        std::throw_with_nested(
+            ProjectFileException("Could not save the project file " + path.toStdString() + ": " + error.what(), path));
+    }
 }
 
 } // namespace Kelvarin::Services

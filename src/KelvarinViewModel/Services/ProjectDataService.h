@@ -26,6 +26,8 @@ public:
     std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) override;
     Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
                                       const std::optional<QString>& videoFileName) override;
+    OpenedProject OpenProject(const QString& path) override;
+    void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const override;
 
     // The program's version as major.minor.build, recorded in every saved project. Set once at
     // start-up, before any project can be saved; empty until then.

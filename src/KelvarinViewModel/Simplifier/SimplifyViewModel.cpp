@@ -52,62 +52,73 @@ bool SimplifyViewModel::IsNoiseWarning() const
 
 void SimplifyViewModel::SetDetailLevel(SimplifyDetailLevels value)
 {
-    if (!SetProperty(m_detailLevel, value, {"IsLow", "IsMedium", "IsHigh", "IsCustom"})) {
+    if (!SetProperty(m_detailLevel, value, {{&SimplifyViewModel::isLowChanged, u"IsLow"},
+                                            {&SimplifyViewModel::isMediumChanged, u"IsMedium"},
+                                            {&SimplifyViewModel::isHighChanged, u"IsHigh"},
+                                            {&SimplifyViewModel::isCustomChanged, u"IsCustom"}})) {
         return;
     }
     OnDetailLevelChanged();
-    RaisePropertyChanged("DetailLevel");
+    RaisePropertyChanged({&SimplifyViewModel::detailLevelChanged, u"DetailLevel"});
 }
 
 void SimplifyViewModel::SetIsLow(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Low, value, "IsLow", [this](auto l) { SetDetailLevel(l); });
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Low, value,
+                  {&SimplifyViewModel::isLowChanged, u"IsLow"}, [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetIsMedium(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Medium, value, "IsMedium",
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::Medium, value,
+                  {&SimplifyViewModel::isMediumChanged, u"IsMedium"},
                   [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetIsHigh(bool value)
 {
-    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::High, value, "IsHigh", [this](auto l) { SetDetailLevel(l); });
+    SetChoiceFlag(m_detailLevel, SimplifyDetailLevels::High, value,
+                  {&SimplifyViewModel::isHighChanged, u"IsHigh"}, [this](auto l) { SetDetailLevel(l); });
 }
 
 void SimplifyViewModel::SetAlgorithm(SimplifyAlgorithms value)
 {
-    if (!SetProperty(m_algorithm, value, {"IsAlgorithmHermite", "IsAlgorithmExtremumDp", "IsAlgorithmDp"})) {
+    if (!SetProperty(m_algorithm, value, {{&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"},
+                                          {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"},
+                                          {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}})) {
         return;
     }
     Recompute();
-    RaisePropertyChanged("Algorithm");
+    RaisePropertyChanged({&SimplifyViewModel::algorithmChanged, u"Algorithm"});
 }
 
 void SimplifyViewModel::SetIsAlgorithmHermite(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Hermite, value, "IsAlgorithmHermite",
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Hermite, value,
+                  {&SimplifyViewModel::isAlgorithmHermiteChanged, u"IsAlgorithmHermite"},
                   [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsAlgorithmExtremumDp(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::ExtremumDp, value, "IsAlgorithmExtremumDp",
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::ExtremumDp, value,
+                  {&SimplifyViewModel::isAlgorithmExtremumDpChanged, u"IsAlgorithmExtremumDp"},
                   [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsAlgorithmDp(bool value)
 {
-    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Dp, value, "IsAlgorithmDp", [this](auto a) { SetAlgorithm(a); });
+    SetChoiceFlag(m_algorithm, SimplifyAlgorithms::Dp, value,
+                  {&SimplifyViewModel::isAlgorithmDpChanged, u"IsAlgorithmDp"}, [this](auto a) { SetAlgorithm(a); });
 }
 
 void SimplifyViewModel::SetIsByMaxError(bool value)
 {
-    if (!SetProperty(m_isByMaxError, value, {"IsByCount"})) {
+    if (!SetProperty(m_isByMaxError, value, {{&SimplifyViewModel::isByCountChanged, u"IsByCount"}})) {
         return;
     }
     MarkCustomAndRecompute();
-    RaisePropertyChanged("IsByMaxError");
+    RaisePropertyChanged({&SimplifyViewModel::isByMaxErrorChanged, u"IsByMaxError"});
 }
 
 void SimplifyViewModel::SetIsByCount(bool value)
@@ -115,8 +126,8 @@ void SimplifyViewModel::SetIsByCount(bool value)
     if (value == IsByCount()) {
         return;
     }
+    // Raises IsByCount with IsByMaxError.
     SetIsByMaxError(!value);
-    RaisePropertyChanged("IsByCount");
 }
 
 void SimplifyViewModel::SetCustomMaxErrorPercent(double value)
@@ -125,7 +136,7 @@ void SimplifyViewModel::SetCustomMaxErrorPercent(double value)
         return;
     }
     MarkCustomAndRecompute();
-    RaisePropertyChanged("CustomMaxErrorPercent");
+    RaisePropertyChanged({&SimplifyViewModel::customMaxErrorPercentChanged, u"CustomMaxErrorPercent"});
 }
 
 void SimplifyViewModel::SetTargetCount(int value)
@@ -134,7 +145,7 @@ void SimplifyViewModel::SetTargetCount(int value)
         return;
     }
     MarkCustomAndRecompute();
-    RaisePropertyChanged("TargetCount");
+    RaisePropertyChanged({&SimplifyViewModel::targetCountChanged, u"TargetCount"});
 }
 
 void SimplifyViewModel::OnDetailLevelChanged()
@@ -223,17 +234,21 @@ void SimplifyViewModel::ApplyOutcome(SimplifierDriver::Outcome outcome)
 {
     const SimplifyStats stats = outcome.Stats;
     m_result = std::move(outcome.Points);
-    RaisePropertyChanged("Result");
+    RaisePropertyChanged({&SimplifyViewModel::resultChanged, u"Result"});
     SetResultCount(static_cast<int>(m_result.size()));
     const int source = SourceCount();
-    SetProperty(m_compressionPercent, source == 0 ? 0.0 : m_resultCount * 100.0 / source, "CompressionPercent");
-    SetProperty(m_maxErrorPercent, stats.MaxError / m_range * 100, "MaxErrorPercent");
-    SetProperty(m_peakErrorPercent, stats.PeakError / m_range * 100, "PeakErrorPercent");
+    SetProperty(m_compressionPercent, source == 0 ? 0.0 : m_resultCount * 100.0 / source,
+                {&SimplifyViewModel::compressionPercentChanged, u"CompressionPercent"});
+    SetProperty(m_maxErrorPercent, stats.MaxError / m_range * 100,
+                {&SimplifyViewModel::maxErrorPercentChanged, u"MaxErrorPercent"});
+    SetProperty(m_peakErrorPercent, stats.PeakError / m_range * 100,
+                {&SimplifyViewModel::peakErrorPercentChanged, u"PeakErrorPercent"});
 }
 
 void SimplifyViewModel::SetResultCount(int value)
 {
-    SetProperty(m_resultCount, value, {"IsNoiseWarning", "ResultCount"});
+    SetProperty(m_resultCount, value, {{&SimplifyViewModel::isNoiseWarningChanged, u"IsNoiseWarning"},
+                                       {&SimplifyViewModel::resultCountChanged, u"ResultCount"}});
 }
 
 } // namespace Kelvarin::Simplifier

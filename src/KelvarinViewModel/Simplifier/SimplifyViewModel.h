@@ -22,36 +22,14 @@
 #include <memory>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace Kelvarin::Simplifier {
 
 class SimplifyViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(int SourceCount READ SourceCount CONSTANT)
-    Q_PROPERTY(int ResultCount READ ResultCount NOTIFY ResultCountChanged)
-    Q_PROPERTY(double CompressionPercent READ CompressionPercent NOTIFY CompressionPercentChanged)
-    Q_PROPERTY(double MaxErrorPercent READ MaxErrorPercent NOTIFY MaxErrorPercentChanged)
-    Q_PROPERTY(double PeakErrorPercent READ PeakErrorPercent NOTIFY PeakErrorPercentChanged)
-    Q_PROPERTY(bool IsNoiseWarning READ IsNoiseWarning NOTIFY IsNoiseWarningChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevels DetailLevel READ DetailLevel WRITE SetDetailLevel NOTIFY
-                   DetailLevelChanged)
-    Q_PROPERTY(bool IsLow READ IsLow WRITE SetIsLow NOTIFY IsLowChanged)
-    Q_PROPERTY(bool IsMedium READ IsMedium WRITE SetIsMedium NOTIFY IsMediumChanged)
-    Q_PROPERTY(bool IsHigh READ IsHigh WRITE SetIsHigh NOTIFY IsHighChanged)
-    Q_PROPERTY(bool IsCustom READ IsCustom NOTIFY IsCustomChanged)
-    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithms Algorithm READ Algorithm WRITE SetAlgorithm NOTIFY
-                   AlgorithmChanged)
-    Q_PROPERTY(bool IsAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
-                   IsAlgorithmHermiteChanged)
-    Q_PROPERTY(bool IsAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
-                   IsAlgorithmExtremumDpChanged)
-    Q_PROPERTY(bool IsAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY IsAlgorithmDpChanged)
-    Q_PROPERTY(bool IsByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY IsByMaxErrorChanged)
-    Q_PROPERTY(bool IsByCount READ IsByCount WRITE SetIsByCount NOTIFY IsByCountChanged)
-    Q_PROPERTY(double CustomMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
-                   CustomMaxErrorPercentChanged)
-    Q_PROPERTY(int TargetCount READ TargetCount WRITE SetTargetCount NOTIFY TargetCountChanged)
-    Q_PROPERTY(bool IsAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
-                   IsAdvancedExpandedChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application for its dialog.")
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
@@ -61,71 +39,104 @@ public:
     SimplifyViewModel(std::vector<RPoint> points, double minimum, double maximum, QObject* parent = nullptr);
     ~SimplifyViewModel() override;
 
+    Q_PROPERTY(int sourceCount READ SourceCount CONSTANT)
     int SourceCount() const { return static_cast<int>(m_points->size()); }
     // The proposed control points; the editor hands them to the track after the user confirms.
     const std::vector<RPoint>& Result() const { return m_result; }
+    Q_PROPERTY(int resultCount READ ResultCount NOTIFY resultCountChanged)
     int ResultCount() const { return m_resultCount; }
+    Q_PROPERTY(double compressionPercent READ CompressionPercent NOTIFY compressionPercentChanged)
     double CompressionPercent() const { return m_compressionPercent; }
+    Q_PROPERTY(double maxErrorPercent READ MaxErrorPercent NOTIFY maxErrorPercentChanged)
     double MaxErrorPercent() const { return m_maxErrorPercent; }
+    Q_PROPERTY(double peakErrorPercent READ PeakErrorPercent NOTIFY peakErrorPercentChanged)
     double PeakErrorPercent() const { return m_peakErrorPercent; }
+    Q_PROPERTY(bool isNoiseWarning READ IsNoiseWarning NOTIFY isNoiseWarningChanged)
     bool IsNoiseWarning() const;
 
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyDetailLevelsEnum::SimplifyDetailLevels detailLevel READ DetailLevel WRITE
+                   SetDetailLevel NOTIFY
+                   detailLevelChanged)
     SimplifyDetailLevels DetailLevel() const { return m_detailLevel; }
     void SetDetailLevel(SimplifyDetailLevels value);
+    Q_PROPERTY(bool isLow READ IsLow WRITE SetIsLow NOTIFY isLowChanged)
     bool IsLow() const { return m_detailLevel == SimplifyDetailLevels::Low; }
     void SetIsLow(bool value);
+    Q_PROPERTY(bool isMedium READ IsMedium WRITE SetIsMedium NOTIFY isMediumChanged)
     bool IsMedium() const { return m_detailLevel == SimplifyDetailLevels::Medium; }
     void SetIsMedium(bool value);
+    Q_PROPERTY(bool isHigh READ IsHigh WRITE SetIsHigh NOTIFY isHighChanged)
     bool IsHigh() const { return m_detailLevel == SimplifyDetailLevels::High; }
     void SetIsHigh(bool value);
+    Q_PROPERTY(bool isCustom READ IsCustom NOTIFY isCustomChanged)
     bool IsCustom() const { return m_detailLevel == SimplifyDetailLevels::Custom; }
 
+    Q_PROPERTY(Kelvarin::Simplifier::SimplifyAlgorithmsEnum::SimplifyAlgorithms algorithm READ Algorithm WRITE
+                   SetAlgorithm NOTIFY
+                   algorithmChanged)
     SimplifyAlgorithms Algorithm() const { return m_algorithm; }
     void SetAlgorithm(SimplifyAlgorithms value);
+    Q_PROPERTY(bool isAlgorithmHermite READ IsAlgorithmHermite WRITE SetIsAlgorithmHermite NOTIFY
+                   isAlgorithmHermiteChanged)
     bool IsAlgorithmHermite() const { return m_algorithm == SimplifyAlgorithms::Hermite; }
     void SetIsAlgorithmHermite(bool value);
+    Q_PROPERTY(bool isAlgorithmExtremumDp READ IsAlgorithmExtremumDp WRITE SetIsAlgorithmExtremumDp NOTIFY
+                   isAlgorithmExtremumDpChanged)
     bool IsAlgorithmExtremumDp() const { return m_algorithm == SimplifyAlgorithms::ExtremumDp; }
     void SetIsAlgorithmExtremumDp(bool value);
+    Q_PROPERTY(bool isAlgorithmDp READ IsAlgorithmDp WRITE SetIsAlgorithmDp NOTIFY isAlgorithmDpChanged)
     bool IsAlgorithmDp() const { return m_algorithm == SimplifyAlgorithms::Dp; }
     void SetIsAlgorithmDp(bool value);
 
+    Q_PROPERTY(bool isByMaxError READ IsByMaxError WRITE SetIsByMaxError NOTIFY isByMaxErrorChanged)
     bool IsByMaxError() const { return m_isByMaxError; }
     void SetIsByMaxError(bool value);
+    Q_PROPERTY(bool isByCount READ IsByCount WRITE SetIsByCount NOTIFY isByCountChanged)
     bool IsByCount() const { return !m_isByMaxError; }
     void SetIsByCount(bool value);
+    Q_PROPERTY(double customMaxErrorPercent READ CustomMaxErrorPercent WRITE SetCustomMaxErrorPercent NOTIFY
+                   customMaxErrorPercentChanged)
     // The error goal in percent of the range.
     double CustomMaxErrorPercent() const { return m_customMaxErrorPercent; }
     void SetCustomMaxErrorPercent(double value);
+    Q_PROPERTY(int targetCount READ TargetCount WRITE SetTargetCount NOTIFY targetCountChanged)
     // The wanted number of control points; below 2 counts as 2.
     int TargetCount() const { return m_targetCount; }
     void SetTargetCount(int value);
+    Q_PROPERTY(bool isAdvancedExpanded READ IsAdvancedExpanded WRITE SetIsAdvancedExpanded NOTIFY
+                   isAdvancedExpandedChanged)
     bool IsAdvancedExpanded() const { return m_isAdvancedExpanded; }
-    void SetIsAdvancedExpanded(bool value) { SetProperty(m_isAdvancedExpanded, value, "IsAdvancedExpanded"); }
+    void SetIsAdvancedExpanded(bool value)
+    {
+        SetProperty(m_isAdvancedExpanded, value,
+                    {&SimplifyViewModel::isAdvancedExpandedChanged, u"IsAdvancedExpanded"});
+    }
 
     // Blocks until the newest recomputation has finished and applies its result; returns at
     // once when nothing is pending.
     void WaitForLatestResult();
 
 signals:
-    void ResultCountChanged();
-    void CompressionPercentChanged();
-    void MaxErrorPercentChanged();
-    void PeakErrorPercentChanged();
-    void IsNoiseWarningChanged();
-    void DetailLevelChanged();
-    void IsLowChanged();
-    void IsMediumChanged();
-    void IsHighChanged();
-    void IsCustomChanged();
-    void AlgorithmChanged();
-    void IsAlgorithmHermiteChanged();
-    void IsAlgorithmExtremumDpChanged();
-    void IsAlgorithmDpChanged();
-    void IsByMaxErrorChanged();
-    void IsByCountChanged();
-    void CustomMaxErrorPercentChanged();
-    void TargetCountChanged();
-    void IsAdvancedExpandedChanged();
+    void resultChanged();
+    void resultCountChanged();
+    void compressionPercentChanged();
+    void maxErrorPercentChanged();
+    void peakErrorPercentChanged();
+    void isNoiseWarningChanged();
+    void detailLevelChanged();
+    void isLowChanged();
+    void isMediumChanged();
+    void isHighChanged();
+    void isCustomChanged();
+    void algorithmChanged();
+    void isAlgorithmHermiteChanged();
+    void isAlgorithmExtremumDpChanged();
+    void isAlgorithmDpChanged();
+    void isByMaxErrorChanged();
+    void isByCountChanged();
+    void customMaxErrorPercentChanged();
+    void targetCountChanged();
+    void isAdvancedExpandedChanged();
 
 private slots:
     // Runs queued on the UI thread once the worker has a result; finds nothing when
@@ -133,18 +144,20 @@ private slots:
     void CollectFinished();
 
 private:
-    // A single-choice flag over an enumeration: true selects the member, false only raises the
-    // flag again, and the state the flag already shows changes nothing.
+    // A single-choice flag over an enumeration: true selects the member (whose setter raises
+    // the flag), false only raises the flag again, and the state the flag already shows changes
+    // nothing.
     template <typename E, typename Select>
-    void SetChoiceFlag(E current, E member, bool value, const char* propertyName, Select&& select)
+    void SetChoiceFlag(E current, E member, bool value, const Change& change, Select&& select)
     {
         if (value == (current == member)) {
             return;
         }
         if (value) {
             select(member);
+        } else {
+            RaisePropertyChanged(change);
         }
-        RaisePropertyChanged(propertyName);
     }
 
     void OnDetailLevelChanged();

@@ -123,13 +123,14 @@ void UndoHistory::Clear()
 
 void UndoHistory::Refresh()
 {
-    SetProperty(m_canUndo, !m_undo.empty(), {"UndoCommand", "CanUndo"});
-    SetProperty(m_canRedo, !m_redo.empty(), {"RedoCommand", "CanRedo"});
+    SetProperty(m_canUndo, !m_undo.empty(), {Change(u"UndoCommand"), {&UndoHistory::canUndoChanged, u"CanUndo"}});
+    SetProperty(m_canRedo, !m_redo.empty(), {Change(u"RedoCommand"), {&UndoHistory::canRedoChanged, u"CanRedo"}});
 }
 
 void UndoHistory::SetIsReplaying(bool value)
 {
-    SetProperty(m_isReplaying, value, {"UndoCommand", "RedoCommand", "IsReplaying"});
+    SetProperty(m_isReplaying, value, {Change(u"UndoCommand"), Change(u"RedoCommand"),
+                                       {&UndoHistory::isReplayingChanged, u"IsReplaying"}});
 }
 
 Mvvm::DelegateCommand* UndoHistory::UndoCommand()
@@ -137,7 +138,7 @@ Mvvm::DelegateCommand* UndoHistory::UndoCommand()
     return m_undoCommand.Get([this] {
         auto command = std::make_unique<Mvvm::DelegateCommand>([this](const QVariant&) { Undo(); },
                                                                [this](const QVariant&) { return CanUndo(); });
-        command->ObservesProperty(this, "CanUndo");
+        command->ObservesProperty(this, &UndoHistory::canUndoChanged);
         return command;
     });
 }
@@ -147,7 +148,7 @@ Mvvm::DelegateCommand* UndoHistory::RedoCommand()
     return m_redoCommand.Get([this] {
         auto command = std::make_unique<Mvvm::DelegateCommand>([this](const QVariant&) { Redo(); },
                                                                [this](const QVariant&) { return CanRedo(); });
-        command->ObservesProperty(this, "CanRedo");
+        command->ObservesProperty(this, &UndoHistory::canRedoChanged);
         return command;
     });
 }

@@ -14,15 +14,14 @@
 #include <optional>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
+
 namespace Kelvarin::Undo {
 
 class UndoHistory : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(bool CanUndo READ CanUndo NOTIFY CanUndoChanged)
-    Q_PROPERTY(bool CanRedo READ CanRedo NOTIFY CanRedoChanged)
-    Q_PROPERTY(bool IsReplaying READ IsReplaying NOTIFY IsReplayingChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* UndoCommand READ UndoCommand NOTIFY UndoCommandChanged)
-    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* RedoCommand READ RedoCommand NOTIFY RedoCommandChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Each project owns its history.")
 
 public:
     using ActionList = std::vector<std::shared_ptr<IUndoableAction>>;
@@ -61,10 +60,15 @@ public:
     void Clear();
     void Refresh();
 
+    Q_PROPERTY(bool canUndo READ CanUndo NOTIFY canUndoChanged)
     bool CanUndo() const { return m_canUndo; }
+    Q_PROPERTY(bool canRedo READ CanRedo NOTIFY canRedoChanged)
     bool CanRedo() const { return m_canRedo; }
+    Q_PROPERTY(bool isReplaying READ IsReplaying NOTIFY isReplayingChanged)
     bool IsReplaying() const { return m_isReplaying; }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand CONSTANT)
     Mvvm::DelegateCommand* UndoCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand CONSTANT)
     Mvvm::DelegateCommand* RedoCommand();
 
     // Last element: the next to undo (or redo).
@@ -78,11 +82,9 @@ public:
 signals:
     void Pushed();
     void Replayed();
-    void CanUndoChanged();
-    void CanRedoChanged();
-    void IsReplayingChanged();
-    void UndoCommandChanged();
-    void RedoCommandChanged();
+    void canUndoChanged();
+    void canRedoChanged();
+    void isReplayingChanged();
 
 private:
     void EndBatch();

@@ -15,35 +15,37 @@ namespace {
 // A model with a stored number, a stored text and a computed property that depends on both.
 class Sample : public ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(double Value READ Value WRITE SetValue NOTIFY ValueChanged)
-    Q_PROPERTY(QString Name READ Name WRITE SetName NOTIFY NameChanged)
-    Q_PROPERTY(QString Label READ Label NOTIFY LabelChanged)
+    Q_PROPERTY(double value READ Value WRITE SetValue NOTIFY valueChanged)
+    Q_PROPERTY(QString name READ Name WRITE SetName NOTIFY nameChanged)
+    Q_PROPERTY(QString label READ Label NOTIFY labelChanged)
 
 public:
     double Value() const { return m_value; }
     void SetValue(double value)
     {
-        if (SetProperty(m_value, value, "Value")) {
-            RaisePropertyChanged("Label");
+        if (SetProperty(m_value, value, {&Sample::valueChanged, u"Value"})) {
+            RaisePropertyChanged(LabelChange());
         }
     }
     QString Name() const { return m_name; }
     void SetName(const QString& name)
     {
-        if (SetProperty(m_name, name, "Name")) {
-            RaisePropertyChanged("Label");
+        if (SetProperty(m_name, name, {&Sample::nameChanged, u"Name"})) {
+            RaisePropertyChanged(LabelChange());
         }
     }
     QString Label() const { return m_name + QString::number(m_value); }
-    void RaiseUndeclared() { RaisePropertyChanged("NotAProperty"); }
-    void RaiseLabelAndName() { RaisePropertyChanged({"Label", "Name"}); }
+    void RaiseNameOnly() { RaisePropertyChanged(Change(u"NotAProperty")); }
+    void RaiseLabelAndName() { RaisePropertyChanged({LabelChange(), {&Sample::nameChanged, u"Name"}}); }
 
 signals:
-    void ValueChanged();
-    void NameChanged();
-    void LabelChanged();
+    void valueChanged();
+    void nameChanged();
+    void labelChanged();
 
 private:
+    static Change LabelChange() { return {&Sample::labelChanged, u"Label"}; }
+
     double m_value = 0;
     QString m_name;
 };
@@ -54,9 +56,9 @@ struct NotificationLog {
     explicit NotificationLog(Sample& sample)
     {
         QObject::connect(&sample, &ViewModelBase::PropertyChanged, [this](const QString& name) { names.append(name); });
-        QObject::connect(&sample, &Sample::ValueChanged, [this] { names.append("Value!"); });
-        QObject::connect(&sample, &Sample::NameChanged, [this] { names.append("Name!"); });
-        QObject::connect(&sample, &Sample::LabelChanged, [this] { names.append("Label!"); });
+        QObject::connect(&sample, &Sample::valueChanged, [this] { names.append("Value!"); });
+        QObject::connect(&sample, &Sample::nameChanged, [this] { names.append("Name!"); });
+        QObject::connect(&sample, &Sample::labelChanged, [this] { names.append("Label!"); });
     }
     QStringList names;
 };
@@ -116,13 +118,13 @@ TEST(ViewModelBase, StringSetter_ComparesOrdinally)
     EXPECT_EQ(log.names, (QStringList{"Name!", "Name", "Label!", "Label"}));
 }
 
-TEST(ViewModelBase, RaiseWithoutHandlersOrDeclaredProperty_DoesNothingElse)
+TEST(ViewModelBase, RaiseWithoutHandlersOrTypedSignal_DoesNothingElse)
 {
     Sample sample;
     EXPECT_NO_FATAL_FAILURE(sample.SetValue(3));
     NotificationLog log(sample);
 
-    sample.RaiseUndeclared();
+    sample.RaiseNameOnly();
 
     EXPECT_EQ(log.names, (QStringList{"NotAProperty"}));
 }

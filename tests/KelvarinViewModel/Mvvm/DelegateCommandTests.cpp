@@ -14,18 +14,18 @@ namespace {
 
 class Toggle : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(bool IsOn READ IsOn WRITE SetIsOn NOTIFY IsOnChanged)
-    Q_PROPERTY(int Other READ Other WRITE SetOther NOTIFY OtherChanged)
+    Q_PROPERTY(bool isOn READ IsOn WRITE SetIsOn NOTIFY isOnChanged)
+    Q_PROPERTY(int other READ Other WRITE SetOther NOTIFY otherChanged)
 
 public:
     bool IsOn() const { return m_isOn; }
-    void SetIsOn(bool value) { SetProperty(m_isOn, value, "IsOn"); }
+    void SetIsOn(bool value) { SetProperty(m_isOn, value, {&Toggle::isOnChanged, u"IsOn"}); }
     int Other() const { return m_other; }
-    void SetOther(int value) { SetProperty(m_other, value, "Other"); }
+    void SetOther(int value) { SetProperty(m_other, value, {&Toggle::otherChanged, u"Other"}); }
 
 signals:
-    void IsOnChanged();
-    void OtherChanged();
+    void isOnChanged();
+    void otherChanged();
 
 private:
     bool m_isOn = false;
@@ -36,7 +36,7 @@ TEST(DelegateCommand, ObservedProperty_ReEvaluatesCanExecute)
 {
     Toggle toggle;
     DelegateCommand command([](const QVariant&) {}, [&](const QVariant&) { return toggle.IsOn(); });
-    command.ObservesProperty(&toggle, "IsOn");
+    command.ObservesProperty(&toggle, &Toggle::isOnChanged);
     testing::MockFunction<void()> changed;
     QObject::connect(&command, &DelegateCommand::canExecuteChanged, [&] { changed.Call(); });
 

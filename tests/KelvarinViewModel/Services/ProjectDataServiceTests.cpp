@@ -1,6 +1,7 @@
 #include "ProjectFileFixture.h"
 
 #include "KelvarinViewModel/Mark.h"
+#include "KelvarinViewModel/Services/FakeProjectDataService.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/ParamName.h"
 
@@ -9,9 +10,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace Kelvarin::Services {
 namespace {
+
+// The view models' tests replace the whole service with the fake.
+static_assert(!std::is_abstract_v<KelvarinTests::FakeProjectDataService>);
 
 using Caldrevo::Core::Script::EditModes;
 using Caldrevo::Core::Script::Functions;

@@ -65,10 +65,10 @@ TEST_F(ProjectFileTest, SaveOpenSave_GeneratedProject_SameBytesBarTheModificatio
     const QString first = folder.Path("Ride.KelvarinProject");
     const QString second = folder.Path("Again.KelvarinProject");
 
-    IProjectDataService::SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), first, true);
+    service.SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), first, true);
     const OpenedProject opened = service.OpenProject(first);
     now = now.addSecs(3600);
-    IProjectDataService::SaveProject(service.BuildStorage(*opened.Project, opened.Project->ReferenceVideo()), second, true);
+    service.SaveProject(service.BuildStorage(*opened.Project, opened.Project->ReferenceVideo()), second, true);
 
     const std::string before = folder.Read("Ride.KelvarinProject").toStdString();
     const std::string after = folder.Read("Again.KelvarinProject").toStdString();
@@ -84,7 +84,7 @@ TEST_F(ProjectFileTest, Autosave_CompactFormReadsBackTheSameProject)
     const auto original = KelvarinTests::MakeProject(events, 8, 0.2, 3);
     const QString path = folder.Path("Unnamed.autosave");
 
-    IProjectDataService::SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), path, false);
+    service.SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), path, false);
 
     const std::string text = folder.Read("Unnamed.autosave").toStdString();
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -230,12 +230,12 @@ TEST_F(ProjectFileTest, SavingANonFiniteLimit_FailsNamingTheFileAndKeepsTheOldOn
 {
     Project::ProjectViewModel project;
     const QString path = folder.Path("Kept.KelvarinProject");
-    IProjectDataService::SaveProject(service.BuildStorage(project, std::nullopt), path, true);
+    service.SaveProject(service.BuildStorage(project, std::nullopt), path, true);
     const QByteArray before = folder.Read("Kept.KelvarinProject");
     project.SetMaxAngVel(std::numeric_limits<float>::infinity());
 
     try {
-        IProjectDataService::SaveProject(service.BuildStorage(project, std::nullopt), path, true);
+        service.SaveProject(service.BuildStorage(project, std::nullopt), path, true);
         FAIL() << "the file was written";
     } catch (const ProjectFileException& error) {
         EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos);

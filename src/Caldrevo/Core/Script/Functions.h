@@ -1,9 +1,16 @@
 #pragma once
 // What a track drives. Stored in every file as its number, never as a name.
 
+#include <QObject>
+
 #include <cstdint>
 
 namespace Caldrevo::Core::Script {
+
+// The inline namespace gives the enumeration a meta-object of its own, so QML reads its members
+// by name (Functions.Unset); C++ names it as before.
+inline namespace FunctionsEnum {
+Q_NAMESPACE
 
 enum class Functions : std::int32_t {
     Unset = 0,
@@ -25,5 +32,8 @@ enum class Functions : std::int32_t {
     ExternalIOY3 = 16,
     ExternalIOY4 = 17,
 };
+Q_ENUM_NS(Functions)
+
+} // namespace FunctionsEnum
 
 } // namespace Caldrevo::Core::Script

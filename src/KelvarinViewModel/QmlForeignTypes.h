@@ -1,0 +1,39 @@
+#pragma once
+// QML names for the types that the view models show from the libraries below them, which link
+// no QML: the script enumerations (Functions.Roll) and the view models' common base.
+
+#include "Caldrevo/Core/Script/EditModes.h"
+#include "Caldrevo/Core/Script/Functions.h"
+#include "Caldrevo/Core/Script/MotionModes.h"
+#include "Caldrevo/Core/ViewModelBase.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace Kelvarin::QmlForeign {
+
+namespace FunctionsForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(Caldrevo::Core::Script::FunctionsEnum)
+QML_NAMED_ELEMENT(Functions)
+} // namespace FunctionsForeign
+
+namespace EditModesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(Caldrevo::Core::Script::EditModesEnum)
+QML_NAMED_ELEMENT(EditModes)
+} // namespace EditModesForeign
+
+namespace MotionModesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(Caldrevo::Core::Script::MotionModesEnum)
+QML_NAMED_ELEMENT(MotionModes)
+} // namespace MotionModesForeign
+
+struct ViewModelBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(Caldrevo::Core::ViewModelBase)
+    QML_ANONYMOUS
+};
+
+} // namespace Kelvarin::QmlForeign
