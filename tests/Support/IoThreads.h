@@ -4,7 +4,9 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,17 @@ public:
     IoThreads& operator=(const IoThreads&) = delete;
 
     asio::io_context& Context() { return m_io; }
+
+    // Runs `action` on one of the threads and waits for it; what it throws comes out here.
+    // Not to be called from those threads, nor after Join.
+    template <typename Action>
+    void RunAndWait(Action action)
+    {
+        std::packaged_task<void()> task(action);
+        auto done = task.get_future();
+        asio::post(m_io, [&task] { task(); });
+        done.get();
+    }
 
 private:
     asio::io_context m_io;

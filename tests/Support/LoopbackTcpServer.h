@@ -8,13 +8,11 @@
 #include "Support/IoThreads.h"
 
 #include <asio/ip/tcp.hpp>
-#include <asio/post.hpp>
 #include <asio/write.hpp>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,7 +45,7 @@ public:
     // Sends to the newest connection in one write.
     void Send(std::span<const std::uint8_t> data)
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             if (!m_connections.empty()) {
                 std::error_code ignored;
                 asio::write(*m_connections.back(), asio::buffer(data.data(), data.size()), ignored);
@@ -69,7 +67,7 @@ public:
     // Closes every accepted connection (the peer closes: the client reads the end).
     void CloseConnections()
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             for (auto& connection : m_connections) {
                 std::error_code ignored;
                 connection->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -82,7 +80,7 @@ public:
     // The server goes away: listener and connections closed, so connects are refused.
     void Stop()
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             if (m_acceptor) {
                 std::error_code ignored;
                 m_acceptor->close(ignored);
@@ -104,7 +102,7 @@ public:
     // one such connection leaves no room, so the next connect gets no answer.
     void FillAcceptQueue()
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             auto filler = std::make_unique<asio::ip::tcp::socket>(m_io.Context());
             filler->connect({asio::ip::address_v4::loopback(), m_port});
             m_fillers.push_back(std::move(filler));
@@ -141,7 +139,7 @@ private:
 
     void Open(unsigned short port)
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             m_acceptor.emplace(m_io.Context());
             const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
             m_acceptor->open(endpoint.protocol());
@@ -189,15 +187,6 @@ private:
             m_changed.notify_all();
             Read(connection, buffer);
         });
-    }
-
-    template <typename Action>
-    void OnIoThread(Action action)
-    {
-        std::packaged_task<void()> task(action);
-        auto done = task.get_future();
-        asio::post(m_io.Context(), [&task] { task(); });
-        done.get();
     }
 
     const Options m_options;

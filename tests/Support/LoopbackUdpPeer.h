@@ -6,12 +6,10 @@
 #include "Support/IoThreads.h"
 
 #include <asio/ip/udp.hpp>
-#include <asio/post.hpp>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -41,7 +39,7 @@ public:
 
     void Send(std::span<const std::uint8_t> data, const asio::ip::udp::endpoint& to)
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             if (m_socket && m_socket->is_open()) {
                 m_socket->send_to(asio::buffer(data.data(), data.size()), to);
             }
@@ -59,7 +57,7 @@ public:
     // The peer goes away: its port is closed, so the system refuses datagrams sent to it.
     void Close()
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             if (m_socket) {
                 std::error_code ignored;
                 m_socket->close(ignored);
@@ -93,7 +91,7 @@ private:
 
     void Open(unsigned short port)
     {
-        OnIoThread([&] {
+        m_io.RunAndWait([&] {
             m_socket.emplace(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), port));
             m_port = m_socket->local_endpoint().port();
             Receive();
@@ -116,15 +114,6 @@ private:
             }
             Receive();
         });
-    }
-
-    template <typename Action>
-    void OnIoThread(Action action)
-    {
-        std::packaged_task<void()> task(action);
-        auto done = task.get_future();
-        asio::post(m_io.Context(), [&task] { task(); });
-        done.get();
     }
 
     std::optional<asio::ip::udp::socket> m_socket;

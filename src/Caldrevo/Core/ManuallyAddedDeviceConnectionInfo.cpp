@@ -10,69 +10,23 @@ ManuallyAddedDeviceConnectionInfo::ManuallyAddedDeviceConnectionInfo(const QStri
                                                                      const QString& motionBaseIP,
                                                                      std::int32_t motionBasePort, std::int32_t tftpPort,
                                                                      QObject* parent)
-    : ViewModelBase(parent)
-    , m_hostIP(hostIP)
-    , m_hostPort(hostPort)
-    , m_motionBaseIP(motionBaseIP)
-    , m_motionBasePort(motionBasePort)
-    , m_tftpPort(tftpPort)
+    : DeviceConnectionInfoBase(hostIP, hostPort, motionBaseIP, motionBasePort, tftpPort, 0, 0, parent)
 {
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetHostIP(const QString& value)
-{
-    SetProperty(m_hostIP, value, {"Title", "HostIP"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetHostPort(std::int32_t value)
-{
-    SetProperty(m_hostPort, value, {"Title", "HostPort"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetMotionBaseIP(const QString& value)
-{
-    SetProperty(m_motionBaseIP, value, {"Title", "MotionBaseIP"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetMotionBasePort(std::int32_t value)
-{
-    SetProperty(m_motionBasePort, value, {"Title", "MotionBasePort"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetMotionControllerType(MotionControllerTypes value)
-{
-    SetProperty(m_motionControllerType, value, {"Title", "ToolTip", "MotionControllerType"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetTFTPPort(std::int32_t value)
-{
-    SetProperty(m_tftpPort, value, {"ToolTip", "TFTPPort"});
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetCoordinate(std::int32_t value)
-{
-    SetProperty(m_coordinate, value, "Coordinate");
-}
-
-void ManuallyAddedDeviceConnectionInfo::SetDeviceType(std::int32_t value)
-{
-    SetProperty(m_deviceType, value, "DeviceType");
 }
 
 QString ManuallyAddedDeviceConnectionInfo::Title() const
 {
-    return DeviceConnectionText::Endpoints(m_hostIP, m_hostPort, m_motionBaseIP, m_motionBasePort);
+    return EndpointsText();
 }
 
 QString ManuallyAddedDeviceConnectionInfo::ToolTip() const
 {
-    return QStringLiteral("TFTPPort:") + QString::number(m_tftpPort) +
-           DeviceConnectionText::TypeSuffix(m_motionControllerType);
+    return TftpPortText() + DeviceConnectionText::TypeSuffix(MotionControllerType());
 }
 
 QString ManuallyAddedDeviceConnectionInfo::ToString() const
 {
-    return Title() + QStringLiteral("  TFTPPort:") + QString::number(m_tftpPort);
+    return Title() + QStringLiteral("  ") + TftpPortText();
 }
 
 bool ManuallyAddedDeviceConnectionInfo::Equals(const IDeviceConnectionInfo& other) const
@@ -87,9 +41,7 @@ std::size_t ManuallyAddedDeviceConnectionInfo::GetHashCode() const
 
 bool ManuallyAddedDeviceConnectionInfo::Equals(const ManuallyAddedDeviceConnectionInfo* other) const
 {
-    return other != nullptr && m_hostIP == other->m_hostIP && m_motionBaseIP == other->m_motionBaseIP &&
-           m_hostPort == other->m_hostPort && m_motionBasePort == other->m_motionBasePort &&
-           m_tftpPort == other->m_tftpPort;
+    return other != nullptr && SameEndpoints(*other) && TFTPPort() == other->TFTPPort();
 }
 
 } // namespace Caldrevo::Core

@@ -5,12 +5,11 @@
 // values by its own Equals; as any record it is equal only to itself.
 // Threads: owned and changed on one thread, which receives its announcements.
 
-#include "Caldrevo/Core/IDeviceConnectionInfo.h"
-#include "Caldrevo/Core/ViewModelBase.h"
+#include "Caldrevo/Core/DeviceConnectionInfoBase.h"
 
 namespace Caldrevo::Core {
 
-class ManuallyAddedDeviceConnectionInfo final : public ViewModelBase, public IDeviceConnectionInfo {
+class ManuallyAddedDeviceConnectionInfo final : public DeviceConnectionInfoBase {
     Q_OBJECT
 
 public:
@@ -20,24 +19,8 @@ public:
                                       std::int32_t motionBasePort, std::int32_t tftpPort = DefaultTftpPort,
                                       QObject* parent = nullptr);
 
-    QString HostIP() const override { return m_hostIP; }
-    void SetHostIP(const QString& value) override;
-    std::int32_t HostPort() const override { return m_hostPort; }
-    void SetHostPort(std::int32_t value) override;
-    QString MotionBaseIP() const override { return m_motionBaseIP; }
-    void SetMotionBaseIP(const QString& value) override;
-    std::int32_t MotionBasePort() const override { return m_motionBasePort; }
-    void SetMotionBasePort(std::int32_t value) override;
-    MotionControllerTypes MotionControllerType() const override { return m_motionControllerType; }
-    void SetMotionControllerType(MotionControllerTypes value);
-    std::int32_t TFTPPort() const override { return m_tftpPort; }
-    void SetTFTPPort(std::int32_t value) override;
     bool CanRemove() const override { return true; }
     bool DynamicSession() const override { return false; }
-    std::int32_t Coordinate() const override { return m_coordinate; }
-    void SetCoordinate(std::int32_t value) override;
-    std::int32_t DeviceType() const override { return m_deviceType; }
-    void SetDeviceType(std::int32_t value) override;
     // "Host:ip:port  MotionIP:ip:port"
     QString Title() const override;
     // "TFTPPort:port(family)"
@@ -50,16 +33,6 @@ public:
     std::size_t GetHashCode() const override;
     // The same HostIP, HostPort, MotionBaseIP, MotionBasePort and TFTPPort; false for none.
     bool Equals(const ManuallyAddedDeviceConnectionInfo* other) const;
-
-private:
-    QString m_hostIP;
-    std::int32_t m_hostPort = 0;
-    QString m_motionBaseIP;
-    std::int32_t m_motionBasePort = 0;
-    MotionControllerTypes m_motionControllerType = MotionControllerTypes::STM32;
-    std::int32_t m_tftpPort = DefaultTftpPort;
-    std::int32_t m_coordinate = 0;
-    std::int32_t m_deviceType = 0;
 };
 
 } // namespace Caldrevo::Core

@@ -94,6 +94,19 @@ protected:
 
     static std::string Endpoint(unsigned short port) { return "127.0.0.1:" + std::to_string(port); }
 
+    // Starts the client on the server and waits until both ends hold the first connection.
+    testing::AssertionResult StartConnected(TcpClientService& client, LoopbackTcpServer& server)
+    {
+        client.StartAsync("127.0.0.1", server.Port());
+        if (!m_log.WaitFor("Connected")) {
+            return testing::AssertionFailure() << "the client did not report Connected";
+        }
+        if (!server.WaitForAccepted(1)) {
+            return testing::AssertionFailure() << "the server accepted no connection";
+        }
+        return testing::AssertionSuccess();
+    }
+
     KelvarinTests::IoThreads m_io;
     EventLog m_log;
     std::vector<std::shared_ptr<TcpClientService>> m_clients;
@@ -119,9 +132,7 @@ TEST_F(TcpClientServiceTest, StartWhileRunning_WithAnotherHostAndPort_ChangesNot
 {
     LoopbackTcpServer server;
     auto client = MakeClient();
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     const auto before = m_log.Snapshot();
 
     client->StartAsync("localhost", 1);
@@ -134,9 +145,7 @@ TEST_F(TcpClientServiceTest, RestartWithTheSameHostAndPort_AnnouncesBothOnce)
 {
     LoopbackTcpServer server;
     auto client = MakeClient();
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     client->StopAsync().wait();
     EXPECT_FALSE(client->IsConnecting());
     EXPECT_FALSE(client->IsConnected());
@@ -225,9 +234,7 @@ TEST_F(TcpClientServiceTest, PeerCloses_ReportsItWithoutError_AndReconnectsAfter
 {
     LoopbackTcpServer server;
     auto client = MakeClient();
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
 
     const auto closedAt = std::chrono::steady_clock::now();
     server.CloseConnections();
@@ -249,9 +256,7 @@ TEST_F(TcpClientServiceTest, ReceivedChunks_HoldExactlyTheBytes_SplitOrCoalesced
         EXPECT_EQ(args.Length(), args.Data.size());
         received.insert(received.end(), args.Data.begin(), args.Data.end());
     });
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
 
     Bytes frame(300);
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -277,9 +282,7 @@ TEST_F(TcpClientServiceTest, SendAsync_WritesTheRange_AndYieldsFalseWithoutConne
     const Bytes data{1, 2, 3, 4, 5};
     EXPECT_FALSE(client->SendAsync(data, 0, 5).get()) << "before the first connection";
 
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     EXPECT_TRUE(client->SendAsync(data, 1, 3).get());
     ASSERT_TRUE(server.WaitForReceived(3));
     EXPECT_EQ(server.Received(), (Bytes{2, 3, 4}));
@@ -316,9 +319,7 @@ TEST_F(TcpClientServiceTest, ResetConnection_WhileSending_IsReportedOnce)
     LoopbackTcpServer server;
     auto client = MakeClient();
     client->SetAutoReconnect(false);
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
 
     server.Stop();
     const Bytes data(1024, 0x55);
@@ -351,9 +352,7 @@ TEST_F(TcpClientServiceTest, StartBeforeTheStoppedLoopHasEnded_DoesNothing)
     std::promise<void> release;
     auto released = release.get_future().share();
     client->Disconnected.Subscribe([released](const DisconnectedEventArgs&) { released.wait(); });
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
 
     auto stopped = client->StopAsync();
     ASSERT_TRUE(Eventually([&] { return Only(m_log.Snapshot(), "Disconnected").size() == 1; }));
@@ -371,9 +370,7 @@ TEST_F(TcpClientServiceTest, ThrowingSubscribers_DoNotStopTheRunLoop)
     auto client = MakeClient();
     client->Connected.Subscribe([] { throw std::runtime_error("faulty"); });
     client->DataReceived.Subscribe([](const DataReceivedEventArgs&) { throw 1; });
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     server.Send(Bytes{1, 2});
     ASSERT_TRUE(m_log.WaitFor("Data:2"));
     server.Send(Bytes{3});
@@ -385,9 +382,7 @@ TEST_F(TcpClientServiceTest, KeepAliveRefused_IsLogged_AndTheAttemptGoesOn)
     LoopbackTcpServer server;
     auto client = MakeClient();
     client->SetKeepAliveTime(-1);
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     EXPECT_EQ(m_log.Count("Log:ApplyKeepAlive failed: Invalid argument"), 1U);
 }
 
@@ -395,9 +390,7 @@ TEST_F(TcpClientServiceTest, Dispose_IsIdempotent_AndRefusesLaterCalls)
 {
     LoopbackTcpServer server;
     auto client = MakeClient();
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
     client->Dispose();
     EXPECT_FALSE(client->IsConnected());
     client->Dispose();
@@ -425,9 +418,7 @@ public:
     {
         LoopbackTcpServer server;
         auto client = static_cast<TcpClientServiceReliability&>(test).MakeClient();
-        client->StartAsync("127.0.0.1", server.Port());
-        ASSERT_TRUE(log.WaitFor("Connected"));
-        ASSERT_TRUE(server.WaitForAccepted(1));
+        ASSERT_TRUE(static_cast<TcpClientServiceReliability&>(test).StartConnected(*client, server));
         EXPECT_FALSE(log.WaitUntil([](const EventLog::Entries& entries) { return !Only(entries, "Disconnected").empty(); },
                                    milliseconds(150)));
         EXPECT_TRUE(client->IsConnected());
@@ -437,9 +428,7 @@ public:
     {
         LoopbackTcpServer server;
         auto client = static_cast<TcpClientServiceReliability&>(test).MakeClient();
-        client->StartAsync("127.0.0.1", server.Port());
-        ASSERT_TRUE(log.WaitFor("Connected"));
-        ASSERT_TRUE(server.WaitForAccepted(1));
+        ASSERT_TRUE(static_cast<TcpClientServiceReliability&>(test).StartConnected(*client, server));
 
         server.Restart();
         ASSERT_TRUE(log.WaitFor("Disconnected"));
@@ -481,9 +470,7 @@ TEST_F(TcpClientServiceTest, SendsFromTwoThreadsDuringReconnects_AndDispose_Stay
 {
     LoopbackTcpServer server;
     auto client = MakeClient();
-    client->StartAsync("127.0.0.1", server.Port());
-    ASSERT_TRUE(m_log.WaitFor("Connected"));
-    ASSERT_TRUE(server.WaitForAccepted(1));
+    ASSERT_TRUE(StartConnected(*client, server));
 
     std::atomic<bool> stop{false};
     auto sender = [&] {
