@@ -12,14 +12,14 @@ namespace Caldrevo::Core {
 
 class Actuator : public ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(float MaxStroke READ MaxStroke NOTIFY MaxStrokeChanged)
-    Q_PROPERTY(float MaxStrokeVel READ MaxStrokeVel NOTIFY MaxStrokeVelChanged)
-    Q_PROPERTY(float Stroke READ Stroke NOTIFY StrokeChanged)
-    Q_PROPERTY(float Torque READ Torque NOTIFY TorqueChanged)
-    Q_PROPERTY(float TorqueAbs READ TorqueAbs NOTIFY TorqueAbsChanged)
-    Q_PROPERTY(qint32 AlarmCode READ AlarmCode NOTIFY AlarmCodeChanged)
-    Q_PROPERTY(float Speed READ Speed NOTIFY SpeedChanged)
-    Q_PROPERTY(float SpeedPercent READ SpeedPercent NOTIFY SpeedPercentChanged)
+    Q_PROPERTY(float maxStroke READ MaxStroke NOTIFY maxStrokeChanged)
+    Q_PROPERTY(float maxStrokeVel READ MaxStrokeVel NOTIFY maxStrokeVelChanged)
+    Q_PROPERTY(float stroke READ Stroke NOTIFY strokeChanged)
+    Q_PROPERTY(float torque READ Torque NOTIFY torqueChanged)
+    Q_PROPERTY(float torqueAbs READ TorqueAbs NOTIFY torqueAbsChanged)
+    Q_PROPERTY(qint32 alarmCode READ AlarmCode NOTIFY alarmCodeChanged)
+    Q_PROPERTY(float speed READ Speed NOTIFY speedChanged)
+    Q_PROPERTY(float speedPercent READ SpeedPercent NOTIFY speedPercentChanged)
 
 public:
     explicit Actuator(QObject* parent = nullptr);
@@ -45,14 +45,14 @@ public:
     void SetSpeedPercent(float value);
 
 signals:
-    void MaxStrokeChanged();
-    void MaxStrokeVelChanged();
-    void StrokeChanged();
-    void TorqueChanged();
-    void TorqueAbsChanged();
-    void AlarmCodeChanged();
-    void SpeedChanged();
-    void SpeedPercentChanged();
+    void maxStrokeChanged();
+    void maxStrokeVelChanged();
+    void strokeChanged();
+    void torqueChanged();
+    void torqueAbsChanged();
+    void alarmCodeChanged();
+    void speedChanged();
+    void speedPercentChanged();
 
 private:
     float m_maxStroke = 0;

@@ -10,11 +10,11 @@ namespace Caldrevo::Core {
 
 class DOF : public ViewModelBase {
     Q_OBJECT
-    Q_PROPERTY(float DemandValue READ DemandValue NOTIFY DemandValueChanged)
-    Q_PROPERTY(float ActualValue READ ActualValue NOTIFY ActualValueChanged)
-    Q_PROPERTY(float ActualVelocity READ ActualVelocity NOTIFY ActualVelocityChanged)
-    Q_PROPERTY(float ActualAccelerated READ ActualAccelerated NOTIFY ActualAcceleratedChanged)
-    Q_PROPERTY(bool IsActualValueValid READ IsActualValueValid NOTIFY IsActualValueValidChanged)
+    Q_PROPERTY(float demandValue READ DemandValue NOTIFY demandValueChanged)
+    Q_PROPERTY(float actualValue READ ActualValue NOTIFY actualValueChanged)
+    Q_PROPERTY(float actualVelocity READ ActualVelocity NOTIFY actualVelocityChanged)
+    Q_PROPERTY(float actualAccelerated READ ActualAccelerated NOTIFY actualAcceleratedChanged)
+    Q_PROPERTY(bool isActualValueValid READ IsActualValueValid NOTIFY isActualValueValidChanged)
 
 public:
     explicit DOF(QObject* parent = nullptr);
@@ -34,11 +34,11 @@ public:
     void SetIsActualValueValid(bool value);
 
 signals:
-    void DemandValueChanged();
-    void ActualValueChanged();
-    void ActualVelocityChanged();
-    void ActualAcceleratedChanged();
-    void IsActualValueValidChanged();
+    void demandValueChanged();
+    void actualValueChanged();
+    void actualVelocityChanged();
+    void actualAcceleratedChanged();
+    void isActualValueValidChanged();
 
 private:
     float m_demandValue = 0;

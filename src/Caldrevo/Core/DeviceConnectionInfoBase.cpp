@@ -21,42 +21,42 @@ DeviceConnectionInfoBase::DeviceConnectionInfoBase(const QString& hostIP, std::i
 
 void DeviceConnectionInfoBase::SetHostIP(const QString& value)
 {
-    SetProperty(m_hostIP, value, {"Title", "HostIP"});
+    SetProperty(m_hostIP, value, {Change(u"Title"), Change(u"HostIP")});
 }
 
 void DeviceConnectionInfoBase::SetHostPort(std::int32_t value)
 {
-    SetProperty(m_hostPort, value, {"Title", "HostPort"});
+    SetProperty(m_hostPort, value, {Change(u"Title"), Change(u"HostPort")});
 }
 
 void DeviceConnectionInfoBase::SetMotionBaseIP(const QString& value)
 {
-    SetProperty(m_motionBaseIP, value, {"Title", "MotionBaseIP"});
+    SetProperty(m_motionBaseIP, value, {Change(u"Title"), Change(u"MotionBaseIP")});
 }
 
 void DeviceConnectionInfoBase::SetMotionBasePort(std::int32_t value)
 {
-    SetProperty(m_motionBasePort, value, {"Title", "MotionBasePort"});
+    SetProperty(m_motionBasePort, value, {Change(u"Title"), Change(u"MotionBasePort")});
 }
 
 void DeviceConnectionInfoBase::SetMotionControllerType(MotionControllerTypes value)
 {
-    SetProperty(m_motionControllerType, value, {"Title", "ToolTip", "MotionControllerType"});
+    SetProperty(m_motionControllerType, value, {Change(u"Title"), Change(u"ToolTip"), Change(u"MotionControllerType")});
 }
 
 void DeviceConnectionInfoBase::SetTFTPPort(std::int32_t value)
 {
-    SetProperty(m_tftpPort, value, {"ToolTip", "TFTPPort"});
+    SetProperty(m_tftpPort, value, {Change(u"ToolTip"), Change(u"TFTPPort")});
 }
 
 void DeviceConnectionInfoBase::SetCoordinate(std::int32_t value)
 {
-    SetProperty(m_coordinate, value, "Coordinate");
+    SetProperty(m_coordinate, value, Change(u"Coordinate"));
 }
 
 void DeviceConnectionInfoBase::SetDeviceType(std::int32_t value)
 {
-    SetProperty(m_deviceType, value, "DeviceType");
+    SetProperty(m_deviceType, value, Change(u"DeviceType"));
 }
 
 QString DeviceConnectionInfoBase::EndpointsText() const

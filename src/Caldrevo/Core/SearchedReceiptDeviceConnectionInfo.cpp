@@ -23,18 +23,18 @@ SearchedReceiptDeviceConnectionInfo::SearchedReceiptDeviceConnectionInfo(
 
 void SearchedReceiptDeviceConnectionInfo::SetFinderIP(const QString& value)
 {
-    SetProperty(m_finderIP, value, "FinderIP");
+    SetProperty(m_finderIP, value, Change(u"FinderIP"));
 }
 
 void SearchedReceiptDeviceConnectionInfo::SetFinderNetworkInterface(
     const Quennick::CommonModule::NetworkInterfaceInfo& value)
 {
-    SetProperty(m_finderNetworkInterface, value, "FinderNetworkInterface");
+    SetProperty(m_finderNetworkInterface, value, Change(u"FinderNetworkInterface"));
 }
 
 void SearchedReceiptDeviceConnectionInfo::SetTitle(const QString& value)
 {
-    SetProperty(m_title, value, "Title");
+    SetProperty(m_title, value, Change(u"Title"));
 }
 
 QString SearchedReceiptDeviceConnectionInfo::ToString() const

@@ -95,6 +95,11 @@ void ProjectViewModel::RefreshPointsCount()
     for (const TrackPtr& track : m_dataTracks) {
         count = std::max(count, track->DataLength());
     }
+    SetPointsCount(count);
+}
+
+void ProjectViewModel::SetPointsCount(int count)
+{
     SetProperty(m_pointsCount, count, {{&ProjectViewModel::pointsCountChanged, u"PointsCount"},
                                        {&ProjectViewModel::timeLengthChanged, u"TimeLength"}});
 }
@@ -201,7 +206,7 @@ void ProjectViewModel::OnDataTracksChanged(const Mvvm::CollectionChange<TrackPtr
         for (const TrackPtr& track : change.NewItems) {
             count = std::max(count, track->DataLength());
         }
-        SetProperty(m_pointsCount, count, {"PointsCount", "TimeLength"});
+        SetPointsCount(count);
     } else {
         RefreshPointsCount();
     }

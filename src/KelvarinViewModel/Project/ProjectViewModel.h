@@ -114,6 +114,7 @@ public:
     Q_PROPERTY(qint64 timeLength READ TimeLengthMs NOTIFY timeLengthChanged)
     qint64 TimeLengthMs() const { return TimeLength().count(); }
     void RefreshPointsCount();
+    void SetPointsCount(int count);
 
     Q_PROPERTY(bool anyChange READ AnyChange WRITE SetAnyChange NOTIFY anyChangeChanged)
     bool AnyChange() const { return m_anyChange; }

@@ -77,7 +77,7 @@ TEST(Actuator, Change_RaisesTheTypedNotifySignal)
 {
     Actuator actuator;
     testing::MockFunction<void()> alarmChanged;
-    QObject::connect(&actuator, &Actuator::AlarmCodeChanged, [&] { alarmChanged.Call(); });
+    QObject::connect(&actuator, &Actuator::alarmCodeChanged, [&] { alarmChanged.Call(); });
     EXPECT_CALL(alarmChanged, Call()).Times(1);
     actuator.SetAlarmCode(4);
     actuator.SetAlarmCode(4);

@@ -356,7 +356,7 @@ std::vector<WrittenFile> FilesTheProgramWrote(const KelvarinTests::TempFolder& f
     Mvvm::EventAggregator events;
     ProjectDataService service([&events] { return std::make_shared<DataTrack>(events); });
     const QString projectPath = folder.Path("written.KelvarinProject");
-    ProjectDataService::SaveProject(service.BuildStorage(*generated.Project, std::nullopt), projectPath, true);
+    service.SaveProject(service.BuildStorage(*generated.Project, std::nullopt), projectPath, true);
     const std::vector<ScriptIOService::TrackPtr> tracks(generated.Project->DataTracks().begin(),
                                                         generated.Project->DataTracks().end());
     const auto mode = generated.Project->MotionMode();
