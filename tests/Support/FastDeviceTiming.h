@@ -1,6 +1,8 @@
 #pragma once
 // The device links' waits shortened for tests: every wait a test sits through is 50-100 ms,
-// while the waits that only bound a misbehaving loop keep their production length.
+// while the waits that only bound a misbehaving loop keep their production length. A loopback
+// connect needs no time of its own, but a loaded machine running sanitized tests can take well
+// over 100 ms to schedule it, so the connect time-out stays long unless a test sits through it.
 
 #include "Quennick/CommonModule/DeviceTiming.h"
 
@@ -13,7 +15,7 @@ inline Quennick::CommonModule::DeviceTiming FastDeviceTiming()
     timing.UdpRetryDelay = milliseconds(50);
     timing.UdpReceiveTimeout = milliseconds(100);
     timing.TcpReconnectDelay = milliseconds(50);
-    timing.TcpConnectTimeout = milliseconds(100);
+    timing.TcpConnectTimeout = milliseconds(2000);
     timing.DroppedSenderLogInterval = milliseconds(100);
     return timing;
 }

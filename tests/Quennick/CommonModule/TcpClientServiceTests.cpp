@@ -83,9 +83,9 @@ protected:
         m_io.Join();
     }
 
-    std::shared_ptr<TcpClientService> MakeClient()
+    std::shared_ptr<TcpClientService> MakeClient(const DeviceTiming& timing = KelvarinTests::FastDeviceTiming())
     {
-        auto client = TcpClientService::Create(m_io.Context(), KelvarinTests::FastDeviceTiming());
+        auto client = TcpClientService::Create(m_io.Context(), timing);
         client->SetReconnectDelay(milliseconds(50));
         Record(*client, m_log);
         m_clients.push_back(client);
@@ -221,7 +221,9 @@ TEST_F(TcpClientServiceTest, FullAcceptQueue_EndsTheAttemptByTheConnectTimeOut)
 {
     LoopbackTcpServer server({.Port = 0, .Backlog = 0, .Accept = false});
     server.FillAcceptQueue();
-    auto client = MakeClient();
+    auto timing = KelvarinTests::FastDeviceTiming();
+    timing.TcpConnectTimeout = milliseconds(100);
+    auto client = MakeClient(timing);
     const auto start = std::chrono::steady_clock::now();
     client->StartAsync("127.0.0.1", server.Port());
 
