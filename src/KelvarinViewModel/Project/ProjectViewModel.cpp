@@ -66,8 +66,7 @@ void ProjectViewModel::NoteChange()
 
 void ProjectViewModel::SetReferenceVideo(std::optional<QString> value)
 {
-    if (SetProperty(m_referenceVideo, std::move(value),
-                                                {&ProjectViewModel::referenceVideoChanged, u"ReferenceVideo"})) {
+    if (SetProperty(m_referenceVideo, std::move(value), {&ProjectViewModel::referenceVideoChanged, u"ReferenceVideo"})) {
         NoteChange();
     }
 }
