@@ -77,7 +77,7 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + m_timing.UdpParasReplyTimeout;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return std::nullopt;
             }
