@@ -36,8 +36,18 @@ protected:
                         R"({"FileType": "WarningCodes", "FileVersion": 1, "Warnings": [{"Code": 2, "Message": "w"}]})");
     }
 
+    // The production waits but a short cool-down: a real server's fork and privilege drop can
+    // take longer than the shortened test resends allow on a loaded machine, and no case here
+    // sits through a resend.
+    static Quennick::CommonModule::DeviceTiming RealPeerTiming()
+    {
+        Quennick::CommonModule::DeviceTiming timing;
+        timing.TftpCooldown = KelvarinTests::FastDeviceTiming().TftpCooldown;
+        return timing;
+    }
+
     std::optional<TftpdHpaServer> server;
-    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
+    Quennick::CommonModule::DeviceTiming timing = RealPeerTiming();
 };
 
 TEST_F(TftpdHpaTest, FiveFiles_WithOptionsNegotiated_AreRead)
