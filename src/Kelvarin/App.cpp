@@ -4,6 +4,7 @@
 #include "Kelvarin/QmlEngineSetup.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
@@ -177,6 +178,9 @@ void App::OnInitialized()
             (QStringLiteral("容器声明与 Composition 不一致:\r\n") + problems.join(QStringLiteral("\r\n"))).toStdString());
     }
     Settings::Default().Load();
+    // Before any region view exists, so the first frame already shows the chosen language.
+    auto& localization = Services::LocalizationService::Instance();
+    localization.Initialize(Services::LocalizationService::ResolveLanguage(Settings::Default().Language));
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
@@ -191,6 +195,7 @@ void App::SetupUiPlatform(QQmlEngine& engine)
         Services::UiThreadHelper::Post(std::move(action), Services::DispatcherPriority::Default);
     });
     CurrentPlatform::SetSetDataContext(SetDataContext);
+    Services::LocalizationService::Instance().AttachEngine(&engine);
 }
 
 void App::AddShutdownStep(std::string name, ShutdownStep step)
