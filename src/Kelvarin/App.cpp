@@ -10,6 +10,7 @@
 #include "Kelvarin/Services/UiNotificationService.h"
 #include "Kelvarin/Services/UiThreadHelper.h"
 #include "Kelvarin/TerminationSignals.h"
+#include "Kelvarin/Themes/ThemeResources.h"
 #include "Kelvarin/Views/NoDataView.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
@@ -42,8 +43,8 @@ QPointer<QQuickWindow>& TopLevelSlot()
     return window;
 }
 
-// The application's named resources: for now the properties of the Theme singleton, which is
-// reached once through a small QML object of the engine.
+// The application's named resources: the theme table first, then the properties of the Theme
+// singleton, which is reached once through a small QML object of the engine.
 class ResourceLookup {
 public:
     explicit ResourceLookup(QQmlEngine& engine) : m_engine(&engine) {}
@@ -55,6 +56,10 @@ public:
         }
         if (!m_engine || !QCoreApplication::instance()) {
             return {};
+        }
+        QVariant resource = Themes::ThemeResources::Instance().Find(key);
+        if (!KelvarinViewModel::UnsetValue::Is(resource)) {
+            return resource;
         }
         QObject* theme = Theme();
         const QByteArray name = key.toUtf8();

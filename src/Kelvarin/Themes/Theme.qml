@@ -1,8 +1,22 @@
 pragma Singleton
 import QtQuick
+import Kelvarin
 
-// Colours and sizes of the views, kept in one place.
+// Colours and sizes of the views, kept in one place. The named resources of the application
+// come from ThemeResources and follow its light or dark variant.
 QtObject {
+    readonly property color brandColor: ThemeResources.brandColor
+    readonly property color curveCoreBackground: ThemeResources.curveCoreBackground
+    readonly property color markBarColor: ThemeResources.markBarColor
+    readonly property color markBarBackground: ThemeResources.markBarBackground
+    readonly property color foreground: ThemeResources.foreground
+    readonly property real menuFlyoutMaxHeight: ThemeResources.menuFlyoutMaxHeight
+
+    // The brush of a mark colour (MarkColors).
+    function markBrush(color: int): color {
+        return ThemeResources.markBrush(color)
+    }
+
     readonly property color placeholderForeground: "#FFD3D3D3"
     readonly property int placeholderFontSize: 48
     readonly property int windowWidth: 1440
