@@ -13,6 +13,15 @@ RadioButton {
     // The colour's name, as the mark reads it back.
     readonly property string tag: ["Primary", "Secondary", "Tertiary", "Information", "Success", "Warning", "Danger"][markColor] ?? ""
 
+    // The dot of the colour a flyout opens with is there at once; later changes fade.
+    property bool fades: false
+
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: control.fades = true
+    }
+
     padding: 0
     implicitWidth: Theme.markRadioDiscSize
     implicitHeight: Theme.markRadioHeight
@@ -43,6 +52,7 @@ RadioButton {
             opacity: control.checked ? 1 : 0
 
             Behavior on opacity {
+                enabled: control.fades
                 NumberAnimation { duration: Theme.markRadioFadeMs; easing.type: Easing.InOutQuart }
             }
         }

@@ -48,6 +48,14 @@ Window {
             DialogButton { objectName: "OkButton"; text: "OK"; isDefault: true }
             DialogButton { objectName: "CancelButton"; text: "Cancel" }
         }
+        Row {
+            spacing: 8
+            TitleLabel { objectName: "H1"; level: 1; text: "H1" }
+            TitleLabel { objectName: "H6"; level: 6; text: "H6" }
+            TagLabel { objectName: "SolidTag"; solid: true; tone: TagLabel.Tone.Green; text: "Running" }
+            TagLabel { objectName: "PinkTag"; text: "Fault" }
+            CardBorder { objectName: "HoverCard"; hover: true; width: 60; height: 30 }
+        }
     }
 }
 )";
@@ -165,7 +173,9 @@ TEST_F(ControlsTest, Flyout_RadioOfTheCurrentColourIsCheckedAndItsDotFadesIn)
     const char* tags[] = {"Primary", "Secondary", "Tertiary", "Information", "Success", "Warning", "Danger"};
     for (const char* tag : tags) {
         ASSERT_NE(radio(tag), nullptr) << tag;
-        EXPECT_EQ(radio(tag)->property("checked").toBool(), QLatin1String(tag) == QLatin1String("Success")) << tag;
+        const bool current = QLatin1String(tag) == QLatin1String("Success");
+        EXPECT_EQ(radio(tag)->property("checked").toBool(), current) << tag;
+        EXPECT_EQ(FindItem(radio(tag), QStringLiteral("MarkRadioDot"))->opacity(), current ? 1.0 : 0.0) << tag;
     }
 
     flyout->setProperty("markColor", 6);
@@ -205,6 +215,33 @@ TEST_F(ControlsTest, DialogButtons_MessageBoxMetricsAndTheSolidDefault)
     EXPECT_TRUE(cancel->property("solid").toBool()) << "a warning action is solid too";
     const QImage image = Grab(*window, QStringLiteral("DialogButtons"));
     EXPECT_EQ(PixelAt(image, ok, {5, ok->height() / 2}), QColor(0x00, 0x64, 0xFA));
+}
+
+TEST_F(ControlsTest, TitlesTagsAndCards_FollowTheirClasses)
+{
+    QQuickItem* h1 = Item("H1");
+    QQuickItem* h6 = Item("H6");
+    QQuickItem* solidTag = Item("SolidTag");
+    QQuickItem* pinkTag = Item("PinkTag");
+    QQuickItem* card = Item("HoverCard");
+    ASSERT_TRUE(h1 && h6 && solidTag && pinkTag && card);
+    EXPECT_EQ(h1->property("font").value<QFont>().pixelSize(), 26);
+    EXPECT_EQ(h6->property("font").value<QFont>().pixelSize(), 12);
+    EXPECT_TRUE(h1->property("font").value<QFont>().bold());
+    EXPECT_EQ(solidTag->property("color").value<QColor>(), QColor(Qt::white));
+    EXPECT_NE(pinkTag->property("color").value<QColor>(), QColor(Qt::white));
+
+    QTest::mouseMove(window.get(), QPoint(470, 10));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !card->property("carded").toBool(); }));
+    QImage image = Grab(*window, QStringLiteral("Labels"));
+    EXPECT_EQ(PixelAt(image, solidTag, {1.5, solidTag->height() / 2}), QColor(0x3B, 0xB3, 0x46));
+    EXPECT_EQ(PixelAt(image, card, {30, 15}), QColor(Qt::white)) << "no card until the pointer is over it";
+
+    QTest::mouseMove(window.get(), card->mapToScene({30, 15}).toPoint());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return card->property("carded").toBool(); }));
+    image = Grab(*window, QStringLiteral("Labels-card"));
+    EXPECT_NE(PixelAt(image, card, {0.5, 15}), QColor(Qt::white)) << "its border";
+    EXPECT_NE(PixelAt(image, card, {card->width() + 0.5, 15}), QColor(Qt::white)) << "its shadow";
 }
 
 } // namespace
