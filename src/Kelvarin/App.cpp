@@ -184,8 +184,8 @@ void App::OnInitialized()
     }
     Settings::Default().Load();
     // Before any region view exists, so the first frame already shows the chosen language.
-    auto& localization = Services::LocalizationService::Instance();
-    localization.Initialize(Services::LocalizationService::ResolveLanguage(Settings::Default().Language));
+    Services::LocalizationService::Instance().Initialize(
+        Services::LocalizationService::ResolveLanguage(Settings::Default().Language));
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));

@@ -1,5 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- Kept by hand, not by lupdate: the code looks most keys up from variables. Line feeds and
+     trailing spaces inside a translation are part of the text. -->
 <TS version="2.1" language="en">
 <context>
     <name>Kelvarin</name>
