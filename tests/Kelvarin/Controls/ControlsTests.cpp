@@ -47,6 +47,7 @@ Window {
             spacing: 0
             DialogButton { objectName: "OkButton"; text: "OK"; isDefault: true }
             DialogButton { objectName: "CancelButton"; text: "Cancel" }
+            ActionButton { objectName: "PlainWarning"; text: "Run"; warning: true }
         }
         Row {
             spacing: 8
@@ -215,6 +216,10 @@ TEST_F(ControlsTest, DialogButtons_MessageBoxMetricsAndTheSolidDefault)
     EXPECT_TRUE(cancel->property("solid").toBool()) << "a warning action is solid too";
     const QImage image = Grab(*window, QStringLiteral("DialogButtons"));
     EXPECT_EQ(PixelAt(image, ok, {5, ok->height() / 2}), QColor(0x00, 0x64, 0xFA));
+    QQuickItem* plainWarning = Item("PlainWarning");
+    ASSERT_NE(plainWarning, nullptr);
+    EXPECT_EQ(PixelAt(image, plainWarning, {1.5, plainWarning->height() / 2}), QColor(0x00, 0x64, 0xFA))
+        << "a warning button outside a message box is solid too";
 }
 
 TEST_F(ControlsTest, TitlesTagsAndCards_FollowTheirClasses)
