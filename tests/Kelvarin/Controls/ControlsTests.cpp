@@ -48,6 +48,7 @@ Window {
             DialogButton { objectName: "OkButton"; text: "OK"; isDefault: true }
             DialogButton { objectName: "CancelButton"; text: "Cancel" }
             ActionButton { objectName: "PlainWarning"; text: "Run"; warning: true }
+            DialogCloseButton { objectName: "CloseButton" }
         }
         Row {
             spacing: 8
@@ -220,6 +221,10 @@ TEST_F(ControlsTest, DialogButtons_MessageBoxMetricsAndTheSolidDefault)
     ASSERT_NE(plainWarning, nullptr);
     EXPECT_EQ(PixelAt(image, plainWarning, {1.5, plainWarning->height() / 2}), QColor(0x00, 0x64, 0xFA))
         << "a warning button outside a message box is solid too";
+    QQuickItem* close = Item("CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->property("text").toString(), "X");
+    EXPECT_EQ(PixelAt(image, close, {1.5, 1.5}), QColor(Qt::white)) << "no background";
 }
 
 TEST_F(ControlsTest, TitlesTagsAndCards_FollowTheirClasses)
