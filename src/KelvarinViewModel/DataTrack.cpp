@@ -462,9 +462,12 @@ void DataTrack::LoadPointsByControlPoints()
                                                   std::to_string(MaxSampleCount) + " samples).");
         }
         if (static_cast<std::size_t>(*count) != m_points.size()) {
-            std::vector<RPoint> points(static_cast<std::size_t>(*count));
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                points[i].X = static_cast<double>(i);
+            // Written in one pass: a long track's fresh pages cost more than the arithmetic.
+            const auto size = static_cast<std::size_t>(*count);
+            std::vector<RPoint> points;
+            points.reserve(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                points.push_back({static_cast<double>(i), 0.0});
             }
             SetPoints(std::move(points));
             ResetEditArea();
