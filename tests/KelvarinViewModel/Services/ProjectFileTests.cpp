@@ -1,6 +1,7 @@
 #include "ProjectFileFixture.h"
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/ParamName.h"
@@ -105,6 +106,13 @@ TEST_F(ProjectFileTest, OpenProject_OnAWorkerThread_GivesAProjectThatWorksOnTheU
     const QString path = folder.Path("Worker.KelvarinProject");
     service.SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), path, true);
 
+    // Aggregator subscribers run on the UI thread, so the worker's tracks publish nothing there.
+    QObject subscriber;
+    std::vector<QThread*> publishers;
+    events.GetEvent<OnDataChanged>().Subscribe(&subscriber, [&](DataTrack*) { publishers.push_back(QThread::currentThread()); });
+    events.GetEvent<OnControlPointsCleared>().Subscribe(&subscriber,
+                                                        [&](DataTrack*) { publishers.push_back(QThread::currentThread()); });
+
     OpenedProject opened;
     std::exception_ptr failure;
     std::thread worker([&] {
@@ -119,6 +127,7 @@ TEST_F(ProjectFileTest, OpenProject_OnAWorkerThread_GivesAProjectThatWorksOnTheU
     Project::ProjectViewModel& project = *opened.Project;
 
     QThread* const uiThread = QThread::currentThread();
+    EXPECT_TRUE(publishers.empty());
     EXPECT_EQ(project.thread(), uiThread);
     EXPECT_EQ(project.UndoHistory().thread(), uiThread);
     ASSERT_GT(project.Marks().Count(), 0);
@@ -135,6 +144,7 @@ TEST_F(ProjectFileTest, OpenProject_OnAWorkerThread_GivesAProjectThatWorksOnTheU
     first.LoadControlPoints(std::vector<RPoint>{{0, 0}, {longer, 1}});
     EXPECT_EQ(project.PointsCount(), first.DataLength());
     EXPECT_EQ(first.DataLength(), longer + 1);
+    EXPECT_EQ(publishers, std::vector<QThread*>(2, uiThread));
     bool ran = false;
     QMetaObject::invokeMethod(&project, [&ran] { ran = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
