@@ -219,6 +219,16 @@ void CurveCoreBase::SetSurface(Pellmark2D::UI::Tools::SkElement* value)
     emit itemsChanged();
 }
 
+Pellmark2D::UI::Tools::SkElement* CurveCoreBase::Surface() const
+{
+    return m_surface;
+}
+
+PointThumb* CurveCoreBase::HoverThumb() const
+{
+    return m_hoverThumb;
+}
+
 void CurveCoreBase::SetCanvasLayer(QQuickItem* value)
 {
     m_canvasLayer = value;

@@ -68,13 +68,13 @@ public:
 
     // The items the markup makes; set once by it.
     Q_PROPERTY(Pellmark2D::UI::Tools::SkElement* surface READ Surface WRITE SetSurface NOTIFY itemsChanged)
-    Pellmark2D::UI::Tools::SkElement* Surface() const { return m_surface; }
+    Pellmark2D::UI::Tools::SkElement* Surface() const;
     void SetSurface(Pellmark2D::UI::Tools::SkElement* value);
     Q_PROPERTY(QQuickItem* canvasLayer READ CanvasLayer WRITE SetCanvasLayer NOTIFY itemsChanged)
     QQuickItem* CanvasLayer() const { return m_canvasLayer; }
     void SetCanvasLayer(QQuickItem* value);
     Q_PROPERTY(Kelvarin::PointThumb* hoverThumb READ HoverThumb WRITE SetHoverThumb NOTIFY itemsChanged)
-    PointThumb* HoverThumb() const { return m_hoverThumb; }
+    PointThumb* HoverThumb() const;
     void SetHoverThumb(PointThumb* value);
 
     // Repaints the surface, recomputes the visible value range and moves the thumbs and the
