@@ -124,6 +124,10 @@ void CurveDraw::Draw(QPainter& painter, const CurveDrawState& s)
     }
     DrawMarks(painter, s, view);
     DrawWarningRanges(painter, s, view);
+    // Where samples are denser than pixels, the thinned polyline is drawn aliased: it then
+    // lights the pixels of the whole run, and smoothing its edges would cost more than the rest
+    // of the frame.
+    painter.setRenderHint(QPainter::Antialiasing, s.ScaleX >= 1);
     for (const CurveDrawState::Overlay& overlay : s.Overlays) {
         StrokePolyline(painter, CurveDrawStyle::Overlays[static_cast<std::size_t>(overlay.Position) % CurveDrawStyle::Overlays.size()],
                        overlay.Points);
