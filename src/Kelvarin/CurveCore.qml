@@ -48,7 +48,7 @@ CurveCoreBase {
                 x: thisCurveCore.track ? thisCurveCore.track.rectangleStartTimePosX : 0
                 width: 1
                 height: canvasLayer.height
-                color: "#FF2E8B57"
+                color: thisCurveCore.startTimeLineColor
                 antialiasing: false
             }
 
@@ -57,7 +57,7 @@ CurveCoreBase {
                 x: thisCurveCore.track ? thisCurveCore.track.rectangleCurrentTimePosX : 0
                 width: 1
                 height: canvasLayer.height
-                color: "#FF7CFC00"
+                color: thisCurveCore.currentTimeLineColor
                 antialiasing: false
             }
 
@@ -66,7 +66,7 @@ CurveCoreBase {
                 x: thisCurveCore.curveCoreViewModel ? thisCurveCore.curveCoreViewModel.editAreaLeft : 0
                 width: thisCurveCore.curveCoreViewModel ? thisCurveCore.curveCoreViewModel.editAreaWidth : 0
                 height: canvasLayer.height
-                color: "#5500C7FF"
+                color: thisCurveCore.editAreaColor
                 visible: thisCurveCore.track ? thisCurveCore.track.isEditAreaVisible : false
             }
         }

@@ -219,6 +219,21 @@ void CurveCoreBase::SetSurface(Pellmark2D::UI::Tools::SkElement* value)
     emit itemsChanged();
 }
 
+QColor CurveCoreBase::StartTimeLineColor()
+{
+    return QColor::fromRgba(CurveDrawStyle::StartTimeLine);
+}
+
+QColor CurveCoreBase::CurrentTimeLineColor()
+{
+    return QColor::fromRgba(CurveDrawStyle::CurrentTimeLine);
+}
+
+QColor CurveCoreBase::EditAreaColor()
+{
+    return QColor::fromRgba(CurveDrawStyle::EditArea);
+}
+
 Pellmark2D::UI::Tools::SkElement* CurveCoreBase::Surface() const
 {
     return m_surface;
@@ -301,6 +316,9 @@ void CurveCoreBase::RedrawTimeLines()
 
 QPointF CurveCoreBase::DataToCanvas(double index, double value) const
 {
+    if (!m_viewModel) {
+        return {};
+    }
     const double surfaceHeight = m_surface ? m_surface->height() : height();
     return {index * m_viewModel->ScaleX(), surfaceHeight / 2 - value * m_viewModel->ScaleY()};
 }

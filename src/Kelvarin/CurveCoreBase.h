@@ -12,6 +12,7 @@
 #include "KelvarinViewModel/CurveDrawState.h"
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -66,6 +67,14 @@ public:
     Q_PROPERTY(QString toolTipText READ ToolTipText NOTIFY toolTipTextChanged)
     QString ToolTipText() const { return m_toolTipText; }
 
+    // Colours of the items over the drawing, from the canvas's style table.
+    Q_PROPERTY(QColor startTimeLineColor READ StartTimeLineColor CONSTANT)
+    static QColor StartTimeLineColor();
+    Q_PROPERTY(QColor currentTimeLineColor READ CurrentTimeLineColor CONSTANT)
+    static QColor CurrentTimeLineColor();
+    Q_PROPERTY(QColor editAreaColor READ EditAreaColor CONSTANT)
+    static QColor EditAreaColor();
+
     // The items the markup makes; set once by it.
     Q_PROPERTY(Pellmark2D::UI::Tools::SkElement* surface READ Surface WRITE SetSurface NOTIFY itemsChanged)
     Pellmark2D::UI::Tools::SkElement* Surface() const;
@@ -82,7 +91,7 @@ public:
     Q_INVOKABLE void Redraw();
     void RedrawThumbs();
     void RedrawTimeLines();
-    // A point of the track on the canvas layer.
+    // A point of the track on the canvas layer; the origin without a view model.
     QPointF DataToCanvas(double index, double value) const;
 
 signals:

@@ -28,6 +28,10 @@ struct CurveDrawStyle {
     static constexpr double LoopBandHeight = 4;
     static constexpr QRgb WarningRange = 0x66993300;
     static constexpr double GridStep = 10; // samples
+    // The items over the drawing.
+    static constexpr QRgb StartTimeLine = 0xFF2E8B57;
+    static constexpr QRgb CurrentTimeLine = 0xFF7CFC00;
+    static constexpr QRgb EditArea = 0x5500C7FF;
 
     static constexpr QRgb MarkColor(MarkColors color)
     {
