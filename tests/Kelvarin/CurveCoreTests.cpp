@@ -2,6 +2,7 @@
 
 #include "Kelvarin/CurveDrawStyle.h"
 #include "Kelvarin/Pellmark2D/UI/Tools/SkElement.h"
+#include "Kelvarin/PointThumb.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
@@ -153,6 +154,19 @@ TEST_F(CurveCoreTest, CtrlClickAndDoubleClick_EachAddAControlPoint)
     ASSERT_EQ(track->ControlPoints().size(), 6u);
     EXPECT_DOUBLE_EQ(track->ControlPoints()[1]->X(), 200);
     EXPECT_DOUBLE_EQ(track->ControlPoints()[1]->Y(), -5);
+}
+
+TEST_F(CurveCoreTest, DoubleClickOnAThumb_AddsNoPoint)
+{
+    // Stands for the thumb of a control point, which point dragging places on the layer.
+    PointThumb thumb;
+    thumb.setParentItem(canvas->CanvasLayer());
+    thumb.setPosition({195, 95});
+    thumb.setSize({10, 10});
+
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, {200, 100});
+
+    EXPECT_EQ(track->ControlPoints().size(), 4u);
 }
 
 TEST_F(CurveCoreTest, MiddleDrag_Pans)
