@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -29,13 +30,19 @@ constexpr int Width = 1920;
 constexpr int Height = 300;
 constexpr int SamplesPerMinute = 6000;
 
+// The same wave and noise around the middle whatever the length, so every length draws the
+// same picture.
 std::vector<RPoint> NoisySamples(std::size_t count)
 {
+    std::vector<RPoint> samples(count);
+    const auto middle = static_cast<double>(count / 2);
     std::mt19937 random(3);
     std::normal_distribution<double> noise(0, 4);
-    std::vector<RPoint> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        samples[i] = {static_cast<double>(i), 10 * std::sin(static_cast<double>(i) * 0.002) + noise(random)};
+    for (std::size_t i = count / 2; i < count; ++i) {
+        samples[i] = {static_cast<double>(i), 10 * std::sin((static_cast<double>(i) - middle) * 0.002) + noise(random)};
+    }
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        samples[i] = {static_cast<double>(i), samples[count - 1 - i].Y};
     }
     return samples;
 }
@@ -69,7 +76,7 @@ void BM_CurveCanvasPaint(benchmark::State& state)
     project.SetLoopStartSec((firstVisible + visibleSamples * 0.2) / 100);
     project.SetLoopEndSec((firstVisible + visibleSamples * 0.6) / 100);
     std::vector<Kelvarin::WarningRange> warnings;
-    for (std::size_t start = 0; start < samples; start += samples / 200) {
+    for (std::size_t start = 0; start < samples; start += 1000) {
         warnings.push_back({QStringLiteral("Too fast"), static_cast<int>(start), static_cast<int>(start + 50)});
     }
     track->SetWarningRanges(std::make_shared<const std::vector<Kelvarin::WarningRange>>(std::move(warnings)));
