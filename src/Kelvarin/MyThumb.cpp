@@ -36,7 +36,17 @@ MyThumb::MyThumb(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
-    SetAccessibleRole(this, QAccessible::Grip);
+}
+
+void MyThumb::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    // Not in the constructor: the QML engine gives the items it makes their QML data after
+    // construction, and would replace (and leak) data made before.
+    if (change == ItemSceneChange && value.window != nullptr && !m_roleSet) {
+        m_roleSet = true;
+        SetAccessibleRole(this, QAccessible::Grip);
+    }
 }
 
 void MyThumb::SetPressed(bool value)

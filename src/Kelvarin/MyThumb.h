@@ -8,7 +8,8 @@
 //   it was last placed); dragCompleted: the release position, or the press position without
 //   pointer data when the thumb loses the pointer during a drag.
 // `pressed` holds from the press to the release or the loss of the pointer. Positions are in
-// the thumb's own coordinates. Accessibility clients see it as a grip. UI thread only.
+// the thumb's own coordinates. Accessibility clients see it as a grip once it is in a window.
+// UI thread only.
 
 #include <QPointF>
 #include <QQuickItem>
@@ -47,12 +48,14 @@ protected:
     // The thumb's own double click; it never reaches the canvas underneath.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void SetPressed(bool value);
 
     std::optional<QPointF> m_pressPoint;
     bool m_pressed = false;
+    bool m_roleSet = false;
 };
 
 } // namespace Kelvarin

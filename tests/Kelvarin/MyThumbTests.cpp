@@ -114,7 +114,7 @@ TEST_F(MyThumbTest, RightPress_StartsADragLikeTheLeft_AndMovesWithoutAPressRaise
     QTest::mouseRelease(&window, Qt::RightButton, {}, {55, 55});
 }
 
-TEST(PointThumbTest, NewThumb_HasNoPoint_AndIsAGripForAccessibility)
+TEST(PointThumbTest, NewThumb_HasNoPoint_AndInAWindowIsAGripForAccessibility)
 {
     QQmlEngine engine;
     QQmlComponent quick(&engine); // registers Qt Quick's types, the attached Accessible among them
@@ -126,7 +126,9 @@ TEST(PointThumbTest, NewThumb_HasNoPoint_AndIsAGripForAccessibility)
     thumb.SetDataPoint(PointThumb::SampleIndex{4});
     EXPECT_TRUE(thumb.HasDataPoint());
 
+    QQuickWindow window;
     PointThumb accessible;
+    accessible.setParentItem(window.contentItem());
     const QMetaObject* attachedType = QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
     ASSERT_NE(attachedType, nullptr);
     const QObject* attached =
