@@ -61,30 +61,31 @@ void ScaleSamples(DataTrack& track, std::int64_t start, std::int64_t end, std::i
     DataTrack::PointsEdit edit = track.EditPoints();
     auto samples = edit.Values();
     const auto length = static_cast<std::int64_t>(samples.size());
-    std::vector<double> before(samples.size());
-    std::transform(samples.begin(), samples.end(), before.begin(), [](const auto& p) { return p.Y; });
-    std::vector<double> after = before;
+    // The values from the range on, as they were; the scaled range, the moved rest and the
+    // repeated last value never overlap, so they are written straight into the samples.
+    std::vector<double> before;
+    before.reserve(static_cast<std::size_t>(length - start));
+    for (auto i = start; i < length; ++i) {
+        before.push_back(samples[static_cast<std::size_t>(i)].Y);
+    }
+    const auto old = [&](std::int64_t i) { return before[static_cast<std::size_t>(i - start)]; };
+    const auto write = [&](std::int64_t i, double value) { samples[static_cast<std::size_t>(i)].Y = value; };
     const std::int64_t rangeLength = end - start;
-    const auto at = [](const std::vector<double>& values, std::int64_t i) { return values[static_cast<std::size_t>(i)]; };
     for (std::int64_t k = 0; k <= scaledLength && start + k < length; ++k) {
         const double t = static_cast<double>(k) * static_cast<double>(rangeLength) / static_cast<double>(scaledLength);
         const auto m = std::min(static_cast<std::int64_t>(std::floor(t)), rangeLength - 1);
-        const double fraction = t - static_cast<double>(m);
-        const double a = at(before, start + m);
-        const double b = at(before, start + m + 1);
-        after[static_cast<std::size_t>(start + k)] = a + (b - a) * fraction;
+        const double a = old(start + m);
+        const double b = old(start + m + 1);
+        write(start + k, a + (b - a) * (t - static_cast<double>(m)));
     }
     for (std::int64_t i = end + 1; i < length; ++i) {
         const std::int64_t target = i + shift;
         if (target >= 0 && target < length) {
-            after[static_cast<std::size_t>(target)] = at(before, i);
+            write(target, old(i));
         }
     }
     for (std::int64_t i = std::max<std::int64_t>(0, length + shift); i < length; ++i) {
-        after[static_cast<std::size_t>(i)] = before.back();
-    }
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i].Y = after[i];
+        write(i, before.back());
     }
 }
 
