@@ -36,8 +36,17 @@ protected:
                         R"({"FileType": "WarningCodes", "FileVersion": 1, "Warnings": [{"Code": 2, "Message": "w"}]})");
     }
 
+    static Quennick::CommonModule::DeviceTiming Timing()
+    {
+        // A real server starts and answers at its own pace; the waits only matter on failure.
+        auto timing = KelvarinTests::FastDeviceTiming();
+        timing.TftpRequiredRetryTimeout = std::chrono::milliseconds(1000);
+        timing.TftpOptionalRetryTimeout = std::chrono::milliseconds(1000);
+        return timing;
+    }
+
     std::optional<TftpdHpaServer> server;
-    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
+    Quennick::CommonModule::DeviceTiming timing = Timing();
 };
 
 TEST_F(TftpdHpaTest, FiveFiles_WithOptionsNegotiated_AreRead)
