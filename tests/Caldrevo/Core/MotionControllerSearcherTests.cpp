@@ -18,6 +18,7 @@ namespace {
 using KelvarinTests::FakeDiscoveryResponder;
 using Quennick::CommonModule::NetworkInterfaceInfo;
 using std::chrono::milliseconds;
+using namespace std::string_literals;
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
@@ -74,7 +75,7 @@ TEST(MotionControllerSearcherTest, Answers_DecodeToTheSameRecordOrNone)
     const std::vector<Case> cases{
         {"Base(10.1.1.20:8000)<-->Host(10.1.1.5:8001)", true, MotionControllerTypes::STM32},
         {"Base(10.1.1.20:8000)<->Host(10.1.1.5:8001)twincat", true, MotionControllerTypes::STM32},
-        {std::string("Base(10.1.1.20:8000)<->Host(10.1.1.5:8001)-CODESYS\r\n\0\0", 56), true, MotionControllerTypes::CODESYS},
+        {"Base(10.1.1.20:8000)<->Host(10.1.1.5:8001)-CODESYS\r\n\0\0"s, true, MotionControllerTypes::CODESYS},
         {"junk Base(10.1.1.20:8000)<->Host(10.1.1.5:8001)-Emulator", true, MotionControllerTypes::Emulator},
         {R"({"BaseIP": "10.1.1.20", "BasePort": "8000", "HostIP": "10.1.1.5", "HostPort": 8001, "ControllerType": "CODESYS",
              "DynamicSession": 1, "Unknown": 5})",
