@@ -6,8 +6,8 @@
 // Threads: IsClosed, SetIsClosed and WaitUntilClosed may be called on any thread; the
 // dialog's own lock guards the flag and the pending wait, and the notification and the
 // completion of the waiters happen outside it. Waiters never resume inside the setter that
-// closes the dialog: the wait finishes on a pool thread, so a continuation bound to a
-// context object runs later on that object's thread. Everything else is for the UI thread.
+// closes the dialog: the wait finishes on a thread of the library's own, so a continuation
+// bound to a context object runs later on that object's thread. Everything else is for the UI thread.
 
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "MessageBox/Shared/ButtonBehavior.h"

@@ -26,38 +26,25 @@ class OtherPresenter : public FakeMessageBoxPresenter {};
 class MessageBoxManagerTest : public testing::Test {
 protected:
     // A dialog with an OK button storing 1 and a Cancel button storing 4, each closing it
-    // through the manager.
+    // through the manager. The actions hold the dialog weakly: it owns them.
     std::shared_ptr<MessageBoxViewModel> Dialog()
     {
         auto dialog = std::make_shared<MessageBoxViewModel>();
-        MessageBoxViewModel* const self = dialog.get();
         for (const int result : {1, 4}) {
             auto button = std::make_shared<ButtonBehavior>();
-            button->SetClickAction([this, self, result] {
-                self->SetResult(result);
-                manager.CloseMessageBox(Held(self));
+            button->SetClickAction([this, weak = std::weak_ptr(dialog), result] {
+                if (const auto self = weak.lock()) {
+                    self->SetResult(result);
+                    manager.CloseMessageBox(self);
+                }
             });
             dialog->ButtonBehaviors()->Add(button);
         }
-        m_dialogs.push_back(dialog);
         return dialog;
     }
 
     MessageBoxManager manager;
     FakeMessageBoxPresenter presenter;
-
-private:
-    std::shared_ptr<MessageBoxViewModel> Held(MessageBoxViewModel* dialog) const
-    {
-        for (const auto& held : m_dialogs) {
-            if (held.get() == dialog) {
-                return held;
-            }
-        }
-        return nullptr;
-    }
-
-    std::vector<std::shared_ptr<MessageBoxViewModel>> m_dialogs;
 };
 
 TEST_F(MessageBoxManagerTest, ShowWithoutPresenter_ThrowsNotAttachedNamingTheOperation)
