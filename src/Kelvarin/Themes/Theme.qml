@@ -58,6 +58,10 @@ QtObject {
     readonly property color cardShadow: "#22000000"
     readonly property int cardRadius: 6
 
+    // Rulers beside and under the canvases.
+    readonly property int verticalRulerLabelWidth: 50
+    readonly property int verticalRulerTickWidth: 5
+
     // Time marks: the flag, its flyout, colour buttons, drag grip and delete button.
     readonly property int markHeaderMinWidth: 66
     readonly property int markHeaderHeight: 26
