@@ -72,6 +72,7 @@ QtObject {
     readonly property color markForeground: "#FFFFFFFF"
     readonly property int markFlyoutWidth: 200
     readonly property int markFlyoutTitleTopMargin: 10
+    readonly property int markFlyoutPadding: 8
     readonly property int markRadioMargin: 4
     readonly property int markRadioDiscSize: 20
     readonly property int markRadioHeight: 32
