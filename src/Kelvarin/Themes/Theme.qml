@@ -62,7 +62,18 @@ QtObject {
     readonly property int verticalRulerLabelWidth: 50
     readonly property int verticalRulerTickWidth: 5
 
-    // Time marks: the flag, its flyout, colour buttons, drag grip and delete button.
+    // The mark list dialog.
+    readonly property int markListMinWidth: 520
+    readonly property int markListHeight: 260
+    readonly property int markListSpacing: 12
+    readonly property int markListRowPadding: 2
+    readonly property int markListColumnSpacing: 8
+    readonly property int markListTimeWidth: 80
+    readonly property int markListColorWidth: 140
+    readonly property color markListSelection: "#330064FA"
+
+    // Time marks: their bar, the flag, its flyout, colour buttons, drag grip and delete button.
+    readonly property int markBarHeight: 26
     readonly property int markHeaderMinWidth: 66
     readonly property int markHeaderHeight: 26
     readonly property int markHeaderHorizontalPadding: 8
