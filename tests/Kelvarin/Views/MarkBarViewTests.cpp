@@ -160,6 +160,24 @@ TEST_F(MarkBarViewTest, Drag_WritesLeftOverScaleAndStopsAtZero)
     EXPECT_EQ(control->x(), 0);
 }
 
+TEST_F(MarkBarViewTest, DeleteInTheFlyout_LeavesTheBarWithItsMark)
+{
+    QSignalSpy deleted(bar, Signal("markDeleteRequested"));
+    QQuickItem* control = ControlOf(first);
+    ASSERT_NE(control, nullptr);
+    QMetaObject::invokeMethod(control, "showFlyout");
+    auto* flyout = control->findChild<QObject*>(QStringLiteral("MarkFlyout"));
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return flyout->property("opened").toBool(); }));
+    QQuickItem* button =
+        FindItem(flyout->property("contentItem").value<QQuickItem*>(), QStringLiteral("PART_MarkDeleteButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, button->mapToScene({9, 9}).toPoint());
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(qvariant_cast<QObject*>(deleted.front().front()), first.get());
+    EXPECT_EQ(project->Marks().Count(), 2) << "the bar deletes nothing itself";
+}
+
 TEST_F(MarkBarViewTest, TitleAndColour_KeptInStepBothWays)
 {
     QQuickItem* control = ControlOf(first);
