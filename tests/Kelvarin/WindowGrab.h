@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
@@ -30,6 +31,24 @@ inline QImage Grab(QQuickWindow& window, const QString& name)
         image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
     return image;
+}
+
+// An item of the visual tree under `root` by name; Repeater-made items and popup contents have
+// no QObject parent that findChild could follow.
+inline QQuickItem* FindItem(QQuickItem* root, const QString& name)
+{
+    if (!root) {
+        return nullptr;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) {
+            return child;
+        }
+        if (QQuickItem* found = FindItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 // How many pixels of the image differ from its top-left pixel (the background).

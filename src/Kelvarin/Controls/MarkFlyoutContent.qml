@@ -14,8 +14,9 @@ Rectangle {
     readonly property alias titleBox: titleBox
 
     signal deleteRequested()
-    // The user chose this colour (a MarkColors value).
+    // The user chose this colour (a MarkColors value), also announced by its button's tag.
     signal colorPicked(int markColor)
+    signal tagPicked(string tag)
 
     implicitWidth: Theme.markFlyoutWidth
     implicitHeight: column.implicitHeight
@@ -50,14 +51,17 @@ Rectangle {
                     MarkColors.Success, MarkColors.Warning, MarkColors.Danger]
                 onItemAdded: (index, item) => {
                     item.current = Qt.binding(() => root.markColor)
-                    item.picked.connect(root.colorPicked)
+                    item.picked.connect((markColor, tag) => {
+                        root.colorPicked(markColor)
+                        root.tagPicked(tag)
+                    })
                 }
 
                 Item {
                     id: slot
                     required property int modelData
                     property int current: -1
-                    signal picked(int markColor)
+                    signal picked(int markColor, string tag)
 
                     implicitWidth: radio.implicitWidth + 2 * Theme.markRadioMargin
                     implicitHeight: radio.implicitHeight + 2 * Theme.markRadioMargin
@@ -69,7 +73,7 @@ Rectangle {
                         y: Theme.markRadioMargin
                         markColor: slot.modelData
                         checked: slot.current === slot.modelData
-                        onToggled: if (checked) slot.picked(slot.modelData)
+                        onToggled: if (checked) slot.picked(slot.modelData, radio.tag)
                     }
                 }
             }

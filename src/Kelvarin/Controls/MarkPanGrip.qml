@@ -2,20 +2,23 @@ import QtQuick
 import Kelvarin
 
 // The drag grip at the left end of a mark, rounded on its left side, shown only while the
-// pointer is over the mark. Drags are reported as horizontal steps and an end.
+// pointer is over the mark. A drag is reported as a start at the press, horizontal steps and an
+// end at the release.
 Item {
     id: root
 
     // Whether the pointer is over the whole mark, not only over the grip.
     property bool markHovered: false
 
-    // The horizontal distance moved since the last step, in pixels.
+    signal dragStarted()
+    // The horizontal distance moved, in pixels.
     signal dragDelta(real dx)
     signal dragCompleted()
 
     implicitWidth: Theme.markGripMinWidth
     implicitHeight: Theme.markHeaderHeight
-    visible: markHovered
+    // A drag held past the mark's end keeps its grip.
+    visible: markHovered || thumb.pressed
 
     HoverHandler { cursorShape: Qt.SizeHorCursor }
 
@@ -35,25 +38,14 @@ Item {
         color: "#FFFFFFFF"
     }
 
-    DragHandler {
-        id: drag
-        target: null
-        xAxis.enabled: true
-        yAxis.enabled: false
-        property real reported: 0
-        onActiveChanged: {
-            if (active) {
-                reported = 0
-            } else {
-                root.dragCompleted()
-            }
-        }
-        onTranslationChanged: {
-            const step = translation.x - reported
-            reported = translation.x
-            if (step !== 0) {
-                root.dragDelta(step)
-            }
-        }
+    // The thumb reports the pointer's distance from where it was pressed, in its own
+    // coordinates; as the mark follows the pointer, each report is the step since the last.
+    MyThumb {
+        id: thumb
+        objectName: "MarkGripThumb"
+        anchors.fill: parent
+        onDragStarted: root.dragStarted()
+        onDragDelta: args => root.dragDelta(args.vector.x)
+        onDragCompleted: root.dragCompleted()
     }
 }

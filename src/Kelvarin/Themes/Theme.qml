@@ -58,7 +58,22 @@ QtObject {
     readonly property color cardShadow: "#22000000"
     readonly property int cardRadius: 6
 
-    // Time marks: the flag, its flyout, colour buttons, drag grip and delete button.
+    // Rulers beside and under the canvases.
+    readonly property int verticalRulerLabelWidth: 50
+    readonly property int verticalRulerTickWidth: 5
+
+    // The mark list dialog.
+    readonly property int markListMinWidth: 520
+    readonly property int markListHeight: 260
+    readonly property int markListSpacing: 12
+    readonly property int markListRowPadding: 2
+    readonly property int markListColumnSpacing: 8
+    readonly property int markListTimeWidth: 80
+    readonly property int markListColorWidth: 140
+    readonly property color markListSelection: "#330064FA"
+
+    // Time marks: their bar, the flag, its flyout, colour buttons, drag grip and delete button.
+    readonly property int markBarHeight: 26
     readonly property int markHeaderMinWidth: 66
     readonly property int markHeaderHeight: 26
     readonly property int markHeaderHorizontalPadding: 8
@@ -68,6 +83,7 @@ QtObject {
     readonly property color markForeground: "#FFFFFFFF"
     readonly property int markFlyoutWidth: 200
     readonly property int markFlyoutTitleTopMargin: 10
+    readonly property int markFlyoutPadding: 8
     readonly property int markRadioMargin: 4
     readonly property int markRadioDiscSize: 20
     readonly property int markRadioHeight: 32

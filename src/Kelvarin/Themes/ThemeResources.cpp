@@ -1,12 +1,16 @@
 #include "Kelvarin/Themes/ThemeResources.h"
 
 #include "KelvarinViewModel/UnsetValue.h"
+#include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
 
 #include <array>
+#include <exception>
+#include <string>
 #include <string_view>
 
 namespace Kelvarin::Themes {
@@ -164,7 +168,15 @@ double ThemeResources::MenuFlyoutMaxHeight() const
 QColor ThemeResources::markBrush(int color) const
 {
     const QByteArray key = ("Brush" + MarkColorsName(static_cast<MarkColors>(color))).toUtf8();
-    return ColorOf(std::string_view(key.constData(), static_cast<std::size_t>(key.size())));
+    const std::string_view wanted(key.constData(), static_cast<std::size_t>(key.size()));
+    if (!FindEntry(Colors, wanted)) {
+        // A binding draws no brush rather than meet an exception.
+        const std::string message = "Brush '" + key.toStdString() + "' not found.";
+        Quennick::CommonModule::ExceptionHandler::Default().HandleException(
+            std::make_exception_ptr(Quennick::CommonModule::ApplicationException(message)), message);
+        return QColor(Qt::transparent);
+    }
+    return ColorOf(wanted);
 }
 
 } // namespace Kelvarin::Themes

@@ -65,8 +65,9 @@ public:
     QColor MarkBarBackground() const;
     QColor Foreground() const;
     double MenuFlyoutMaxHeight() const;
-    // The brush "Brush" + the colour's name (a MarkColors value); transparent for a number
-    // outside the enumeration.
+    // The brush "Brush" + the colour's name (a MarkColors value); for a number outside the
+    // enumeration, "Brush '<key>' not found." goes to the exception handler and the colour is
+    // transparent.
     Q_INVOKABLE QColor markBrush(int color) const;
 
 signals:

@@ -16,6 +16,7 @@
 namespace Kelvarin {
 namespace {
 
+using KelvarinTests::FindItem;
 using KelvarinTests::Grab;
 using KelvarinTests::ProcessEventsUntil;
 
@@ -61,20 +62,6 @@ Window {
     }
 }
 )";
-
-// An item of the visual tree under `root` by name; Repeater-made items have no QObject parent.
-QQuickItem* FindItem(QQuickItem* root, const QString& name)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name) {
-            return child;
-        }
-        if (QQuickItem* found = FindItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class ControlsTest : public testing::Test {
 protected:

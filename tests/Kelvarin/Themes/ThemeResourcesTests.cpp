@@ -6,6 +6,7 @@
 #include "KelvarinViewModel/UnsetValue.h"
 
 #include "Support/ParamName.h"
+#include "Support/ReportedExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,18 @@ TEST_F(ThemeTest, InformationAndPrimary_AreOneBlue)
     EXPECT_EQ(theme.markBrush(static_cast<int>(MarkColors::Information)), QColor(0x00, 0x64, 0xFA));
     EXPECT_EQ(theme.markBrush(static_cast<int>(MarkColors::Primary)), QColor(0x00, 0x64, 0xFA));
     EXPECT_EQ(theme.markBrush(99), QColor(Qt::transparent));
+}
+
+TEST_F(ThemeTest, MissingMarkBrush_IsReportedAndDrawsNothing)
+{
+    KelvarinTests::ReportedExceptions reported;
+    EXPECT_EQ(theme.markBrush(99), QColor(Qt::transparent));
+    ASSERT_EQ(reported.Reports().size(), 1u);
+    EXPECT_EQ(reported.Reports().front().Message, "Brush 'Brush99' not found.");
+    EXPECT_EQ(reported.Reports().front().Error, "Brush 'Brush99' not found.");
+
+    theme.markBrush(static_cast<int>(MarkColors::Danger));
+    EXPECT_EQ(reported.Reports().size(), 1u);
 }
 
 TEST_F(ThemeTest, SizesAndUnknownKeys)
