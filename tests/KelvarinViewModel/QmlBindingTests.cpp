@@ -8,12 +8,10 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "Support/QmlTestView.h"
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
@@ -56,39 +54,24 @@ protected:
         tracks.ApplyProject(project);
         canvas = tracks.CurveCoreViewModelList().At(0);
 
-        engine = std::make_unique<QQmlEngine>();
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
-            for (const QQmlError& warning : warnings) {
-                messages.append(warning.toString());
-            }
-        });
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get(),
-                                QUrl(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/ViewModelBindings.qml")));
-        // Creating from a component that failed to load would crash inside Qt 6.4.
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        view.reset(component.createWithInitialProperties({
+        ASSERT_TRUE(qml.Load(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/ViewModelBindings.qml"), {
             {"project", QVariant::fromValue(project.get())},
             {"track", QVariant::fromValue(track.get())},
             {"canvas", QVariant::fromValue(canvas.get())},
             {"tracks", QVariant::fromValue(&tracks)},
         }));
-        ASSERT_NE(view, nullptr) << component.errorString().toStdString();
     }
 
-    void TearDown() override { EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString(); }
+    void TearDown() override { EXPECT_TRUE(qml.NoWarnings()); }
 
-    QVariant Read(const char* name) const { return view->property(name); }
+    QVariant Read(const char* name) const { return qml.Root()->property(name); }
 
     Mvvm::EventAggregator aggregator;
     std::shared_ptr<Project::ProjectViewModel> project = std::make_shared<Project::ProjectViewModel>();
     std::shared_ptr<DataTrack> track = TrackOf(aggregator, 200);
     DataTracksViewModel tracks{aggregator};
     std::shared_ptr<CurveCoreViewModel> canvas;
-    // Made in SetUp, so that a skipped test starts no engine thread.
-    std::unique_ptr<QQmlEngine> engine;
-    QStringList messages;
-    std::unique_ptr<QObject> view;
+    KelvarinTests::QmlTestView qml;
 };
 
 TEST_F(QmlBindingTest, Loaded_ReadsEachViewModelThroughItsTypedProperty)
@@ -108,7 +91,7 @@ TEST_F(QmlBindingTest, DeclarationAssignments_ReachTheViewModels_AndFollowTheVie
     EXPECT_EQ(track->Description(), "written by the view");
     EXPECT_EQ(canvas->Width(), 640);
 
-    view->setProperty("note", "edited");
+    qml.Root()->setProperty("note", "edited");
 
     EXPECT_EQ(track->Description(), "edited");
 }
@@ -172,8 +155,8 @@ TEST_F(QmlBindingTest, Invokables_CalledFromTheView_ActOnTheViewModels)
     CurveCoreViewModel* requested = nullptr;
     aggregator.GetEvent<OnRequestEditing>().Subscribe(&tracks, [&](CurveCoreViewModel* canvas) { requested = canvas; });
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "zoomIn"));
-    ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "requestEditing"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(qml.Root(), "zoomIn"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(qml.Root(), "requestEditing"));
 
     EXPECT_DOUBLE_EQ(canvas->ScaleX(), 1.2);
     EXPECT_EQ(requested, canvas.get());

@@ -4,12 +4,7 @@
 #include "KelvarinViewModel/Editor/CurveEditorFixture.h"
 
 #include "KelvarinViewModel/Interpolation/Easing.h"
-
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QStringList>
-
-#include <memory>
+#include "Support/QmlTestView.h"
 
 namespace KelvarinTests {
 namespace {
@@ -23,28 +18,16 @@ protected:
 #ifdef __SANITIZE_THREAD__
         GTEST_SKIP() << "QQmlEngine's own thread is not instrumented";
 #endif
-        engine = std::make_unique<QQmlEngine>();
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
-            for (const QQmlError& warning : warnings) {
-                messages.append(warning.toString());
-            }
-        });
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get(),
-                                QUrl(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/EditorBindings.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        view.reset(component.createWithInitialProperties({{"editor", QVariant::fromValue(&editor)}}));
-        ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(qml.Load(QStringLiteral("qrc:/qt/qml/KelvarinTests/ViewModel/Qml/EditorBindings.qml"),
+                             {{"editor", QVariant::fromValue(&editor)}}));
     }
 
-    void TearDown() override { EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString(); }
+    void TearDown() override { EXPECT_TRUE(qml.NoWarnings()); }
 
-    bool Read(const char* name) const { return view->property(name).toBool(); }
-    void Call(const char* function) { ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), function)); }
+    bool Read(const char* name) const { return qml.Root()->property(name).toBool(); }
+    void Call(const char* function) { ASSERT_TRUE(QMetaObject::invokeMethod(qml.Root(), function)); }
 
-    std::unique_ptr<QQmlEngine> engine;
-    QStringList messages;
-    std::unique_ptr<QObject> view;
+    QmlTestView qml;
 };
 
 TEST_F(CurveEditorQmlTest, Bindings_FollowTheOpenTrackAndTheCommandStates)
