@@ -1,0 +1,367 @@
+#include "Caldrevo/Core/MotionBase.h"
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include "Support/Eventually.h"
+#include "Support/FakeMotionController.h"
+#include "Support/FakeTftpServer.h"
+#include "Support/FakeUdpParamServer.h"
+#include "Support/FastDeviceTiming.h"
+#include "Support/IoThreads.h"
+#include "Support/LogCapture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Caldrevo::Core {
+namespace {
+
+using DataStruct::HostToMotion;
+using DataStruct::MotionToHost;
+using KelvarinTests::Eventually;
+using KelvarinTests::FakeMotionController;
+using KelvarinTests::FakeTftpServer;
+using KelvarinTests::FakeUdpParamServer;
+using std::chrono::milliseconds;
+
+constexpr std::uint32_t Serial = 4711;
+const std::string General = R"({"HomeOffset": 0, "TopOffset": 0, "SN": 4711, "MaxStrokeVel": 250})";
+// Legs from 700 to 1000 mm over a 1200/200 mm base and a 900/150 mm platform.
+const std::string SixAxes = R"({"DeviceType": 1, "Stroke": 300, "ZeroLength": 400, "BaseLongSide": 1200,
+    "BaseShortSide": 200, "MotionLongSide": 900, "MotionShortSide": 150})";
+const std::string FourAxes = R"({"DeviceType": 4, "Stroke": 300, "ZeroLength": 400, "FourAxesLongSide": 1000,
+    "FourAxesWideSide": 800})";
+const std::string Info = R"({"Version": "1.5.6", "BuildTime": "2026-01-01", "McuID": "ABC"})";
+
+MotionToHost Status(std::uint32_t counter, std::uint16_t state = 6, float stroke = 150)
+{
+    MotionToHost packet;
+    packet.PacketCount = counter;
+    packet.SerialNumber = Serial;
+    packet.StatusWord = static_cast<Enums::eState>(state);
+    packet.Stroke.fill(stroke);
+    return packet;
+}
+
+class MotionBaseTest : public testing::Test {
+protected:
+    void SetUp() override { Serve(SixAxes); }
+
+    void Serve(const std::string& hardware)
+    {
+        tftp.SetFile("GeneralParas.json", General);
+        tftp.SetFile("Hardware.json", hardware);
+        tftp.SetFile("Info.json", Info);
+    }
+
+    MotionBase::Options Options()
+    {
+        MotionBase::Options options;
+        options.Timing = KelvarinTests::FastDeviceTiming();
+        options.SettingLocalPort = 0;
+        options.SettingRemotePort = controller.SettingPort();
+        options.PrintLocalPort = 0;
+        options.PrintRemotePort = controller.PrintPort();
+        options.UdpParasPort = udpParas.Port();
+        options.BackoffUnit = milliseconds(20);
+        options.BackoffCap = milliseconds(80);
+        return options;
+    }
+
+    MotionBase::Endpoint Endpoint(MotionControllerTypes type = MotionControllerTypes::STM32)
+    {
+        MotionBase::Endpoint endpoint;
+        endpoint.HostIP = QStringLiteral("127.0.0.1");
+        endpoint.MotionBaseIP = QStringLiteral("127.0.0.1");
+        endpoint.MotionBasePort = controller.MainPort();
+        endpoint.MotionControllerType = type;
+        endpoint.TFTPPort = tftp.Port();
+        return endpoint;
+    }
+
+    void Start(MotionControllerTypes type = MotionControllerTypes::STM32)
+    {
+        if (client) {
+            client->Dispose();
+        }
+        controller.ExpectNewClient();
+        client = std::make_unique<MotionBase>(io.Context(), Options());
+        client->InitUdp();
+        client->M2HReceived.Subscribe([this] { ++m2h; });
+        client->SetConnectionEndpoint(Endpoint(type));
+        client->Connect();
+    }
+
+    void Stream(std::uint16_t state = 6)
+    {
+        controller.StartStreaming([state](std::uint32_t counter) { return Status(counter, state); }, milliseconds(10));
+    }
+
+    // Connected, with the stream stopped, so that a test sends its own packets.
+    void ConnectAndPause()
+    {
+        Start();
+        Stream();
+        ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+        controller.StopStreaming();
+    }
+
+    // Sends one packet and waits until the client has handled it.
+    void SendAndWait(const MotionToHost& packet)
+    {
+        const int before = m2h;
+        controller.SendStatus(packet);
+        ASSERT_TRUE(Eventually([&] { return m2h > before; }, milliseconds(1000)));
+    }
+
+    static bool UiEventually(const std::function<bool()>& condition)
+    {
+        return Eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    KelvarinTests::IoThreads io;
+    FakeMotionController controller;
+    FakeTftpServer tftp;
+    FakeUdpParamServer udpParas;
+    std::atomic<int> m2h{0};
+    std::unique_ptr<MotionBase> client;
+};
+
+TEST(MotionBaseBackoffTest, DoublesFromOneUnitUpToTheCap)
+{
+    const std::vector<std::pair<int, int>> cases{{0, 0}, {-1, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 8}, {5, 10}, {6, 10}, {100, 10}};
+    for (const auto& [failures, seconds] : cases) {
+        EXPECT_EQ(MotionBase::GetReadParasBackoff(failures, milliseconds(1000), milliseconds(10000)),
+                  milliseconds(seconds * 1000))
+            << failures;
+    }
+}
+
+TEST_F(MotionBaseTest, FirstPacket_ReadsParametersOverEitherReader_ThenConnected)
+{
+    udpParas.SetReply("Load:Version.txt", "Version: 2.3.1\r\nBuild Time: 2026-01-05 10:00");
+    udpParas.SetReply("Load:CpuInfo.txt", "0123456789ABCDEF");
+    udpParas.SetReply("Load:GeneralParameters.bin", FakeUdpParamServer::Bytes(232, 0));
+    udpParas.SetReply("Load:HardwareParameters.bin", FakeUdpParamServer::Bytes(48, 0));
+    const std::vector<std::pair<MotionControllerTypes, QString>> cases{
+        {MotionControllerTypes::STM32, QStringLiteral("1.5.6")},
+        {MotionControllerTypes::TwinCat, QStringLiteral("2.3.1")},
+    };
+    for (const auto& [type, version] : cases) {
+        Start(type);
+        EXPECT_TRUE(UiEventually([&] { return client->IsConnecting(); }));
+        EXPECT_FALSE(client->IsConnected());
+        Stream();
+        ASSERT_TRUE(UiEventually([&] { return client->IsConnected(); })) << static_cast<int>(type);
+        EXPECT_FALSE(client->IsConnecting());
+        EXPECT_EQ(client->Version(), version);
+        EXPECT_EQ(client->ParametersNow()->Source.Version, version);
+        EXPECT_TRUE(UiEventually([&] { return client->ReceiveCount() > 0; }));
+        controller.StopStreaming();
+        client->Dispose();
+    }
+}
+
+TEST_F(MotionBaseTest, Connect_AddressNotIpv4_ThrowsNamingIt_RunningLinksUntouched)
+{
+    ConnectAndPause();
+    const auto bound = client->MainLocalEndPoint();
+    const std::vector<std::pair<bool, std::string>> cases{{true, "HostIP"}, {false, "MotionBaseIP"}};
+    for (const auto& [badHost, name] : cases) {
+        auto endpoint = Endpoint();
+        (badHost ? endpoint.HostIP : endpoint.MotionBaseIP) = QStringLiteral("127.0.0.300");
+        client->SetConnectionEndpoint(endpoint);
+        try {
+            client->Connect();
+            ADD_FAILURE() << name;
+        } catch (const Quennick::CommonModule::ArgumentException& error) {
+            EXPECT_EQ(error.ParamName(), name);
+        }
+        EXPECT_TRUE(client->IsConnectedNow());
+        EXPECT_EQ(client->MainLocalEndPoint(), bound);
+    }
+}
+
+// The controller first lacks one required file.
+class MotionBaseMissingFileTest : public MotionBaseTest {
+protected:
+    void SetUp() override
+    {
+        tftp.SetFile("GeneralParas.json", General);
+        tftp.SetFile("Hardware.json", SixAxes);
+    }
+};
+
+TEST_F(MotionBaseMissingFileTest, ReadFailsWhileControllerStreams_IsRetriedAfterBackoff)
+{
+    Start();
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return tftp.RequestedFiles().size() >= 3; }));
+    EXPECT_FALSE(client->IsConnectedNow());
+    tftp.SetFile("Info.json", Info);
+    EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+}
+
+TEST_F(MotionBaseTest, PersistentFaultThreeTimes_OpensCircuitAndDisconnects)
+{
+    KelvarinTests::LogCapture log;
+    tftp.SetError("GeneralParas.json", 0, "FRESULT=16");
+    Start();
+    Stream();
+    ASSERT_TRUE(Eventually([&] {
+        for (const auto& entry : log.Entries()) {
+            if (entry.Message.find("stopping automatic reconnect") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_EQ(tftp.RequestedFiles(), std::vector<std::string>(3, "GeneralParas.json"));
+    EXPECT_FALSE(client->IsConnectedNow());
+    EXPECT_FALSE(client->MainLocalEndPoint().has_value());
+}
+
+TEST_F(MotionBaseTest, FourAxes_StrokesSpeedsAndPose_ByState)
+{
+    Serve(FourAxes);
+    ConnectAndPause();
+    // Whatever the stream left, two packets fix the strokes and their change.
+    SendAndWait(Status(1000, 2, 100));
+    auto state = client->StatusNow();
+    EXPECT_FALSE(state.IsActualValueValid);
+    EXPECT_EQ(state.ActualValue[5], 0.0f);
+    EXPECT_EQ(state.Stroke[0], 100.0f);
+
+    SendAndWait(Status(1001, 3, 101));
+    state = client->StatusNow();
+    EXPECT_FLOAT_EQ(state.Speed[0], 100.0f);
+    EXPECT_FLOAT_EQ(state.SpeedPercent[0], 40.0f); // of 250 mm/s
+    EXPECT_TRUE(state.IsActualValueValid);
+    EXPECT_NEAR(state.ActualValue[0], 0.0f, 1e-3f);
+    EXPECT_NEAR(state.ActualValue[1], 0.0f, 1e-3f);
+    EXPECT_NEAR(state.ActualValue[5], 101.0f - 150.0f, 1e-2f);
+}
+
+TEST_F(MotionBaseTest, FirstPacketAfterConstruction_SpeedsZero)
+{
+    ConnectAndPause();
+    Start(); // a fresh client: its strokes are NaN again
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow() && m2h > 0; }));
+    controller.StopStreaming();
+    const auto state = client->StatusNow();
+    EXPECT_EQ(state.Speed, (std::array<float, 6>{}));
+    EXPECT_EQ(state.Stroke[0], 150.0f);
+}
+
+TEST_F(MotionBaseTest, WarningCodes_AppendOnlyNewNonZeroCodes)
+{
+    ConnectAndPause();
+    for (const std::int32_t code : {0, 4, 4, 0, 4, 8}) {
+        auto packet = Status(2000);
+        packet.WarningCode = code;
+        SendAndWait(packet);
+    }
+    const auto history = client->WarningHistory();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[2].WarningCode, 8);
+    EXPECT_EQ(history[2].StatusWord, 6);
+}
+
+TEST_F(MotionBaseTest, Commands_RefusedWhileNotConnected_FramesCountedAndStamped)
+{
+    Start();
+    ASSERT_TRUE(controller.WaitForClient());
+    EXPECT_EQ(client->Run(), 0u);
+    EXPECT_EQ(client->MoveInner(NAN, 0, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(client->SentCount(), 0u);
+
+    EXPECT_EQ(client->MoveInner(1, 2, 3, 4, 5, 6), 1u);
+    const HostToMotion last = client->LastHostToMotion();
+    EXPECT_EQ(last.SequenceCount, 1u);
+    EXPECT_EQ(last.PacketLength, 128u);
+    EXPECT_EQ(last.MessageID, Enums::eMessageID::DOF_CommandData);
+    EXPECT_EQ(last.Heave, 6.0f);
+
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+    EXPECT_EQ(client->Run(), 2u);
+    EXPECT_EQ(client->ControlWord(), static_cast<std::uint16_t>(Enums::eCommandWord::COMMAND_Run));
+    ASSERT_TRUE(Eventually([&] { return controller.Commands().size() >= 3; }));
+    const auto commands = controller.Commands();
+    EXPECT_EQ(commands.back().CommandWord, Enums::eCommandWord::COMMAND_Run);
+    EXPECT_EQ(commands.back().SequenceCount, 2u);
+}
+
+TEST_F(MotionBaseTest, StatusDatagramLengths_ShortRefused_LongReadToPacketSize)
+{
+    ConnectAndPause();
+    const int before = client->StatusNow().ReceiveCount;
+    const auto bytes = Status(3000, 6, 120).Encode();
+    std::vector<std::uint8_t> shortDatagram(bytes.begin(), bytes.end() - 1);
+    controller.SendRaw(shortDatagram);
+    std::vector<std::uint8_t> longDatagram(bytes.begin(), bytes.end());
+    longDatagram.resize(200, 0xFF);
+    controller.SendRaw(longDatagram);
+    ASSERT_TRUE(Eventually([&] { return client->StatusNow().ReceiveCount == before + 1; }));
+    EXPECT_EQ(client->StatusNow().Stroke[0], 120.0f);
+    EXPECT_TRUE(client->IsConnectedNow());
+}
+
+TEST_F(MotionBaseTest, SilentController_Disconnects_NoMoreFrames)
+{
+    ConnectAndPause();
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    EXPECT_TRUE(UiEventually([&] { return !client->IsConnected(); }));
+    const int seen = m2h;
+    std::this_thread::sleep_for(milliseconds(150));
+    EXPECT_EQ(m2h, seen);
+}
+
+TEST_F(MotionBaseTest, SecondSerialNumber_FlagsConflict_PacketsNotParsed)
+{
+    ConnectAndPause();
+    auto foreign = Status(5000, 6, 50);
+    foreign.SerialNumber = 99;
+    controller.SendStatus(foreign);
+    ASSERT_TRUE(UiEventually([&] { return client->IsIpConflictDetected(); }));
+    EXPECT_EQ(client->ConflictDeviceSn(), 99u);
+    const int seen = m2h;
+    controller.SendStatus(Status(5001, 6, 60));
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(m2h, seen);
+    EXPECT_NE(client->StatusNow().Stroke[0], 60.0f);
+}
+
+TEST_F(MotionBaseTest, ControllerRestart_NoLossesCounted_ParametersReadAgain)
+{
+    ConnectAndPause();
+    const auto reads = tftp.RequestedFiles().size();
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    Stream(); // the counter starts from 0 again
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+    EXPECT_GT(tftp.RequestedFiles().size(), reads);
+    EXPECT_EQ(client->LostPackets(), 0);
+}
+
+TEST_F(MotionBaseTest, UiMirror_ActuatorsAndDofsFollowOnTheUiThread)
+{
+    Serve(FourAxes);
+    Start();
+    Stream(3);
+    ASSERT_TRUE(UiEventually([&] { return client->IsConnected() && client->StatusWord() == 3; }));
+    EXPECT_TRUE(UiEventually([&] { return client->Actuators()[0]->Stroke() == 150.0f; }));
+    EXPECT_EQ(client->Actuators()[0]->MaxStroke(), 300.0f);
+    EXPECT_TRUE(client->Dofs()[5]->IsActualValueValid());
+    EXPECT_TRUE(client->IsStatusWordValid());
+}
+
+} // namespace
+} // namespace Caldrevo::Core
