@@ -1,138 +1,15 @@
 #include "Caldrevo/Core/MotionBase.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
-#include "Support/Eventually.h"
-#include "Support/FakeMotionController.h"
-#include "Support/FakeTftpServer.h"
-#include "Support/FakeUdpParamServer.h"
-#include "Support/FastDeviceTiming.h"
-#include "Support/IoThreads.h"
+#include "Caldrevo/Core/MotionBaseFixture.h"
 #include "Support/LogCapture.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstring>
 
-namespace Caldrevo::Core {
+namespace Caldrevo::Core::MotionBaseTesting {
 namespace {
-
-using DataStruct::HostToMotion;
-using DataStruct::MotionToHost;
-using KelvarinTests::Eventually;
-using KelvarinTests::FakeMotionController;
-using KelvarinTests::FakeTftpServer;
-using KelvarinTests::FakeUdpParamServer;
-using std::chrono::milliseconds;
-
-constexpr std::uint32_t Serial = 4711;
-const std::string General = R"({"HomeOffset": 0, "TopOffset": 0, "SN": 4711, "MaxStrokeVel": 250})";
-// Legs from 700 to 1000 mm over a 1200/200 mm base and a 900/150 mm platform.
-const std::string SixAxes = R"({"DeviceType": 1, "Stroke": 300, "ZeroLength": 400, "BaseLongSide": 1200,
-    "BaseShortSide": 200, "MotionLongSide": 900, "MotionShortSide": 150})";
-const std::string FourAxes = R"({"DeviceType": 4, "Stroke": 300, "ZeroLength": 400, "FourAxesLongSide": 1000,
-    "FourAxesWideSide": 800})";
-const std::string Info = R"({"Version": "1.5.6", "BuildTime": "2026-01-01", "McuID": "ABC"})";
-
-MotionToHost Status(std::uint32_t counter, std::uint16_t state = 6, float stroke = 150)
-{
-    MotionToHost packet;
-    packet.PacketCount = counter;
-    packet.SerialNumber = Serial;
-    packet.StatusWord = static_cast<Enums::eState>(state);
-    packet.Stroke.fill(stroke);
-    return packet;
-}
-
-class MotionBaseTest : public testing::Test {
-protected:
-    void SetUp() override { Serve(SixAxes); }
-
-    void Serve(const std::string& hardware)
-    {
-        tftp.SetFile("GeneralParas.json", General);
-        tftp.SetFile("Hardware.json", hardware);
-        tftp.SetFile("Info.json", Info);
-    }
-
-    MotionBase::Options Options()
-    {
-        MotionBase::Options options;
-        options.Timing = KelvarinTests::FastDeviceTiming();
-        options.SettingLocalPort = 0;
-        options.SettingRemotePort = controller.SettingPort();
-        options.PrintLocalPort = 0;
-        options.PrintRemotePort = controller.PrintPort();
-        options.UdpParasPort = udpParas.Port();
-        options.BackoffUnit = milliseconds(20);
-        options.BackoffCap = milliseconds(80);
-        return options;
-    }
-
-    MotionBase::Endpoint Endpoint(MotionControllerTypes type = MotionControllerTypes::STM32)
-    {
-        MotionBase::Endpoint endpoint;
-        endpoint.HostIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBaseIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBasePort = controller.MainPort();
-        endpoint.MotionControllerType = type;
-        endpoint.TFTPPort = tftp.Port();
-        return endpoint;
-    }
-
-    void Start(MotionControllerTypes type = MotionControllerTypes::STM32)
-    {
-        if (client) {
-            client->Dispose();
-        }
-        controller.ExpectNewClient();
-        client = std::make_unique<MotionBase>(io.Context(), Options());
-        client->InitUdp();
-        client->M2HReceived.Subscribe([this] { ++m2h; });
-        client->SetConnectionEndpoint(Endpoint(type));
-        client->Connect();
-    }
-
-    void Stream(std::uint16_t state = 6)
-    {
-        controller.StartStreaming([state](std::uint32_t counter) { return Status(counter, state); }, milliseconds(10));
-    }
-
-    // Connected, with the stream stopped, so that a test sends its own packets.
-    void ConnectAndPause()
-    {
-        Start();
-        Stream();
-        ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
-        controller.StopStreaming();
-    }
-
-    // Sends one packet and waits until the client has handled it.
-    void SendAndWait(const MotionToHost& packet)
-    {
-        const int before = m2h;
-        controller.SendStatus(packet);
-        ASSERT_TRUE(Eventually([&] { return m2h > before; }, milliseconds(1000)));
-    }
-
-    static bool UiEventually(const std::function<bool()>& condition)
-    {
-        return Eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
-    }
-
-    KelvarinTests::IoThreads io;
-    FakeMotionController controller;
-    FakeTftpServer tftp;
-    FakeUdpParamServer udpParas;
-    std::atomic<int> m2h{0};
-    std::unique_ptr<MotionBase> client;
-};
 
 TEST(MotionBaseBackoffTest, DoublesFromOneUnitUpToTheCap)
 {
@@ -189,6 +66,28 @@ TEST_F(MotionBaseTest, Connect_AddressNotIpv4_ThrowsNamingIt_RunningLinksUntouch
     }
 }
 
+TEST_F(MotionBaseTest, DisconnectDuringRead_ReadEndsUnconnected)
+{
+    KelvarinTests::LogCapture log;
+    tftp.Behave([](FakeTftpServer::Behaviour& behaviour) { behaviour.BlockDelay = milliseconds(60); });
+    Start();
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return !tftp.RequestedFiles().empty(); }));
+    client->Disconnect();
+    ASSERT_TRUE(Eventually([&] {
+        for (const auto& entry : log.Entries()) {
+            if (entry.Message.rfind("MotionBase ReadParas 失败", 0) == 0 ||
+                entry.Message.find("reading parameters") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_FALSE(client->IsConnectedNow());
+    EXPECT_TRUE(UiEventually([&] { return !client->IsConnecting() && !client->IsConnected(); }));
+    client->Dispose(); // before the log capture goes
+}
+
 // The controller first lacks one required file.
 class MotionBaseMissingFileTest : public MotionBaseTest {
 protected:
@@ -226,6 +125,7 @@ TEST_F(MotionBaseTest, PersistentFaultThreeTimes_OpensCircuitAndDisconnects)
     EXPECT_EQ(tftp.RequestedFiles(), std::vector<std::string>(3, "GeneralParas.json"));
     EXPECT_FALSE(client->IsConnectedNow());
     EXPECT_FALSE(client->MainLocalEndPoint().has_value());
+    client->Dispose(); // before the log capture goes
 }
 
 TEST_F(MotionBaseTest, FourAxes_StrokesSpeedsAndPose_ByState)
@@ -364,4 +264,4 @@ TEST_F(MotionBaseTest, UiMirror_ActuatorsAndDofsFollowOnTheUiThread)
 }
 
 } // namespace
-} // namespace Caldrevo::Core
+} // namespace Caldrevo::Core::MotionBaseTesting
