@@ -566,6 +566,22 @@ MotionStatusState MotionBase::StatusNow() const
     return m_latest.Status;
 }
 
+Script::MotionClientState MotionBase::ClientState() const
+{
+    const auto parameters = m_parameters.Load();
+    const MotionStatusState status = StatusNow();
+    Script::MotionClientState state;
+    state.Geometry = parameters->Geometry;
+    state.MaxStroke = parameters->MaxStroke;
+    state.ActuatorMaxStroke.fill(parameters->MaxStroke);
+    state.ActuatorStroke = status.Stroke;
+    state.DemandValue = status.DemandValue;
+    const BaseParas& source = parameters->Source;
+    state.Limits = {source.MaxAngVel,    source.MaxAngAcc,    source.MaxLinearVel,
+                    source.MaxLinearAcc, source.MaxStrokeVel, source.MaxStrokeAcc};
+    return state;
+}
+
 std::vector<MotionBase::WarningHisItem> MotionBase::WarningHistory() const
 {
     const std::lock_guard lock(m_warningMutex);

@@ -22,6 +22,7 @@
 #include "Caldrevo/Core/MotionControllerTypes.h"
 #include "Caldrevo/Core/MotionStatusState.h"
 #include "Caldrevo/Core/SDO.h"
+#include "Caldrevo/Core/Script/MotionClientState.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
 #include "Caldrevo/Core/kinematic/StructureData.h"
@@ -160,6 +161,8 @@ public:
     // Device-side state, any thread: one consistent copy each.
     bool IsConnectedNow() const { return m_isConnected; }
     MotionStatusState StatusNow() const;
+    // What script conversion and soft start read: geometry, strokes, demand and limits.
+    Script::MotionClientState ClientState() const;
     std::shared_ptr<const Parameters> ParametersNow() const { return m_parameters.Load(); }
     double MillisecondsSinceLastPacket() const;
     std::int64_t LostPackets() const { return m_diagnostics.LostPackets(); }

@@ -3,6 +3,7 @@
 
 #include "Caldrevo/Core/MotionBaseFixture.h"
 #include "Support/LogCapture.h"
+#include "Caldrevo/Core/DataStruct/SDOMessageStruct.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,67 @@ TEST_F(MotionBaseTest, DisconnectDuringRead_ReadEndsUnconnected)
     EXPECT_FALSE(client->IsConnectedNow());
     EXPECT_TRUE(UiEventually([&] { return !client->IsConnecting() && !client->IsConnected(); }));
     client->Dispose(); // before the log capture goes
+}
+
+TEST_F(MotionBaseTest, DynamicSession_BindsAnyAddress_DropsForeignSenders)
+{
+    client = std::make_unique<MotionBase>(io.Context(), Options());
+    client->InitUdp();
+    client->M2HReceived.Subscribe([this] { ++m2h; });
+    auto endpoint = Endpoint();
+    endpoint.DynamicSession = true;
+    endpoint.HostIP = QStringLiteral("0.0.0.0");
+    client->SetConnectionEndpoint(endpoint);
+    client->Connect();
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+    controller.StopStreaming();
+    const auto local = client->MainLocalEndPoint();
+    ASSERT_TRUE(local.has_value());
+    EXPECT_TRUE(local->address().is_unspecified());
+    const int seen = m2h;
+    KelvarinTests::LoopbackUdpPeer::SendFromForeignSocket(Status(7000, 6, 10).Encode(),
+                                                          {asio::ip::address_v4::loopback(), local->port()});
+    SendAndWait(Status(7001, 6, 20));
+    EXPECT_EQ(m2h, seen + 1);
+    EXPECT_EQ(client->StatusNow().Stroke[0], 20.0f);
+}
+
+TEST_F(MotionBaseTest, SettingAndPrintLinks_ReachSdoAndDiagnosticLog)
+{
+    KelvarinTests::LogCapture log;
+    ConnectAndPause();
+    const auto setting = client->SettingLocalEndPoint();
+    const auto print = client->PrintLocalEndPoint();
+    ASSERT_TRUE(setting && print);
+    controller.SendToSettingClient(DataStruct::SDOMessageStruct{0, 0x43, 0x6041, 0, 0x1234}.Encode(), *setting);
+    EXPECT_TRUE(Eventually([&] { return client->Sdo().DataOut() == 0x1234; }));
+    for (const std::string line : {"# TFTP hidden", "  TFTP sent Hardware.json"}) {
+        controller.SendToPrintClient(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), *print);
+    }
+    EXPECT_TRUE(Eventually([&] {
+        for (const auto& entry : log.Entries()) {
+            if (entry.Message == "Device diagnostic: TFTP sent Hardware.json") {
+                return true;
+            }
+        }
+        return false;
+    }));
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.Message.find("hidden"), std::string::npos);
+    }
+    client->Dispose(); // before the log capture goes
+}
+
+TEST_F(MotionBaseTest, ClientState_OneCopyOfParametersAndStatus)
+{
+    ConnectAndPause();
+    SendAndWait(Status(8000, 6, 140));
+    const auto state = client->ClientState();
+    EXPECT_EQ(state.MaxStroke, 300.0f);
+    EXPECT_EQ(state.ActuatorStroke[5], 140.0f);
+    EXPECT_EQ(state.Limits.MaxStrokeVel, 250.0f);
+    EXPECT_EQ(state.Geometry.ActuatorShortest, 700.0f);
 }
 
 // The controller first lacks one required file.
