@@ -93,7 +93,8 @@ private:
         m_controller.send_to(asio::buffer(bytes), m_to, 0, ignored);
     }
 
-    KelvarinTests::IoThreads m_io;
+    // One thread: asio recycles handler memory per thread, so a single thread shows the steady state.
+    KelvarinTests::IoThreads m_io{1};
     KelvarinTests::FakeTftpServer m_tftp;
     asio::io_context m_socketIo;
     asio::ip::udp::socket m_controller;
