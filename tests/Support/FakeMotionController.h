@@ -32,15 +32,22 @@ public:
     unsigned short SettingPort() const { return m_setting.Port(); }
     unsigned short PrintPort() const { return m_print.Port(); }
 
-    // The client's main endpoint, from its first datagram (the connect request) since the
-    // last ExpectNewClient; none when nothing came within the limit.
+    // The client's main endpoint, from its connect request since the last ExpectNewClient (a
+    // late datagram of an earlier client does not count); none when none came within the limit.
     std::optional<asio::ip::udp::endpoint> WaitForClient(std::chrono::milliseconds limit = std::chrono::milliseconds(3000))
     {
-        const std::size_t first = m_clientBaseline;
-        if (!m_main.WaitForCount(first + 1, limit)) {
-            return std::nullopt;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (std::size_t next = m_clientBaseline;; ++next) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !m_main.WaitForCount(next + 1, left)) {
+                return std::nullopt;
+            }
+            const auto datagram = m_main.Received()[next];
+            if (datagram.Data.size() >= HostToMotion::Size &&
+                HostToMotion::Decode(datagram.Data).MessageID == Caldrevo::Core::Enums::eMessageID::msgid_connect_request) {
+                return datagram.Sender;
+            }
         }
-        return m_main.Received()[first].Sender;
     }
     // A new client is about to connect; status goes to it from now on.
     void ExpectNewClient() { m_clientBaseline = m_main.Received().size(); }
