@@ -3,6 +3,7 @@
 
 #include "Caldrevo/Core/MotionBaseFixture.h"
 #include "Support/LogCapture.h"
+#include "Caldrevo/Core/ManuallyAddedDeviceConnectionInfo.h"
 #include "Caldrevo/Core/DataStruct/SDOMessageStruct.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,18 @@ TEST_F(MotionBaseTest, ClientState_OneCopyOfParametersAndStatus)
     EXPECT_EQ(state.ActuatorStroke[5], 140.0f);
     EXPECT_EQ(state.Limits.MaxStrokeVel, 250.0f);
     EXPECT_EQ(state.Geometry.ActuatorShortest, 700.0f);
+}
+
+TEST_F(MotionBaseTest, ConnectWithRecord_TakesItsEndpoints)
+{
+    client = std::make_unique<MotionBase>(io.Context(), Options());
+    client->InitUdp();
+    const ManuallyAddedDeviceConnectionInfo record(QStringLiteral("127.0.0.1"), 0, QStringLiteral("127.0.0.1"),
+                                                   controller.MainPort(), tftp.Port());
+    client->Connect(record);
+    EXPECT_EQ(client->ConnectionEndpoint().TFTPPort, tftp.Port());
+    Stream();
+    EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
 }
 
 // The controller first lacks one required file.
