@@ -99,6 +99,9 @@ void MotionBase::InitUdp()
     m_udpMain->DataReceived.Subscribe([this](const ReceivedInfo& info) { UdpMain_DataReceived(info); });
     m_udpMain->ErrorChanged.Subscribe([this](const std::string& error) { UdpMain_ErrorChanged(error); });
     m_udpMain->Disconnected.Subscribe([this] { UdpMain_Disconnected(); });
+    m_udpMain->IsPortInUseChanged.Subscribe([this] {
+        Publish([this](Mirror& mirror) { mirror.IsPortInUse = m_udpMain->IsPortInUse(); });
+    });
     m_udpPrint->DataReceived.Subscribe([this](const ReceivedInfo& info) { UdpPrint_DataReceived(info); });
     m_udpSetting->DataReceived.Subscribe([this](const ReceivedInfo& info) { UdpSetting_DataReceived(info); });
 }
@@ -774,6 +777,7 @@ void MotionBase::ApplyMirror()
     SetProperty(ui.ConflictDeviceSn, next.ConflictDeviceSn, Change(&MotionBase::conflictDeviceSnChanged, u"ConflictDeviceSn"));
     SetProperty(ui.IsIpConflictDetected, next.IsIpConflictDetected,
                 Change(&MotionBase::isIpConflictDetectedChanged, u"IsIpConflictDetected"));
+    SetProperty(ui.IsPortInUse, next.IsPortInUse, Change(&MotionBase::isPortInUseChanged, u"IsPortInUse"));
     SetProperty(ui.IsConnecting, next.IsConnecting, Change(&MotionBase::isConnectingChanged, u"IsConnecting"));
     SetProperty(ui.IsConnected, next.IsConnected, Change(&MotionBase::isConnectedChanged, u"IsConnected"));
 }

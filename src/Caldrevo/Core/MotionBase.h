@@ -55,6 +55,7 @@ class MotionBase : public ViewModelBase {
     Q_OBJECT
     Q_PROPERTY(bool isConnected READ IsConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(bool isConnecting READ IsConnecting NOTIFY isConnectingChanged)
+    Q_PROPERTY(bool isPortInUse READ IsPortInUse NOTIFY isPortInUseChanged)
     Q_PROPERTY(bool isIpConflictDetected READ IsIpConflictDetected NOTIFY isIpConflictDetectedChanged)
     Q_PROPERTY(quint32 conflictDeviceSn READ ConflictDeviceSn NOTIFY conflictDeviceSnChanged)
     Q_PROPERTY(quint16 statusWord READ StatusWord NOTIFY statusWordChanged)
@@ -178,6 +179,8 @@ public:
     // The UI thread's mirror.
     bool IsConnected() const { return m_ui.IsConnected; }
     bool IsConnecting() const { return m_ui.IsConnecting; }
+    // The main link's local port is taken by another program.
+    bool IsPortInUse() const { return m_ui.IsPortInUse; }
     bool IsIpConflictDetected() const { return m_ui.IsIpConflictDetected; }
     std::uint32_t ConflictDeviceSn() const { return m_ui.ConflictDeviceSn; }
     std::uint16_t StatusWord() const { return m_ui.Status.StatusWord; }
@@ -199,6 +202,7 @@ public:
 signals:
     void isConnectedChanged();
     void isConnectingChanged();
+    void isPortInUseChanged();
     void isIpConflictDetectedChanged();
     void conflictDeviceSnChanged();
     void statusWordChanged();
@@ -219,6 +223,7 @@ private:
         MotionStatusState Status;
         bool IsConnected = false;
         bool IsConnecting = false;
+        bool IsPortInUse = false;
         bool IsIpConflictDetected = false;
         std::uint32_t ConflictDeviceSn = 0;
         std::uint64_t ParametersVersion = 0;

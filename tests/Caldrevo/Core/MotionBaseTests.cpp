@@ -163,6 +163,19 @@ TEST_F(MotionBaseTest, ConnectWithRecord_TakesItsEndpoints)
     EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
 }
 
+TEST_F(MotionBaseTest, MainPortTaken_IsPortInUseOnTheUiThread)
+{
+    asio::ip::udp::socket taken(io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
+    client = std::make_unique<MotionBase>(io.Context(), Options());
+    client->InitUdp();
+    auto endpoint = Endpoint();
+    endpoint.HostPort = taken.local_endpoint().port();
+    client->SetConnectionEndpoint(endpoint);
+    client->Connect();
+    EXPECT_TRUE(UiEventually([&] { return client->IsPortInUse(); }));
+    client->Dispose();
+}
+
 // The controller first lacks one required file.
 class MotionBaseMissingFileTest : public MotionBaseTest {
 protected:
