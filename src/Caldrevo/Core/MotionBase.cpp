@@ -491,7 +491,13 @@ void MotionBase::Received(std::span<const std::uint8_t> datagram)
 
     const std::array<float, 6> previousActual = state.ActualValue;
     if (state.StatusWord >= FirstStateWithKinematics) {
-        RunForwardKinematics(*parameters);
+        try {
+            RunForwardKinematics(*parameters);
+        } catch (...) {
+            // What this packet set before the failed solve stays visible; the rest is skipped.
+            Publish([&](Mirror& mirror) { mirror.Status = state; });
+            throw;
+        }
         ReportNonFinitePose(packet, *parameters);
         state.ActualValue = m_pose;
         state.IsActualValueValid = true;

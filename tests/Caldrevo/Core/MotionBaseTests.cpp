@@ -176,6 +176,40 @@ TEST_F(MotionBaseTest, MainPortTaken_IsPortInUseOnTheUiThread)
     client->Dispose();
 }
 
+// Four actuators without their sides, and no stroke speed limit.
+class MotionBaseBadGeometryTest : public MotionBaseTest {
+protected:
+    void SetUp() override
+    {
+        tftp.SetFile("GeneralParas.json", R"({"SN": 4711})");
+        tftp.SetFile("Hardware.json", R"({"DeviceType": 4, "Stroke": 300, "ZeroLength": 400})");
+        tftp.SetFile("Info.json", Info);
+    }
+};
+
+TEST_F(MotionBaseBadGeometryTest, FailedSolve_KeepsStrokesAndStatus_SkipsTheRest_SpeedPercentZero)
+{
+    Start();
+    controller.StartStreaming([](std::uint32_t counter) { return Status(counter, 2, 100); }, milliseconds(10));
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+    controller.StopStreaming();
+    SendAndWait(Status(9000, 2, 100));
+    SendAndWait(Status(9001, 2, 101));
+    EXPECT_FLOAT_EQ(client->StatusNow().Speed[0], 100.0f);
+    EXPECT_EQ(client->StatusNow().SpeedPercent[0], 0.0f);
+
+    auto packet = Status(9002, 3, 102);
+    packet.Torque.fill(7.0f);
+    const int seen = m2h;
+    controller.SendStatus(packet);
+    ASSERT_TRUE(Eventually([&] { return client->StatusNow().StatusWord == 3; }));
+    const auto state = client->StatusNow();
+    EXPECT_EQ(state.Stroke[0], 102.0f);
+    EXPECT_EQ(state.Torque[0], 0.0f);
+    EXPECT_FALSE(state.IsActualValueValid);
+    EXPECT_EQ(m2h, seen);
+}
+
 // The controller first lacks one required file.
 class MotionBaseMissingFileTest : public MotionBaseTest {
 protected:
