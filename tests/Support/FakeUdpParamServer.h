@@ -103,13 +103,16 @@ private:
         }
         if (const auto foreign = m_foreign.find(request); foreign != m_foreign.end()) {
             asio::ip::udp::socket socket(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-            socket.send_to(asio::buffer(foreign->second), m_sender);
+            std::error_code ignored;
+            socket.send_to(asio::buffer(foreign->second), m_sender, 0, ignored);
         }
         if (m_duplicated[request]) {
             SendTwiceAtOnce(reply->second);
             return;
         }
-        m_socket->send_to(asio::buffer(reply->second), m_sender);
+        // A reply racing the server's own shutdown is lost, as on a real device.
+        std::error_code ignored;
+        m_socket->send_to(asio::buffer(reply->second), m_sender, 0, ignored);
     }
 
     // Both copies in one system call, so the second is queued before the reader can act on

@@ -395,9 +395,10 @@ asio::awaitable<void> AutoUdpClient::ContinuouslyReceiving(std::shared_ptr<Loop>
     auto deadline = Clock::now() + timeout;
 
     std::shared_ptr<PendingWait> wait;
+    std::shared_ptr<PendingWait> spent;
     while (m_isWorking && IsCurrent(*loop) && !loop->IsCancelled()) {
         if (!wait) {
-            wait = StartWait();
+            wait = StartWait(std::move(spent));
             if (!wait) {
                 break;
             }
@@ -421,7 +422,7 @@ asio::awaitable<void> AutoUdpClient::ContinuouslyReceiving(std::shared_ptr<Loop>
         }
 
         const ReadResult read = ReadDatagram(*loop, *wait);
-        wait.reset();
+        spent = std::move(wait);
         if (read.Outcome == ReadOutcome::Stopped) {
             break;
         }
@@ -445,9 +446,13 @@ asio::awaitable<void> AutoUdpClient::ContinuouslyReceiving(std::shared_ptr<Loop>
     }
 }
 
-std::shared_ptr<AutoUdpClient::PendingWait> AutoUdpClient::StartWait()
+std::shared_ptr<AutoUdpClient::PendingWait> AutoUdpClient::StartWait(std::shared_ptr<PendingWait> spent)
 {
-    auto wait = std::make_shared<PendingWait>(m_strand);
+    // Once its handler has run, a spent wait is ours alone: arming it again spares the receive
+    // path an allocation per datagram.
+    auto wait = spent && spent.use_count() == 1 ? std::move(spent) : std::make_shared<PendingWait>(m_strand);
+    wait->Done = false;
+    wait->Error = {};
     const std::lock_guard lock(m_mutex);
     if (!m_socket) {
         return nullptr;

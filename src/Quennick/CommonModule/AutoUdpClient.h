@@ -136,7 +136,7 @@ private:
     bool ReloadUdpClient();
     bool IsLocalBindAddress(const asio::ip::address& address) const;
     asio::awaitable<void> ContinuouslyReceiving(std::shared_ptr<Loop> loop);
-    std::shared_ptr<PendingWait> StartWait();
+    std::shared_ptr<PendingWait> StartWait(std::shared_ptr<PendingWait> spent);
     ReadResult ReadDatagram(const Loop& loop, const PendingWait& wait);
     void ProcessDatagram(std::size_t size, const std::optional<asio::ip::udp::endpoint>& sender);
     bool IsFromPeer(const std::optional<asio::ip::udp::endpoint>& sender) const;

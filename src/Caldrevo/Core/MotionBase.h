@@ -1,0 +1,328 @@
+#pragma once
+// The client of one motion controller: three UDP links (main: status and commands; setting:
+// service-data replies; print: the controller's text output), the connection sequence (connect
+// request, first datagram, parameter read with back-off and circuit breaker), status parsing
+// with forward kinematics, and the command packets.
+//
+// Threads: the device side is plain C++. Status packets are parsed on the main link's receive
+// thread, which raises M2HReceived there; commands may come from that thread and the UI thread
+// at once. The parameter read runs on a worker thread of its own, one at a time. The bound
+// properties, Dofs and Actuators belong to the UI thread: the other threads keep the latest
+// state under a short lock and post one data-less update when none is pending. Connect,
+// Disconnect and Dispose come from the UI thread (never from a link handler).
+
+#include "Caldrevo/Core/Actuator.h"
+#include "Caldrevo/Core/BaseParas.h"
+#include "Caldrevo/Core/DOF.h"
+#include "Caldrevo/Core/DataStruct/HostToMotion.h"
+#include "Caldrevo/Core/DataStruct/MotionToHost.h"
+#include "Caldrevo/Core/IDeviceConnectionInfo.h"
+#include "Caldrevo/Core/IpConflictDetector.h"
+#include "Caldrevo/Core/LinkDiagnostics.h"
+#include "Caldrevo/Core/MotionControllerTypes.h"
+#include "Caldrevo/Core/MotionStatusState.h"
+#include "Caldrevo/Core/SDO.h"
+#include "Caldrevo/Core/Script/MotionClientState.h"
+#include "Caldrevo/Core/ViewModelBase.h"
+#include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
+#include "Caldrevo/Core/kinematic/StructureData.h"
+#include "Quennick/CommonModule/AutoUdpClient.h"
+#include "Quennick/CommonModule/CopyOnWrite.h"
+#include "Quennick/CommonModule/DeviceTiming.h"
+#include "Quennick/CommonModule/Event.h"
+
+#include <asio/io_context.hpp>
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace Caldrevo::Core {
+
+class IBaseParasReader;
+
+class MotionBase : public ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(bool isConnected READ IsConnected NOTIFY isConnectedChanged)
+    Q_PROPERTY(bool isConnecting READ IsConnecting NOTIFY isConnectingChanged)
+    Q_PROPERTY(bool isPortInUse READ IsPortInUse NOTIFY isPortInUseChanged)
+    Q_PROPERTY(bool isIpConflictDetected READ IsIpConflictDetected NOTIFY isIpConflictDetectedChanged)
+    Q_PROPERTY(quint32 conflictDeviceSn READ ConflictDeviceSn NOTIFY conflictDeviceSnChanged)
+    Q_PROPERTY(quint16 statusWord READ StatusWord NOTIFY statusWordChanged)
+    Q_PROPERTY(bool isStatusWordValid READ IsStatusWordValid NOTIFY isStatusWordValidChanged)
+    Q_PROPERTY(quint16 motionState READ MotionState NOTIFY motionStateChanged)
+    Q_PROPERTY(qint32 errorCode READ ErrorCode NOTIFY errorCodeChanged)
+    Q_PROPERTY(qint32 warningCode READ WarningCode NOTIFY warningCodeChanged)
+    Q_PROPERTY(qint32 packetCount READ PacketCount NOTIFY packetCountChanged)
+    Q_PROPERTY(qint32 receiveCount READ ReceiveCount NOTIFY receiveCountChanged)
+    Q_PROPERTY(quint8 dIword READ DIword NOTIFY dIwordChanged)
+    Q_PROPERTY(quint8 dOword READ DOword NOTIFY dOwordChanged)
+    Q_PROPERTY(QString version READ Version NOTIFY versionChanged)
+    Q_PROPERTY(float maxStroke READ MaxStroke NOTIFY maxStrokeChanged)
+    Q_PROPERTY(float maxStrokeVel READ MaxStrokeVel NOTIFY maxStrokeVelChanged)
+
+public:
+    // Ports and waits that differ between the program and its tests.
+    struct Options {
+        Quennick::CommonModule::DeviceTiming Timing;
+        int SettingLocalPort = 10530;
+        int SettingRemotePort = 10520;
+        int PrintLocalPort = 10740;
+        int PrintRemotePort = 10730;
+        int UdpParasPort = 8888;
+        // The parameter read's back-off after n failures: min(2^(n-1) units, the cap).
+        std::chrono::milliseconds BackoffUnit{1000};
+        std::chrono::milliseconds BackoffCap{10000};
+        LinkDiagnostics::Clock Clock;
+    };
+
+    // What a successful parameter read leaves, published whole before IsConnected is set.
+    struct Parameters {
+        BaseParas Source;
+        std::uint32_t SerialNumber = 0;
+        float MaxStroke = 0;
+        float ActuatorShortest = 0;
+        kinematic::StructureData Geometry;
+    };
+
+    // The connection endpoint; ports of the main link only (the others come from Options).
+    struct Endpoint {
+        bool DynamicSession = false;
+        QString HostIP;
+        std::int32_t HostPort = 0;
+        QString MotionBaseIP;
+        std::int32_t MotionBasePort = 0;
+        MotionControllerTypes MotionControllerType = MotionControllerTypes::STM32;
+        std::int32_t TFTPPort = 0;
+    };
+
+    static constexpr int PersistentFaultsToOpenCircuit = 3;
+
+    explicit MotionBase(asio::io_context& io, QObject* parent = nullptr);
+    MotionBase(asio::io_context& io, Options options, QObject* parent = nullptr);
+    ~MotionBase() override;
+    MotionBase(const MotionBase&) = delete;
+    MotionBase& operator=(const MotionBase&) = delete;
+
+    // Subscribes the client to its links; once.
+    void InitUdp();
+    bool IsUdpInitialized() const { return m_udpInitialized; }
+
+    // Copies the record (a dynamic session binds any address, port 0) and connects.
+    void Connect(const IDeviceConnectionInfo& record);
+    // (Re)starts the three links with the current endpoint. Throws ArgumentException naming
+    // HostIP or MotionBaseIP when it is not an IPv4 address, before any link is touched.
+    void Connect();
+    // Tells the controller and stops the links.
+    void Disconnect();
+    // Disconnect, wait for a running parameter read, release the links; idempotent.
+    void Dispose();
+
+    Endpoint ConnectionEndpoint() const;
+    void SetConnectionEndpoint(const Endpoint& endpoint);
+
+    // Commands. Any thread; never throw.
+    static bool IsMotionOutputState(std::uint16_t statusWord);
+    // 0 when not connected.
+    std::uint32_t Run();
+    std::uint32_t Neutral();
+    std::uint32_t Descend();
+    // A non-finite value refuses the frame: nothing is sent, 0 is returned.
+    std::uint32_t MoveInner(float roll, float pitch, float yaw, float surge, float sway, float heave);
+    std::uint32_t FollowUp(float a1, float a2, float a3, float a4, float a5, float a6);
+    // Stamps PacketLength and the next sequence number into `packet`, sends it and returns the number.
+    std::uint32_t UdpSend(DataStruct::HostToMotion& packet);
+    DataStruct::HostToMotion LastHostToMotion() const;
+    std::uint16_t ControlWord() const;
+    std::uint64_t SentCount() const;
+
+    // A new non-zero warning code, with the state it came in.
+    struct WarningHisItem {
+        std::uint16_t StatusWord = 0;
+        std::uint16_t MotionState = 0;
+        std::int32_t WarningCode = 0;
+    };
+    // Bounded, so a controller that toggles warnings cannot grow it without end.
+    static constexpr std::size_t WarningHistoryCapacity = 4096;
+    std::vector<WarningHisItem> WarningHistory() const;
+
+    // Raised on the main link's receive thread after each parsed status packet.
+    Quennick::CommonModule::Event<> M2HReceived;
+
+    // Device-side state, any thread: one consistent copy each.
+    bool IsConnectedNow() const { return m_isConnected; }
+    MotionStatusState StatusNow() const;
+    // What script conversion and soft start read: geometry, strokes, demand and limits.
+    Script::MotionClientState ClientState() const;
+    std::shared_ptr<const Parameters> ParametersNow() const { return m_parameters.Load(); }
+    double MillisecondsSinceLastPacket() const;
+    std::int64_t LostPackets() const { return m_diagnostics.LostPackets(); }
+    // The back-off after `failures` consecutive read failures.
+    static std::chrono::milliseconds GetReadParasBackoff(int failures, std::chrono::milliseconds unit,
+                                                         std::chrono::milliseconds cap);
+    SDO& Sdo() { return m_sdo; }
+    // The local endpoint the main link bound (tests point fakes at it).
+    std::optional<asio::ip::udp::endpoint> MainLocalEndPoint() const { return m_udpMain->LocalEndPoint(); }
+    std::optional<asio::ip::udp::endpoint> SettingLocalEndPoint() const { return m_udpSetting->LocalEndPoint(); }
+    std::optional<asio::ip::udp::endpoint> PrintLocalEndPoint() const { return m_udpPrint->LocalEndPoint(); }
+
+    // The UI thread's mirror.
+    bool IsConnected() const { return m_ui.IsConnected; }
+    bool IsConnecting() const { return m_ui.IsConnecting; }
+    // The main link's local port is taken by another program.
+    bool IsPortInUse() const { return m_ui.IsPortInUse; }
+    bool IsIpConflictDetected() const { return m_ui.IsIpConflictDetected; }
+    std::uint32_t ConflictDeviceSn() const { return m_ui.ConflictDeviceSn; }
+    std::uint16_t StatusWord() const { return m_ui.Status.StatusWord; }
+    bool IsStatusWordValid() const { return m_ui.Status.IsStatusWordValid; }
+    std::uint16_t MotionState() const { return m_ui.Status.MotionState; }
+    std::int32_t ErrorCode() const { return m_ui.Status.ErrorCode; }
+    std::int32_t WarningCode() const { return m_ui.Status.WarningCode; }
+    std::int32_t PacketCount() const { return m_ui.Status.PacketCount; }
+    std::int32_t ReceiveCount() const { return m_ui.Status.ReceiveCount; }
+    std::uint8_t DIword() const { return m_ui.Status.DIword; }
+    std::uint8_t DOword() const { return m_ui.Status.DOword; }
+    QString Version() const { return m_version; }
+    float MaxStroke() const { return m_maxStroke; }
+    float MaxStrokeVel() const { return m_maxStrokeVel; }
+    // Roll, pitch, yaw, surge, sway, heave; actuator 1 first. Created with the client.
+    const std::array<DOF*, 6>& Dofs() const { return m_dofs; }
+    const std::array<Actuator*, 6>& Actuators() const { return m_actuators; }
+
+signals:
+    void isConnectedChanged();
+    void isConnectingChanged();
+    void isPortInUseChanged();
+    void isIpConflictDetectedChanged();
+    void conflictDeviceSnChanged();
+    void statusWordChanged();
+    void isStatusWordValidChanged();
+    void motionStateChanged();
+    void errorCodeChanged();
+    void warningCodeChanged();
+    void packetCountChanged();
+    void receiveCountChanged();
+    void dIwordChanged();
+    void dOwordChanged();
+    void versionChanged();
+    void maxStrokeChanged();
+    void maxStrokeVelChanged();
+
+private:
+    struct Mirror {
+        MotionStatusState Status;
+        bool IsConnected = false;
+        bool IsConnecting = false;
+        bool IsPortInUse = false;
+        bool IsIpConflictDetected = false;
+        std::uint32_t ConflictDeviceSn = 0;
+        std::uint64_t ParametersVersion = 0;
+    };
+
+    // Link handlers.
+    void UdpMain_Opened();
+    void UdpMain_Connected();
+    void UdpMain_DataReceived(const Quennick::CommonModule::ReceivedInfo& info);
+    void UdpMain_ErrorChanged(const std::string& error);
+    void UdpMain_Disconnected();
+    void UdpPrint_DataReceived(const Quennick::CommonModule::ReceivedInfo& info);
+    void UdpSetting_DataReceived(const Quennick::CommonModule::ReceivedInfo& info);
+
+    // The parameter read on its worker thread.
+    void ReadParasOnBackgroundThread();
+    bool ReadParas();
+    // True when another attempt should follow.
+    bool HandleReadParasFailure(const std::exception& error);
+    bool WaitBackoff(std::chrono::milliseconds wait);
+
+    // Receive thread: one status packet.
+    void Received(std::span<const std::uint8_t> datagram);
+    void RunForwardKinematics(const Parameters& parameters);
+    void ReportNonFinitePose(const DataStruct::MotionToHost& packet, const Parameters& parameters);
+    std::uint32_t SendFrameLocked(DataStruct::HostToMotion& stored);
+    std::uint32_t UdpSendLocked(DataStruct::HostToMotion& packet);
+    std::uint32_t SendStateCommand(Enums::eCommandWord command);
+
+    // Any thread: changes the latest state and posts the UI update when none is pending.
+    template <typename Edit>
+    void Publish(Edit edit);
+    void SetConnectionFlags(std::optional<bool> connected, std::optional<bool> connecting);
+    // UI thread.
+    void ApplyMirror();
+
+    const Options m_options;
+    std::shared_ptr<Quennick::CommonModule::AutoUdpClient> m_udpMain;
+    std::shared_ptr<Quennick::CommonModule::AutoUdpClient> m_udpSetting;
+    std::shared_ptr<Quennick::CommonModule::AutoUdpClient> m_udpPrint;
+    bool m_udpInitialized = false;
+    std::atomic<bool> m_disposed{false};
+
+    mutable std::mutex m_endpointMutex;
+    Endpoint m_endpoint;
+
+    // Connection state.
+    std::atomic<bool> m_isConnected{false};
+    std::atomic<bool> m_circuitOpen{false};
+    std::atomic<int> m_readGuard{0};
+    std::atomic<int> m_failureCount{0};
+    std::atomic<int> m_persistentFaultCount{0};
+    std::atomic<std::int64_t> m_lastPacketStamp{0};
+    std::atomic<double> m_lastIntervalMs{-1};
+    Quennick::CommonModule::CopyOnWrite<Parameters> m_parameters{Parameters{}};
+    std::atomic<std::uint64_t> m_parametersVersion{0};
+    std::atomic<bool> m_conflictFlag{false};
+    std::atomic<std::int32_t> m_receiveCountNow{0};
+    LinkDiagnostics m_diagnostics;
+    IpConflictDetector m_conflict;
+    SDO m_sdo;
+
+    // The read worker; the stop flag and wake-up cut its back-off short.
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerWake;
+    bool m_workerStop = false;
+    std::thread m_worker;
+    std::unique_ptr<IBaseParasReader> m_reader;
+
+    // Receive thread only.
+    MotionStatusState m_work;
+    std::array<float, 6> m_pose{};
+    std::array<float, 6> m_previousVelocity{};
+    kinematic::StewartKinematicV2::FkWorkspace m_fkWorkspace;
+    int m_nanReports = 0;
+    std::int64_t m_errorLogStamp = 0;
+
+    // The send counter, the frames and the last packet sent change together.
+    mutable std::mutex m_sendMutex;
+    std::uint64_t m_sendCounter = 0;
+    std::uint16_t m_controlWord = 0;
+    DataStruct::HostToMotion m_lastHostToMotion{};
+    DataStruct::HostToMotion m_poseFrame{};
+    DataStruct::HostToMotion m_followUpFrame{};
+
+    mutable std::mutex m_warningMutex;
+    std::vector<WarningHisItem> m_warningHistory;
+
+    mutable std::mutex m_mirrorMutex;
+    Mirror m_latest;
+    bool m_updatePending = false;
+
+    // UI thread only.
+    Mirror m_ui;
+    QString m_version;
+    float m_maxStroke = 0;
+    float m_maxStrokeVel = 0;
+    std::array<DOF*, 6> m_dofs{};
+    std::array<Actuator*, 6> m_actuators{};
+};
+
+} // namespace Caldrevo::Core
