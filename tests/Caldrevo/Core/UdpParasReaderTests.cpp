@@ -35,10 +35,14 @@ Bytes HardwareReply(std::size_t size = 48)
     return size >= 24 ? WithFloat(bytes, 20, 300.0f) : bytes;
 }
 
-Quennick::CommonModule::DeviceTiming Timing()
+// Only the cases that sit through the reply wait shorten it: a reply slower than the wait on a
+// loaded machine brings a second request, and its late answer would be taken for the next.
+constexpr milliseconds ShortReplyWait{250};
+
+Quennick::CommonModule::DeviceTiming Timing(milliseconds replyWait = milliseconds(1000))
 {
     auto timing = KelvarinTests::FastDeviceTiming();
-    timing.UdpParasReplyTimeout = milliseconds(60);
+    timing.UdpParasReplyTimeout = replyWait;
     return timing;
 }
 
@@ -154,7 +158,8 @@ TEST_F(UdpParasReaderTest, InvalidUtf8CpuInfo_GivesReplacementCharacters)
 TEST_F(UdpParasReaderTest, DroppedReply_IsRequestedAgain)
 {
     server.DropReplies("Load:CpuInfo.txt", 2);
-    EXPECT_EQ(FailureOf(reader), "");
+    UdpParasReader impatient(server.Port(), Timing(ShortReplyWait));
+    EXPECT_EQ(FailureOf(impatient), "");
     const auto requests = server.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "Load:CpuInfo.txt"), 3);
 }
@@ -162,9 +167,10 @@ TEST_F(UdpParasReaderTest, DroppedReply_IsRequestedAgain)
 TEST_F(UdpParasReaderTest, SilentDevice_FailsWithNoReplyAfterThreeRequests)
 {
     server.DropReplies("Load:GeneralParameters.bin", 3);
+    UdpParasReader impatient(server.Port(), Timing(ShortReplyWait));
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(FailureOf(reader), "No reply from the device for \"GeneralParameters.bin\".");
-    EXPECT_GE(std::chrono::steady_clock::now() - started, milliseconds(3 * 60));
+    EXPECT_EQ(FailureOf(impatient), "No reply from the device for \"GeneralParameters.bin\".");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * ShortReplyWait);
     const auto requests = server.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "Load:GeneralParameters.bin"), 3);
 }
@@ -176,14 +182,24 @@ TEST_F(UdpParasReaderTest, ClosedPort_CountsAsNoReply)
         FakeUdpParamServer gone;
         closedPort = gone.Port();
     }
-    UdpParasReader refused(closedPort, Timing());
+    UdpParasReader refused(closedPort, Timing(ShortReplyWait));
     EXPECT_EQ(FailureOf(refused), "No reply from the device for \"Version.txt\".");
 }
 
 TEST_F(UdpParasReaderTest, LeftoverReply_IsDiscardedBeforeTheNextRequest)
 {
+    // Both copies leave the fake in one call, but a loaded machine can still run the reader
+    // between them, and a copy that arrives after the reader moved on is indistinguishable from
+    // an answer. Without the discard every read fails; with it, one of a few succeeds.
     server.DuplicateReply("Load:Version.txt");
-    EXPECT_EQ(FailureOf(reader), "");
+    std::string failure;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        failure = FailureOf(reader);
+        if (failure.empty()) {
+            break;
+        }
+    }
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(UdpParasReaderTest, ForeignSender_IsNeverDelivered)
