@@ -108,8 +108,25 @@ void MultiChannelMotionControllerSearcher::MotionControllerSearcherFoundOneMotio
     const bool duplicate = DetectDuplicateDeviceIp(*record);
     // Made on this receive thread, the record goes to the searcher's thread before anyone binds to it.
     record->moveToThread(thread());
-    QMetaObject::invokeMethod(this, [this, generation, record, duplicate] { Deliver(generation, record, duplicate); },
-                              Qt::QueuedConnection);
+    // The record passes under the lock rather than inside the queued call, so that the hand-over
+    // is one a race detector can see; the call itself carries nothing.
+    {
+        const std::lock_guard lock(m_mutex);
+        m_found.push_back({generation, record, duplicate});
+    }
+    QMetaObject::invokeMethod(this, "DeliverFound", Qt::QueuedConnection);
+}
+
+void MultiChannelMotionControllerSearcher::DeliverFound()
+{
+    std::vector<Found> found;
+    {
+        const std::lock_guard lock(m_mutex);
+        found.swap(m_found);
+    }
+    for (const Found& controller : found) {
+        Deliver(controller.Generation, controller.Controller, controller.Duplicate);
+    }
 }
 
 bool MultiChannelMotionControllerSearcher::DetectDuplicateDeviceIp(const SearchedReceiptDeviceConnectionInfo& record)

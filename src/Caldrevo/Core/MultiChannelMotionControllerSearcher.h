@@ -72,7 +72,8 @@ private:
     void MotionControllerSearcherFoundOneMotionController(std::uint64_t generation, const Record& record);
     // True when the address has just joined the duplicates.
     bool DetectDuplicateDeviceIp(const SearchedReceiptDeviceConnectionInfo& record);
-    // On this object's thread.
+    // On this object's thread: the records the receive threads have found since the last call.
+    Q_INVOKABLE void DeliverFound();
     void Deliver(std::uint64_t generation, const Record& record, bool duplicate);
     void DisposeSearchers();
 
@@ -87,9 +88,16 @@ private:
     FilterPredicate m_filter;
     std::atomic<std::uint64_t> m_generation{0};
 
+    struct Found {
+        std::uint64_t Generation;
+        Record Controller;
+        bool Duplicate;
+    };
+
     mutable std::mutex m_mutex;
     std::map<QString, std::int32_t> m_firstDeviceTypes;
     QSet<QString> m_duplicateDeviceIPs;
+    std::vector<Found> m_found;
 };
 
 } // namespace Caldrevo::Core
