@@ -16,6 +16,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <exception>
 
@@ -54,6 +55,9 @@ void InstallErrorHook()
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    // The application object took the user's locale for the C library; libmpv reads numbers
+    // through it and refuses to start unless they are read the C way.
+    std::setlocale(LC_NUMERIC, "C");
     Program::ConfigureUiToolkit();
     QQmlApplicationEngine engine;
     App app(engine);
