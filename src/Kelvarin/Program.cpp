@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 #include <spdlog/spdlog.h>
 
@@ -95,6 +96,9 @@ void Program::StartUp()
 
 void Program::ConfigureUiToolkit()
 {
+    // libmpv draws the reference video through its OpenGL render API, so every window uses
+    // OpenGL; this must be set before the first window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The toolkit's own diagnostics stay on stderr (Qt's default handler), from Warning up.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {

@@ -21,4 +21,16 @@ QtObject {
     readonly property color toastIconForeground: "#FFFFFFFF"
     readonly property list<color> toastKindColors: ["#FF2E9D5B", "#FFE0A000", "#FFD64040", "#FF2F7BD9"]
     readonly property list<string> toastKindIcons: ["✓", "!", "✕", "i"]
+
+    // The reference-video panel and the audio waveform strip.
+    readonly property color videoBackground: "#FF000000"
+    readonly property color timecodeBackground: "#66000000"
+    readonly property color timecodeForeground: "#FF7CFC00"
+    readonly property color speedForeground: "#FFF0F8FF"
+    readonly property int speedSelectorWidth: 80
+    readonly property int speedSelectorHeight: 28
+    readonly property color muteIconFill: "#FFFFFFFF"
+    readonly property int volumeSliderWidth: 110
+    readonly property color waveformBackground: "#FF141414"
+    readonly property int waveformHeight: 44
 }
