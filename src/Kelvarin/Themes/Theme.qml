@@ -22,7 +22,7 @@ QtObject {
     readonly property list<color> toastKindColors: ["#FF2E9D5B", "#FFE0A000", "#FFD64040", "#FF2F7BD9"]
     readonly property list<string> toastKindIcons: ["✓", "!", "✕", "i"]
 
-    // The reference-video panel and the audio waveform strip.
+    // The reference-video panel.
     readonly property color videoBackground: "#FF000000"
     readonly property color timecodeBackground: "#66000000"
     readonly property color timecodeForeground: "#FF7CFC00"
@@ -31,6 +31,4 @@ QtObject {
     readonly property int speedSelectorHeight: 28
     readonly property color muteIconFill: "#FFFFFFFF"
     readonly property int volumeSliderWidth: 110
-    readonly property color waveformBackground: "#FF141414"
-    readonly property int waveformHeight: 44
 }

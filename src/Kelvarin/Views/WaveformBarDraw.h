@@ -6,6 +6,8 @@
 // full-scale bin reaches 2 px short of the edges. The background is the strip's own.
 // A pure function of its input; any thread that owns the painter. Allocates nothing.
 
+#include <QColor>
+
 #include <memory>
 
 class QPainter;
@@ -28,6 +30,10 @@ public:
         double HScrollValue = 0;
         int BinOffset = 0;
     };
+
+    // The strip's own height and background, behind what Draw paints.
+    static constexpr int Height = 44;
+    static inline const QColor Background{0x14, 0x14, 0x14};
 
     WaveformBarDraw() = delete;
 

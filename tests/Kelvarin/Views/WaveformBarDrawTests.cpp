@@ -17,7 +17,7 @@ namespace {
 using Kelvarin::Audio::AudioPeaks;
 using Kelvarin::Views::WaveformBarDraw;
 
-const QColor Background(0x14, 0x14, 0x14);
+const QColor Background = WaveformBarDraw::Background;
 const QColor Wave(0x7C, 0xB3, 0x42);
 const QColor CentreLine(0x2E, 0x4A, 0x2E);
 
