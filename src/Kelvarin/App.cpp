@@ -4,11 +4,13 @@
 #include "Kelvarin/QmlEngineSetup.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
 #include "Kelvarin/Services/UiThreadHelper.h"
 #include "Kelvarin/TerminationSignals.h"
+#include "Kelvarin/Themes/ThemeResources.h"
 #include "Kelvarin/Views/NoDataView.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
@@ -41,8 +43,8 @@ QPointer<QQuickWindow>& TopLevelSlot()
     return window;
 }
 
-// The application's named resources: for now the properties of the Theme singleton, which is
-// reached once through a small QML object of the engine.
+// The application's named resources: the theme table first, then the properties of the Theme
+// singleton, which is reached once through a small QML object of the engine.
 class ResourceLookup {
 public:
     explicit ResourceLookup(QQmlEngine& engine) : m_engine(&engine) {}
@@ -54,6 +56,10 @@ public:
         }
         if (!m_engine || !QCoreApplication::instance()) {
             return {};
+        }
+        QVariant resource = Themes::ThemeResources::Instance().Find(key);
+        if (!KelvarinViewModel::UnsetValue::Is(resource)) {
+            return resource;
         }
         QObject* theme = Theme();
         const QByteArray name = key.toUtf8();
@@ -177,6 +183,9 @@ void App::OnInitialized()
             (QStringLiteral("容器声明与 Composition 不一致:\r\n") + problems.join(QStringLiteral("\r\n"))).toStdString());
     }
     Settings::Default().Load();
+    // Before any region view exists, so the first frame already shows the chosen language.
+    Services::LocalizationService::Instance().Initialize(
+        Services::LocalizationService::ResolveLanguage(Settings::Default().Language));
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
@@ -191,6 +200,7 @@ void App::SetupUiPlatform(QQmlEngine& engine)
         Services::UiThreadHelper::Post(std::move(action), Services::DispatcherPriority::Default);
     });
     CurrentPlatform::SetSetDataContext(SetDataContext);
+    Services::LocalizationService::Instance().AttachEngine(&engine);
 }
 
 void App::AddShutdownStep(std::string name, ShutdownStep step)

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <spdlog/spdlog.h>
@@ -101,6 +102,8 @@ void Program::ConfigureUiToolkit()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The toolkit's own diagnostics stay on stderr (Qt's default handler), from Warning up.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    // The base look of every control; it must be chosen before the first engine loads.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
         QFont font = QGuiApplication::font();
         font.setFamily(QStringLiteral("Inter"));

@@ -21,7 +21,8 @@ public:
     static void StartUp();
 
     // The UI toolkit's options: Inter as the default font where it is installed; the toolkit's
-    // diagnostics below Warning are not written. Needs the application object.
+    // diagnostics below Warning are not written; Fusion as the controls' base style. Needs
+    // the application object, before the first QML engine.
     static void ConfigureUiToolkit();
 
     // The action that writes a crash autosave of the open project; empty until the autosave

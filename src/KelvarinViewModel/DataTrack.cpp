@@ -15,6 +15,9 @@
 #include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/NumberText.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -375,10 +378,19 @@ DataTrack::ControlPointList DataTrack::SelectedControlPoints() const
 
 // --- Notifications -----------------------------------------------------------------------
 
+template <typename TEvent>
+void DataTrack::Publish()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || thread() == application->thread()) {
+        m_eventAggregator.GetEvent<TEvent>().Publish(this);
+    }
+}
+
 void DataTrack::RaiseDataChanged()
 {
     emit DataChanged();
-    m_eventAggregator.GetEvent<OnDataChanged>().Publish(this);
+    Publish<OnDataChanged>();
 }
 
 void DataTrack::RaiseDataLengthChanged()
@@ -399,7 +411,7 @@ void DataTrack::ClearControlPoints()
         m_controlPoints.clear();
     }
     emit ControlPointsCleared();
-    m_eventAggregator.GetEvent<OnControlPointsCleared>().Publish(this);
+    Publish<OnControlPointsCleared>();
 }
 
 // --- Loading -----------------------------------------------------------------------------
@@ -462,9 +474,12 @@ void DataTrack::LoadPointsByControlPoints()
                                                   std::to_string(MaxSampleCount) + " samples).");
         }
         if (static_cast<std::size_t>(*count) != m_points.size()) {
-            std::vector<RPoint> points(static_cast<std::size_t>(*count));
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                points[i].X = static_cast<double>(i);
+            // Written in one pass: a long track's fresh pages cost more than the arithmetic.
+            const auto size = static_cast<std::size_t>(*count);
+            std::vector<RPoint> points;
+            points.reserve(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                points.push_back({static_cast<double>(i), 0.0});
             }
             SetPoints(std::move(points));
             ResetEditArea();
@@ -539,7 +554,7 @@ bool DataTrack::TryAddControlPoint(const ControlPointPtr& point, bool allowAppen
         point->SetY(originalY);
     });
     emit ControlPointAdded(point.get());
-    m_eventAggregator.GetEvent<OnControlPointAdded>().Publish(this);
+    Publish<OnControlPointAdded>();
     RaiseDataChanged();
     return true;
 }
@@ -579,7 +594,7 @@ bool DataTrack::TryRemoveControlPoint(const ControlPointPtr& point, bool allowRe
     ResampleAndRecord(interpolate, takeSnapshot,
                       [&] { m_controlPoints.insert(m_controlPoints.begin() + index, removed); });
     emit ControlPointRemoved(removed.get());
-    m_eventAggregator.GetEvent<OnControlPointRemoved>().Publish(this);
+    Publish<OnControlPointRemoved>();
     RaiseDataChanged();
     return true;
 }

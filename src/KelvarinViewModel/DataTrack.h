@@ -17,7 +17,8 @@
 //
 // The track reaches the event aggregator through the reference given at construction (the
 // container's one aggregator) and publishes OnDataChanged, OnControlPointAdded,
-// OnControlPointRemoved and OnControlPointsCleared with itself as the payload.
+// OnControlPointRemoved and OnControlPointsCleared with itself as the payload, once it belongs
+// to the UI thread.
 
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
@@ -385,6 +386,11 @@ signals:
     void warningRangesChanged();
 
 private:
+    // Publishes TEvent with this track through the aggregator, whose subscribers run on the
+    // UI thread. A track made on a worker (a project being loaded) has no viewer until it is
+    // handed to the UI thread, so until then it publishes nothing.
+    template <typename TEvent>
+    void Publish();
     void SetCurrentSnapshotIndex(int value);
     // Interpolates when asked and takes a snapshot when asked. When the interpolation fails,
     // runs undoListChange under SyncRoot to put the control points back, and rethrows.

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/TextTemplate.h"
 #include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QLocale>
@@ -119,8 +120,8 @@ void ImportIoScriptViewModel::UpdateIoScriptItems()
 void ImportIoScriptViewModel::Fail(const char* key, int lineNumber)
 {
     SetAnyError(true);
-    SetErrorMsg(KelvarinViewModel::CurrentPlatform::Loc(QString::fromLatin1(key))
-                    .replace(QLatin1String("{0}"), QString::number(lineNumber)));
+    SetErrorMsg(KelvarinViewModel::TextTemplate::Format(KelvarinViewModel::CurrentPlatform::Loc(QString::fromLatin1(key)),
+                                                        {QString::number(lineNumber)}));
 }
 
 std::optional<TimeSpan> ImportIoScriptViewModel::ParseTime(const QString& text)

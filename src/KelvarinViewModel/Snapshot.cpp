@@ -11,10 +11,10 @@ Snapshot::Snapshot(EditModes editMode, bool invertY)
 Snapshot Snapshot::OfSamples(std::span<const RPoint> samples, bool invertY)
 {
     Snapshot snapshot(EditModes::Direct, invertY);
-    snapshot.m_ys.resize(samples.size());
+    snapshot.m_ys.reserve(samples.size());
     bool onIndex = true;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        snapshot.m_ys[i] = samples[i].Y;
+        snapshot.m_ys.push_back(samples[i].Y);
         onIndex = onIndex && samples[i].X == static_cast<double>(i);
     }
     if (!onIndex) {

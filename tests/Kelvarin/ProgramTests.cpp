@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -119,6 +120,14 @@ TEST(ProgramUiToolkit, InterInstalled_IsTheDefaultFont)
 
     EXPECT_EQ(QGuiApplication::font().family(), QStringLiteral("Inter"));
     QGuiApplication::setFont(previous);
+    QLoggingCategory::setFilterRules(QString());
+}
+
+TEST(ProgramUiToolkit, ControlsStyle_IsFusion)
+{
+    Program::ConfigureUiToolkit();
+
+    EXPECT_EQ(QQuickStyle::name(), QStringLiteral("Fusion"));
     QLoggingCategory::setFilterRules(QString());
 }
 

@@ -17,6 +17,12 @@ inline Quennick::CommonModule::DeviceTiming FastDeviceTiming()
     timing.TcpReconnectDelay = milliseconds(50);
     timing.TcpConnectTimeout = milliseconds(2000);
     timing.DroppedSenderLogInterval = milliseconds(100);
+    timing.TftpCooldown = milliseconds(50);
+    timing.TftpRequiredRetryTimeout = milliseconds(100);
+    timing.TftpOptionalRetryTimeout = milliseconds(50);
+    timing.TftpStallSlack = milliseconds(100);
+    timing.TftpWatchdogSlice = milliseconds(20);
+    timing.UdpParasReplyTimeout = milliseconds(60);
     return timing;
 }
 

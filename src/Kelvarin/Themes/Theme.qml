@@ -1,8 +1,22 @@
 pragma Singleton
 import QtQuick
+import Kelvarin
 
-// Colours and sizes of the views, kept in one place.
+// Colours and sizes of the views, kept in one place. The named resources of the application
+// come from ThemeResources and follow its light or dark variant.
 QtObject {
+    readonly property color brandColor: ThemeResources.brandColor
+    readonly property color curveCoreBackground: ThemeResources.curveCoreBackground
+    readonly property color markBarColor: ThemeResources.markBarColor
+    readonly property color markBarBackground: ThemeResources.markBarBackground
+    readonly property color foreground: ThemeResources.foreground
+    readonly property real menuFlyoutMaxHeight: ThemeResources.menuFlyoutMaxHeight
+
+    // The brush of a mark colour (MarkColors).
+    function markBrush(color: int): color {
+        return ThemeResources.markBrush(color)
+    }
+
     readonly property color placeholderForeground: "#FFD3D3D3"
     readonly property int placeholderFontSize: 48
     readonly property int windowWidth: 1440
@@ -21,6 +35,51 @@ QtObject {
     readonly property color toastIconForeground: "#FFFFFFFF"
     readonly property list<color> toastKindColors: ["#FF2E9D5B", "#FFE0A000", "#FFD64040", "#FF2F7BD9"]
     readonly property list<string> toastKindIcons: ["✓", "!", "✕", "i"]
+
+    // Message-box buttons: the plain look and the solid one of the default and warning actions.
+    readonly property int dialogButtonMinWidth: 90
+    readonly property int dialogButtonMargin: 15
+    readonly property int dialogButtonHorizontalPadding: 18
+    readonly property int dialogButtonVerticalPadding: 4
+    readonly property int dialogButtonRadius: 3
+    readonly property color lightButtonBackground: "#FFE9ECEF"
+    readonly property color lightButtonBorder: "#FFCED4DA"
+    readonly property color solidButtonBackground: "#FF0064FA"
+    readonly property color solidButtonForeground: "#FFFFFFFF"
+
+    // Titles H1 to H6, tags and cards.
+    readonly property list<int> titleFontSizes: [26, 22, 18, 16, 14, 12]
+    readonly property int tagRadius: 4
+    readonly property color tagPink: "#FFE0457B"
+    readonly property color tagGary: "#FF8A9099"
+    readonly property color tagGreen: "#FF3BB346"
+    readonly property color cardBackground: ThemeResources.isDark ? "#FF2B2F36" : "#FFFFFFFF"
+    readonly property color cardBorder: ThemeResources.isDark ? "#FF3C424B" : "#FFDDE1E6"
+    readonly property color cardShadow: "#22000000"
+    readonly property int cardRadius: 6
+
+    // Time marks: the flag, its flyout, colour buttons, drag grip and delete button.
+    readonly property int markHeaderMinWidth: 66
+    readonly property int markHeaderHeight: 26
+    readonly property int markHeaderHorizontalPadding: 8
+    readonly property int markHeaderVerticalPadding: 4
+    readonly property int markHeaderRadius: 6
+    readonly property int markHeaderTransitionMs: 75
+    readonly property color markForeground: "#FFFFFFFF"
+    readonly property int markFlyoutWidth: 200
+    readonly property int markFlyoutTitleTopMargin: 10
+    readonly property int markRadioMargin: 4
+    readonly property int markRadioDiscSize: 20
+    readonly property int markRadioHeight: 32
+    readonly property int markRadioDotSize: 8
+    readonly property int markRadioFadeMs: 400
+    readonly property color markGripColor: "#88888888"
+    readonly property int markGripMinWidth: 8
+    readonly property int markGripRadius: 4
+    readonly property int markGripLineInset: 3
+    readonly property color markDeleteForeground: "#FFCD5C5C"
+    readonly property int markDeleteIconSize: 14
+    readonly property int markDeleteIconMargin: 2
 
     // The reference-video panel.
     readonly property color videoBackground: "#FF000000"

@@ -63,6 +63,15 @@ public:
         return m_command.get();
     }
 
+    // Tells a command that exists that its state may have changed; one not yet made has no
+    // listeners to tell.
+    void RaiseCanExecuteChanged()
+    {
+        if (m_command) {
+            m_command->RaiseCanExecuteChanged();
+        }
+    }
+
 private:
     std::unique_ptr<DelegateCommand> m_command;
 };

@@ -3,6 +3,8 @@
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -43,6 +45,19 @@ ProjectViewModel::ProjectViewModel(QObject* parent)
     m_marksSubscription = m_marks.Subscribe([this](const auto& change) { OnMarksChanged(change); });
     connect(&m_undoHistory, &Undo::UndoHistory::Pushed, this, &ProjectViewModel::NoteChange);
     connect(&m_undoHistory, &Undo::UndoHistory::Replayed, this, &ProjectViewModel::NoteChange);
+}
+
+void ProjectViewModel::MoveToThread(QThread* thread)
+{
+    // Tracks, marks and the history are not children of the project, so each moves itself.
+    moveToThread(thread);
+    m_undoHistory.moveToThread(thread);
+    for (const TrackPtr& track : m_dataTracks) {
+        track->moveToThread(thread);
+    }
+    for (const MarkPtr& mark : m_marks) {
+        mark->moveToThread(thread);
+    }
 }
 
 ProjectViewModel::~ProjectViewModel()

@@ -5,9 +5,10 @@
 // activated. Insertions and removals of tracks and marks, and edits of marks, are recorded in
 // the history; every push and replay of the history marks the project as changed.
 //
-// Threads: UI thread. The project has no lock: playback and the kinematic analysis work on a
-// copy of the track list and of the values they need, taken on the UI thread, and read each
-// track's samples under its SyncRoot.
+// Threads: UI thread; a loader on a worker hands the new project over with MoveToThread. The
+// project has no lock: playback and the kinematic analysis work on a copy of the track list and
+// of the values they need, taken on the UI thread, and read each track's samples under its
+// SyncRoot.
 
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/ViewModelBase.h"
@@ -30,6 +31,12 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+
+class QThread;
+
+namespace Kelvarin::Audio {
+class AudioPeaks;
+}
 
 namespace Kelvarin::Project {
 
@@ -56,6 +63,11 @@ public:
     const Undo::UndoHistory& UndoHistory() const { return m_undoHistory; }
     Q_PROPERTY(Kelvarin::Undo::UndoHistory* undoHistory READ UndoHistoryObject CONSTANT)
     Undo::UndoHistory* UndoHistoryObject() { return &m_undoHistory; }
+
+    // Hands the project, its history, tracks and marks to `thread`, so that a project read on a
+    // worker is used on the UI thread as if made there. Called on the thread the project
+    // belongs to, before any other thread can reach it.
+    void MoveToThread(QThread* thread);
 
     // In display order; playback sends the first six by position. A track added here joins
     // the project (ParentProject, undo entries of its snapshots) and its insertion is recorded.

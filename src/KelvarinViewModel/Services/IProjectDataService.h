@@ -27,7 +27,8 @@ class IProjectDataService {
 public:
     virtual ~IProjectDataService() = default;
 
-    // A new project from the record, with AnyChange false. Throws ArgumentException for a null
+    // A new project from the record, with AnyChange false, belonging to the UI thread (the
+    // thread of the application object) whichever thread loads it. Throws ArgumentException for a null
     // track or mark list and ArgumentOutOfRangeException for a pool position outside the
     // pool, a list longer than a track may be, a point that is not a finite number, a control
     // point beyond 24 hours, or a function or edit mode that has no name; each message names

@@ -8,6 +8,9 @@
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/NumberText.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -333,6 +336,11 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
 
     if (project->AnyChange()) {
         project->SetAnyChange(false);
+    }
+    // A file may be read on a worker; the project is used on the UI thread.
+    if (const QCoreApplication* application = QCoreApplication::instance();
+        application && application->thread() != QThread::currentThread()) {
+        project->MoveToThread(application->thread());
     }
     return project;
 }

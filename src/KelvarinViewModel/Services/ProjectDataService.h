@@ -1,8 +1,9 @@
 #pragma once
 // The project file's mapping (see IProjectDataService): one instance for the whole run, made
 // by the composition root with a factory of new tracks.
-// Threads: LoadProject on the UI thread (it builds objects no other thread sees yet);
-// BuildStorage on the UI thread, or once on a failing thread for the crash autosave.
+// Threads: OpenProject and LoadProject on any thread (they build objects no other thread sees
+// yet, and hand them to the UI thread before they return); BuildStorage on the UI thread, or
+// once on a failing thread for the crash autosave.
 
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"

@@ -24,6 +24,20 @@ struct DeviceTiming {
     Milliseconds TcpConnectTimeout{5000};
     // A link logs a sender that it drops at most once per this interval.
     Milliseconds DroppedSenderLogInterval{5000};
+    // A TFTP read waits at most this long for another read of the same device to end.
+    Milliseconds TftpGateWait{30000};
+    // Devices serve one TFTP transfer at a time and need a pause between two of them.
+    Milliseconds TftpCooldown{300};
+    // Retry time-outs of the required and of the optional parameter files.
+    Milliseconds TftpRequiredRetryTimeout{5000};
+    Milliseconds TftpOptionalRetryTimeout{1000};
+    // A transfer without progress is given up after its retries' worth of time plus this.
+    Milliseconds TftpStallSlack{5000};
+    // How often a waiting TFTP reader looks for a stall.
+    Milliseconds TftpWatchdogSlice{500};
+    // A parameter request over UDP is sent this many times, each reply awaited this long.
+    Milliseconds UdpParasReplyTimeout{1000};
+    int UdpParasAttempts = 3;
 };
 
 } // namespace Quennick::CommonModule

@@ -93,6 +93,12 @@ public:
     OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
 };
 
+// An operation that did not finish within its time limit.
+class TimeoutException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A failure of the file system or of another operating-system resource.
 class IOException : public std::runtime_error {
 public:

@@ -50,8 +50,8 @@ private:
     std::size_t m_open = 0;
 };
 
-// The text with every invalid UTF-8 sequence replaced by U+FFFD; copies only when needed.
-std::string RepairedUtf8(std::string_view bytes)
+// Where the first invalid UTF-8 sequence starts, or npos when there is none.
+std::size_t FirstInvalidUtf8(std::string_view bytes)
 {
     std::size_t position = 0;
     while (position < bytes.size()) {
@@ -66,15 +66,27 @@ std::string RepairedUtf8(std::string_view bytes)
         }
         const std::size_t start = position;
         if (Utf8::Decode(bytes, position) == Utf8::ReplacementCharacter && bytes.substr(start, 3) != "\xEF\xBF\xBD") {
-            std::string repaired(bytes.substr(0, start));
-            Utf8::Append(repaired, Utf8::ReplacementCharacter);
-            while (position < bytes.size()) {
-                Utf8::Append(repaired, Utf8::Decode(bytes, position));
-            }
-            return repaired;
+            return start;
         }
     }
-    return std::string(bytes);
+    return std::string_view::npos;
+}
+
+// The text with every invalid UTF-8 sequence from `start` on replaced by U+FFFD.
+std::string RepairedUtf8(std::string_view bytes, std::size_t start)
+{
+    std::string repaired(bytes.substr(0, start));
+    std::size_t position = start;
+    while (position < bytes.size()) {
+        Utf8::Append(repaired, Utf8::Decode(bytes, position));
+    }
+    return repaired;
+}
+
+std::string RepairedUtf8(std::string_view bytes)
+{
+    const std::size_t invalid = FirstInvalidUtf8(bytes);
+    return invalid == std::string_view::npos ? std::string(bytes) : RepairedUtf8(bytes, invalid);
 }
 
 struct Mark {
@@ -133,20 +145,32 @@ public:
 private:
     static constexpr qint64 PieceSize = 1 << 16;
 
+    // The piece is read into the pending bytes, which become the text by a swap when they are
+    // valid (the usual case), so that each byte is copied once, by the read.
     void Refill()
     {
         m_consumed += m_text.size();
         m_text.clear();
         while (m_text.empty() && !m_atEnd) {
-            QByteArray piece = m_file.read(PieceSize);
-            if (piece.isEmpty() && m_file.error() != QFileDevice::NoError) {
+            const std::size_t kept = m_pending.size();
+            m_pending.resize(kept + static_cast<std::size_t>(PieceSize));
+            const qint64 read = m_file.read(m_pending.data() + kept, PieceSize);
+            if (read < 0 || (read == 0 && m_file.error() != QFileDevice::NoError)) {
                 FileBytes::FailRead(m_file);
             }
-            m_atEnd = piece.isEmpty();
-            m_pending.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+            m_pending.resize(kept + static_cast<std::size_t>(read));
+            m_atEnd = read == 0;
             const std::size_t complete = m_atEnd ? m_pending.size() : CompleteLength(m_pending);
-            m_text = RepairedUtf8(std::string_view(m_pending).substr(0, complete));
-            m_pending.erase(0, complete);
+            const std::string_view text = std::string_view(m_pending).substr(0, complete);
+            const std::size_t invalid = FirstInvalidUtf8(text);
+            if (invalid == std::string_view::npos) {
+                m_text.swap(m_pending);
+                m_pending.assign(m_text, complete);
+                m_text.resize(complete);
+            } else {
+                m_text = RepairedUtf8(text, invalid);
+                m_pending.erase(0, complete);
+            }
         }
         m_current = m_text.data();
         m_end = m_current + m_text.size();
@@ -216,8 +240,11 @@ public:
     {
         JsonToken token = Token(Kind::Number, {text, length});
         const char* const end = text + length;
-        if (token.Text.find_first_of(".eE") == std::string_view::npos) {
-            if (Converts(text, end, token.Integer)) {
+        // The integer conversion stops at a fraction or exponent, so no separate scan for them
+        // is needed; it reaches the end with an error only for a whole number beyond int64.
+        const auto [integerEnd, integerError] = std::from_chars(text, end, token.Integer);
+        if (integerEnd == end) {
+            if (integerError == std::errc()) {
                 return Send(token);
             }
             if (text[0] != '-' && Converts(text, end, token.Unsigned)) {
@@ -225,6 +252,7 @@ public:
                 return Send(token);
             }
         }
+        token.Integer = 0;
         token.Form = JsonToken::NumberForm::Real;
         if (!Converts(text, end, token.Real)) {
             m_reader.m_offset = m_stream.Tell();

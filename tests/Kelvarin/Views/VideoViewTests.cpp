@@ -1,12 +1,16 @@
 #include "KelvarinViewModel/Settings.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 
+#include "Kelvarin/Services/LocalizationService.h"
+#include "Kelvarin/WindowGrab.h"
 #include "Support/MpvClips.h"
 #include "Support/ScopedDataHome.h"
 #include "Support/UiThreadPosting.h"
 
 #include <QDir>
 #include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickStyle>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSet>
@@ -27,20 +31,22 @@ using KelvarinTests::LoopUntil;
 using KelvarinTests::LoopUntilFinished;
 using KelvarinTests::MpvClips;
 
-// Saved as "<name>.png" in KELVARIN_GRAB_DIR when it is set, for a person to look at.
-QImage Grab(QQuickWindow& window, const QString& name)
+using KelvarinTests::Grab;
+
+// The text of a control's tooltip, as QML reads the attached property.
+QString ToolTipOf(QQuickItem* item)
 {
-    QImage image = window.grabWindow();
-    const QString folder = qEnvironmentVariable("KELVARIN_GRAB_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-    return image;
+    return QQmlProperty(item, QStringLiteral("ToolTip.text"), qmlContext(item)).read().toString();
 }
 
 class VideoViewTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL); }
+    // As the program sets them up before its first window.
+    static void SetUpTestSuite()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    }
 
     void SetUp() override
     {
@@ -65,6 +71,7 @@ protected:
 
     void TearDown() override
     {
+        Kelvarin::Services::LocalizationService::Instance().Initialize(QStringLiteral("en"));
         EXPECT_TRUE(m_qmlMessages.isEmpty()) << m_qmlMessages.join('\n').toStdString();
         m_view.reset();
         m_player.reset();
@@ -144,7 +151,22 @@ TEST_F(VideoViewTest, SpeedLocked_DisablesTheSpeedSelector)
     EXPECT_FALSE(speed->isEnabled());
 }
 
-TEST_F(VideoViewTest, TooltipsAndNamedElements_ArePresent)
+TEST_F(VideoViewTest, LanguageSwitch_ChangesBothTooltips)
+{
+    auto& localization = Kelvarin::Services::LocalizationService::Instance();
+    localization.AttachEngine(m_view->engine());
+    localization.Initialize(QStringLiteral("en"));
+    EXPECT_EQ(ToolTipOf(Child("TimecodeText")), "Timecode HH:MM:SS:FF at the video frame rate");
+    EXPECT_EQ(ToolTipOf(Child("VolumeSlider")), "Volume");
+
+    localization.Initialize(QStringLiteral("zh-CN"));
+
+    EXPECT_EQ(ToolTipOf(Child("TimecodeText")), localization.Get(QStringLiteral("LangRes_Tip_Timecode")));
+    EXPECT_EQ(ToolTipOf(Child("VolumeSlider")), localization.Get(QStringLiteral("LangRes_Tip_Volume")));
+    EXPECT_NE(ToolTipOf(Child("VolumeSlider")), "Volume");
+}
+
+TEST_F(VideoViewTest, NamedElements_ArePresent_OverlayHidden)
 {
     for (const char* name : {"ThisVideoView", "VideoFrameOverlay", "VideoFrameImage", "TimecodeText", "VolumeSlider"}) {
         EXPECT_TRUE(m_view->rootObject()->objectName() == name || Child(name) != nullptr) << name;

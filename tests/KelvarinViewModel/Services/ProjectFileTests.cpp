@@ -1,15 +1,21 @@
 #include "ProjectFileFixture.h"
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
+#include <exception>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Kelvarin::Services {
 namespace {
@@ -90,6 +96,59 @@ TEST_F(ProjectFileTest, Autosave_CompactFormReadsBackTheSameProject)
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.rfind("{\"SchemaVersion\":1,\"Metadata\":{", 0), 0u);
     ExpectSameContent(*original, *service.OpenProject(path).Project);
+}
+
+// A dialog reads the file on a worker; the project it hands over must live on the UI thread,
+// where its tracks' signals reach it directly and its queued calls run.
+TEST_F(ProjectFileTest, OpenProject_OnAWorkerThread_GivesAProjectThatWorksOnTheUIThread)
+{
+    const auto original = KelvarinTests::MakeProject(events, 4, 2, 2);
+    const QString path = folder.Path("Worker.KelvarinProject");
+    service.SaveProject(service.BuildStorage(*original, original->ReferenceVideo()), path, true);
+
+    // Aggregator subscribers run on the UI thread, so the worker's tracks publish nothing there.
+    QObject subscriber;
+    std::vector<QThread*> publishers;
+    events.GetEvent<OnDataChanged>().Subscribe(&subscriber, [&](DataTrack*) { publishers.push_back(QThread::currentThread()); });
+    events.GetEvent<OnControlPointsCleared>().Subscribe(&subscriber,
+                                                        [&](DataTrack*) { publishers.push_back(QThread::currentThread()); });
+
+    OpenedProject opened;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            opened = service.OpenProject(path);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    ASSERT_FALSE(failure);
+    Project::ProjectViewModel& project = *opened.Project;
+
+    QThread* const uiThread = QThread::currentThread();
+    EXPECT_TRUE(publishers.empty());
+    EXPECT_EQ(project.thread(), uiThread);
+    EXPECT_EQ(project.UndoHistory().thread(), uiThread);
+    ASSERT_GT(project.Marks().Count(), 0);
+    for (const auto& track : project.DataTracks()) {
+        EXPECT_EQ(track->thread(), uiThread);
+    }
+    for (const auto& mark : project.Marks()) {
+        EXPECT_EQ(mark->thread(), uiThread);
+    }
+    ExpectSameContent(*original, project);
+
+    DataTrack& first = *project.DataTracks()[0];
+    const double longer = project.PointsCount() + 9;
+    first.LoadControlPoints(std::vector<RPoint>{{0, 0}, {longer, 1}});
+    EXPECT_EQ(project.PointsCount(), first.DataLength());
+    EXPECT_EQ(first.DataLength(), longer + 1);
+    EXPECT_EQ(publishers, std::vector<QThread*>(2, uiThread));
+    bool ran = false;
+    QMetaObject::invokeMethod(&project, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(ProjectFileTest, SavingTwice_NeverOpenedProject_DiffersInItsTimesOnlyAndLeavesThePointsAlone)

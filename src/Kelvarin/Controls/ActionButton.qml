@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Kelvarin
+
+// A button that can stand for the default or a warning action, anywhere in the program: those
+// two are drawn solid, every other keeps the light look.
+Button {
+    id: control
+
+    property bool isDefault: false
+    property bool warning: false
+    readonly property bool solid: isDefault || warning
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: control.solid ? Theme.solidButtonForeground : Theme.foreground
+        opacity: control.enabled ? 1 : 0.5
+    }
+
+    background: Rectangle {
+        radius: Theme.dialogButtonRadius
+        color: {
+            const base = control.solid ? Theme.solidButtonBackground : Theme.lightButtonBackground
+            return control.down ? Qt.darker(base, 1.15) : control.hovered ? Qt.lighter(base, 1.05) : base
+        }
+        border.width: control.solid ? 0 : 1
+        border.color: Theme.lightButtonBorder
+        opacity: control.enabled ? 1 : 0.5
+    }
+}

@@ -1,0 +1,10 @@
+#include "KelvarinViewModel/AmplitudeScalingViewModel.h"
+
+namespace Kelvarin {
+
+AmplitudeScalingViewModel::AmplitudeScalingViewModel(QObject* parent)
+    : TrackScopeViewModel(parent)
+{
+}
+
+} // namespace Kelvarin

@@ -1,0 +1,10 @@
+#include "KelvarinViewModel/TimeScaleViewModel.h"
+
+namespace Kelvarin {
+
+TimeScaleViewModel::TimeScaleViewModel(QObject* parent)
+    : ViewModelBase(parent)
+{
+}
+
+} // namespace Kelvarin
