@@ -10,6 +10,19 @@ using TestApplication = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+// Qt is not built with ThreadSanitizer: the reference counts and futex locks by which its
+// futures and queued calls hand their shared state from one thread to another are invisible
+// to it, so those hand-overs read as races inside Qt's own objects. Only they are left out.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:QWaitCondition::~QWaitCondition\n"
+           "race:QFutureInterfaceBase::runContinuation\n"
+           "race:QFutureInterfaceBase::cleanContinuation\n"
+           "race:QMetaCallEvent::~QMetaCallEvent\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     // Tests draw off screen unless a display back-end is asked for explicitly.

@@ -17,13 +17,11 @@
 #include "KelvarinViewModel/Settings.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/TypeName.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <unordered_map>
 
 namespace Kelvarin {
@@ -70,11 +68,7 @@ const std::unordered_map<std::type_index, Root>& RootTable()
 
 QString DemangledName(std::type_index type)
 {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    const QString name = status == 0 && demangled ? QString::fromUtf8(demangled) : QString::fromUtf8(type.name());
-    std::free(demangled);
-    return name;
+    return QString::fromStdString(Quennick::CommonModule::TypeName(type));
 }
 
 // A QObject built on another thread would keep that thread's affinity and receive its events

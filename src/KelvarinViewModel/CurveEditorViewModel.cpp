@@ -3,6 +3,7 @@
 #include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace Kelvarin {
 
@@ -54,8 +57,29 @@ std::optional<double> ParseInvariantNumber(const QString& text)
 
 // The tool dialogs bring their own flows; without them a tool command runs nothing.
 void RunsToolFlow(const QVariant&) {}
-// The selection, clipboard and point edits are attached with the edit operations.
-void RunsEdit(const QVariant&) {}
+std::vector<Caldrevo::Core::Script::RPoint> SamplesOf(const CurveEditorViewModel::TempDataPoints& points)
+{
+    if (const auto* samples = std::get_if<std::vector<Caldrevo::Core::Script::RPoint>>(&points)) {
+        return *samples;
+    }
+    std::vector<Caldrevo::Core::Script::RPoint> samples;
+    for (const auto& point : std::get<Interpolation::ControlPointList>(points)) {
+        samples.push_back(point->Position());
+    }
+    return samples;
+}
+
+Interpolation::ControlPointList ControlPointsOf(const CurveEditorViewModel::TempDataPoints& points)
+{
+    if (const auto* controlPoints = std::get_if<Interpolation::ControlPointList>(&points)) {
+        return *controlPoints;
+    }
+    Interpolation::ControlPointList controlPoints;
+    for (const auto& sample : std::get<std::vector<Caldrevo::Core::Script::RPoint>>(points)) {
+        controlPoints.push_back(Interpolation::BezierControlPoint::From(sample));
+    }
+    return controlPoints;
+}
 
 } // namespace
 
@@ -514,6 +538,114 @@ void CurveEditorViewModel::ClosePopupOut()
     m_eventAggregator.GetEvent<OnRequestExitEditingEvent>().Publish(m_dataTrack.get());
 }
 
+// --- Selection, clipboard and point edits ---------------------------------------------------
+
+std::optional<PointEdits::Capture> CurveEditorViewModel::TryCaptureSelection() const
+{
+    return m_dataTrack ? PointEdits::TryCaptureSelection(*m_dataTrack) : std::nullopt;
+}
+
+void CurveEditorViewModel::Copy()
+{
+    auto capture = TryCaptureSelection();
+    if (!capture) {
+        return;
+    }
+    m_tempDataMode = m_dataTrack->EditMode();
+    m_tempDataSpan = capture->Span;
+    SetTempData(std::make_shared<const TempDataPoints>(std::move(capture->Points)));
+    Raise({{m_pasteCommand, u"PasteCommand"}});
+}
+
+void CurveEditorViewModel::Cut()
+{
+    Copy();
+    Delete();
+}
+
+void CurveEditorViewModel::Paste()
+{
+    if (!m_tempData || !m_dataTrack || m_dataTrack->EditMode() != m_tempDataMode) {
+        return;
+    }
+    if (m_tempDataMode == EditModes::Direct) {
+        PointEdits::PasteDirect(*m_dataTrack, SamplesOf(*m_tempData), m_dataTrack->EditAreaStart(), m_isInsertMode);
+    } else {
+        PointEdits::PasteControlPoints(*m_dataTrack, ControlPointsOf(*m_tempData), m_tempDataSpan,
+                                       m_dataTrack->EditAreaStart(), m_isInsertMode);
+    }
+}
+
+void CurveEditorViewModel::Erase()
+{
+    if (m_dataTrack) {
+        PointEdits::Erase(*m_dataTrack);
+    }
+}
+
+void CurveEditorViewModel::Delete()
+{
+    if (m_dataTrack && PointEdits::Delete(*m_dataTrack)) {
+        Raise({{m_pasteCommand, u"PasteCommand"}});
+    }
+}
+
+void CurveEditorViewModel::FillWith0()
+{
+    if (m_dataTrack) {
+        PointEdits::FillWith0(*m_dataTrack);
+    }
+}
+
+std::optional<Clips::ClipStorage> CurveEditorViewModel::CaptureClip() const
+{
+    const auto capture = TryCaptureSelection();
+    if (!capture) {
+        return std::nullopt;
+    }
+    return std::visit(
+        [&](const auto& points) {
+            return Clips::ClipStorage::FromPoints(QStringLiteral(""), m_dataTrack->EditMode(), capture->Span, points);
+        },
+        capture->Points);
+}
+
+void CurveEditorViewModel::Nudge(double dx, double dy)
+{
+    if (m_dataTrack && CanNudge(dx, dy)) {
+        PointEdits::Nudge(*m_dataTrack, dx, dy);
+    }
+}
+
+void CurveEditorViewModel::SelectAdjacentControlPoint(int direction)
+{
+    if (m_dataTrack) {
+        PointEdits::SelectAdjacentControlPoint(*m_dataTrack, direction);
+    }
+}
+
+void CurveEditorViewModel::CurveConnect(EasingKinds kind)
+{
+    if (m_dataTrack && PointEdits::CurveConnect(*m_dataTrack, kind)) {
+        Raise({{m_pasteCommand, u"PasteCommand"}});
+    }
+}
+
+std::shared_ptr<EffectGeneratorViewModel> CurveEditorViewModel::NewEffectGeneratorViewModel() const
+{
+    auto model = std::make_shared<EffectGeneratorViewModel>();
+    const std::int64_t length =
+        m_dataTrack && m_dataTrack->IsEditAreaSelected()
+            ? static_cast<std::int64_t>(m_dataTrack->EditAreaEnd()) - m_dataTrack->EditAreaStart()
+            : 0;
+    model->SetDurationMs(length > 0 ? Quennick::CommonModule::SaturateToInt32(static_cast<double>(length * 10)) : 1000);
+    model->SetPlacement(m_isInsertMode ? Effects::WaveformPlacements::Insert : Effects::WaveformPlacements::Overwrite);
+    if (m_lastConfirmedWaveform) {
+        model->CopyOptionsFrom(*m_lastConfirmedWaveform);
+    }
+    return model;
+}
+
 // --- Command parameters ----------------------------------------------------------------------
 
 std::pair<double, double> CurveEditorViewModel::ParseNudge(const QVariant& parameter)
@@ -621,7 +753,8 @@ Mvvm::DelegateCommand* CurveEditorViewModel::SwitchToControlPointsCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::EasingConnectCommand()
 {
-    return Command(m_easingConnectCommand, RunsEdit,
+    return Command(
+        m_easingConnectCommand, [this](const QVariant& parameter) { CurveConnect(EasingParameter(parameter)); },
                    [this](const QVariant&) { return m_dataTrack && m_dataTrack->EditAreaState() == 2; });
 }
 
@@ -632,17 +765,17 @@ Mvvm::DelegateCommand* CurveEditorViewModel::SwitchInsertModeCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::CopyCommand()
 {
-    return Command(m_copyCommand, RunsEdit);
+    return Command(m_copyCommand, [this](const QVariant&) { Copy(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::CutCommand()
 {
-    return Command(m_cutCommand, RunsEdit);
+    return Command(m_cutCommand, [this](const QVariant&) { Cut(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::PasteCommand()
 {
-    return Command(m_pasteCommand, RunsEdit, [this](const QVariant&) {
+    return Command(m_pasteCommand, [this](const QVariant&) { Paste(); }, [this](const QVariant&) {
         return m_tempData && m_dataTrack && m_dataTrack->EditAreaState() == 2
             && m_dataTrack->EditMode() == m_tempDataMode;
     });
@@ -650,12 +783,12 @@ Mvvm::DelegateCommand* CurveEditorViewModel::PasteCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::EraseCommand()
 {
-    return Command(m_eraseCommand, RunsEdit);
+    return Command(m_eraseCommand, [this](const QVariant&) { Erase(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::DeleteCommand()
 {
-    return Command(m_deleteCommand, RunsEdit);
+    return Command(m_deleteCommand, [this](const QVariant&) { Delete(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::AddMarkCommand()
@@ -691,7 +824,12 @@ Mvvm::DelegateCommand* CurveEditorViewModel::TrackMathCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::NudgeCommand()
 {
-    return Command(m_nudgeCommand, RunsEdit, [this](const QVariant& parameter) {
+    return Command(
+        m_nudgeCommand,
+        [this](const QVariant& parameter) {
+            const auto [dx, dy] = ParseNudge(parameter);
+            Nudge(dx, dy);
+        }, [this](const QVariant& parameter) {
         const auto [dx, dy] = ParseNudge(parameter);
         return CanNudge(dx, dy);
     });
@@ -699,7 +837,9 @@ Mvvm::DelegateCommand* CurveEditorViewModel::NudgeCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::SelectAdjacentControlPointCommand()
 {
-    return Command(m_selectAdjacentControlPointCommand, RunsEdit, [this](const QVariant&) {
+    return Command(
+        m_selectAdjacentControlPointCommand,
+        [this](const QVariant& parameter) { SelectAdjacentControlPoint(AdjacentDirection(parameter)); }, [this](const QVariant&) {
         return m_dataTrack && m_dataTrack->EditMode() == EditModes::ControlPoints
             && !m_dataTrack->ControlPoints().empty();
     });

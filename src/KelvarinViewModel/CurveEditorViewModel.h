@@ -15,6 +15,7 @@
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/RPoint.h"
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "KelvarinViewModel/Clips/ClipStorage.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
@@ -24,6 +25,7 @@
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"
 #include "KelvarinViewModel/OverlayChoice.h"
+#include "KelvarinViewModel/PointEdits.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include <QAbstractListModel>
@@ -35,7 +37,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace Kelvarin {
@@ -65,7 +66,7 @@ public:
     using TrackCollection = Project::ProjectViewModel::TrackCollection;
     using ChoiceList = Mvvm::ObjectListModel<OverlayChoice>;
     // Copied samples, or copied control points with their handles.
-    using TempDataPoints = std::variant<std::vector<RPoint>, Interpolation::ControlPointList>;
+    using TempDataPoints = PointEdits::CapturedPoints;
     using TempDataPtr = std::shared_ptr<const TempDataPoints>;
 
     // The tracks a multi-track tool works on: the project's own collection, or a list of the
@@ -197,6 +198,28 @@ public:
     void PageDown();
     // Asks the main view model to leave the editor.
     void ClosePopupOut();
+
+    // --- Selection, clipboard and point edits -----------------------------------------------
+    // The open track's selection as the clipboard would hold it; none without a track.
+    std::optional<PointEdits::Capture> TryCaptureSelection() const;
+    // Takes the selection into the clipboard when there is one to take.
+    void Copy();
+    void Cut();
+    // Pastes the clipboard at the selection's start, inserting in insert mode, when the open
+    // track's edit mode is the clipboard's.
+    void Paste();
+    void Erase();
+    void Delete();
+    void FillWith0();
+    // The selection as a clip without a name, for the clip library.
+    std::optional<Clips::ClipStorage> CaptureClip() const;
+    // Nothing unless CanNudge.
+    void Nudge(double dx, double dy);
+    void SelectAdjacentControlPoint(int direction);
+    void CurveConnect(EasingKinds kind);
+    // The waveform dialog's model: the selection's duration (1000 ms without one), the insert
+    // mode's placement, then the options of the last confirmed dialog.
+    std::shared_ptr<EffectGeneratorViewModel> NewEffectGeneratorViewModel() const;
 
     // --- Command parameters ----------------------------------------------------------------
     // (dx, dy) of a nudge text such as "1,0" or " 0 , -0.1 "; (0, 0) for anything else: not

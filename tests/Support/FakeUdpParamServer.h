@@ -8,12 +8,16 @@
 
 #include <asio/ip/udp.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace KelvarinTests {
 
@@ -101,10 +105,26 @@ private:
             asio::ip::udp::socket socket(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
             socket.send_to(asio::buffer(foreign->second), m_sender);
         }
-        m_socket->send_to(asio::buffer(reply->second), m_sender);
         if (m_duplicated[request]) {
-            m_socket->send_to(asio::buffer(reply->second), m_sender);
+            SendTwiceAtOnce(reply->second);
+            return;
         }
+        m_socket->send_to(asio::buffer(reply->second), m_sender);
+    }
+
+    // Both copies in one system call, so the second is queued before the reader can act on
+    // the first.
+    void SendTwiceAtOnce(Bytes& reply)
+    {
+        iovec piece{reply.data(), reply.size()};
+        std::array<mmsghdr, 2> messages{};
+        for (mmsghdr& message : messages) {
+            message.msg_hdr.msg_name = m_sender.data();
+            message.msg_hdr.msg_namelen = static_cast<socklen_t>(m_sender.size());
+            message.msg_hdr.msg_iov = &piece;
+            message.msg_hdr.msg_iovlen = 1;
+        }
+        ::sendmmsg(m_socket->native_handle(), messages.data(), static_cast<unsigned>(messages.size()), 0);
     }
 
     IoThreads m_io{1};

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace Caldrevo::Core {
@@ -25,6 +27,11 @@ signals:
     void PropertyChanged(const QString& propertyName);
 
 protected:
+    template <typename T>
+    struct IsFunction : std::false_type {};
+    template <typename R, typename... Args>
+    struct IsFunction<std::function<R(Args...)>> : std::true_type {};
+
     // One change to raise: the typed signal of the derived class and the general name.
     class Change {
     public:
@@ -51,7 +58,8 @@ protected:
 
     // The one setter: returns false and raises nothing when the stored value equals the new
     // one. Equality is the type's own ==, so strings compare ordinally and a stored NaN never
-    // counts as equal; otherwise stores the value and raises `change`.
+    // counts as equal; otherwise stores the value and raises `change`. Functions cannot be
+    // compared: assigning one counts as a change unless the old and the new are both empty.
     template <typename T, typename U>
     bool SetProperty(T& field, U&& value, const Change& change)
     {
@@ -63,7 +71,11 @@ protected:
     template <typename T, typename U>
     bool SetProperty(T& field, U&& value, std::initializer_list<Change> changes)
     {
-        if (field == value) {
+        if constexpr (IsFunction<T>::value) {
+            if (!field && !value) {
+                return false;
+            }
+        } else if (field == value) {
             return false;
         }
         field = std::forward<U>(value);

@@ -82,7 +82,7 @@ void ClipLibrary::Save(ClipStorage& clip) const
     if (clip.Name.trimmed().isEmpty()) {
         throw Quennick::CommonModule::ArgumentException("片段名不能为空", "clip");
     }
-    const QString path = PathOf(clip.Name);
+    const QString path = ExistingPathOf(clip.Name);
     Quennick::CommonModule::JsonExt2::ToJsonFile(clip, path, true);
     clip.SourcePath = path;
 }
@@ -102,6 +102,24 @@ void ClipLibrary::Delete(const ClipStorage& clip) const
 QString ClipLibrary::PathOf(const QString& name) const
 {
     return QDir(m_folder).filePath(SanitizeName(name) + QStringLiteral(".json"));
+}
+
+QString ClipLibrary::ExistingPathOf(const QString& name) const
+{
+    const QString path = PathOf(name);
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    QStringList sameIgnoringCase;
+    for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) {
+            sameIgnoringCase.append(QDir(m_folder).filePath(entry));
+        }
+    }
+    // Of several such files, the one that Load lists first.
+    std::sort(sameIgnoringCase.begin(), sameIgnoringCase.end(), PathBefore);
+    return sameIgnoringCase.isEmpty() ? path : sameIgnoringCase.front();
 }
 
 QString ClipLibrary::SanitizeName(const QString& name)

@@ -26,7 +26,10 @@ public:
     std::vector<ClipStorage> Load() const;
 
     // Writes the clip (indented) to PathOf(Name), replacing a file of that name, and records
-    // that file in SourcePath. Throws ArgumentException "片段名不能为空" for a blank name.
+    // that file in SourcePath. Clip files come from a system whose file names ignore letter
+    // case: when only a file whose name differs in case exists ("Wave.json" for "wave"), the
+    // clip replaces that file instead of standing beside it. Throws ArgumentException
+    // "片段名不能为空" for a blank name.
     void Save(ClipStorage& clip) const;
 
     // Removes the file the clip was read from or saved to. A clip that has no file, or whose
@@ -41,6 +44,10 @@ public:
     static QString SanitizeName(const QString& name);
 
 private:
+    // PathOf(name), or the folder's file of that name in other letter case when only such a
+    // file exists.
+    QString ExistingPathOf(const QString& name) const;
+
     QString m_folder;
 };
 

@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
+#include "KelvarinViewModel/ObservableCollectionMirror.h"
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
 
@@ -43,6 +44,8 @@ ProjectViewModel::ProjectViewModel(QObject* parent)
 {
     m_dataTracksSubscription = m_dataTracks.Subscribe([this](const auto& change) { OnDataTracksChanged(change); });
     m_marksSubscription = m_marks.Subscribe([this](const auto& change) { OnMarksChanged(change); });
+    m_marksModelSubscription =
+        ObservableCollectionMirror::Bind(&m_marksModel, &m_marks, [](const MarkPtr& mark) { return mark; });
     connect(&m_undoHistory, &Undo::UndoHistory::Pushed, this, &ProjectViewModel::NoteChange);
     connect(&m_undoHistory, &Undo::UndoHistory::Replayed, this, &ProjectViewModel::NoteChange);
 }
@@ -66,6 +69,7 @@ ProjectViewModel::~ProjectViewModel()
     // not call into it while its members are being destroyed.
     m_dataTracksSubscription.Dispose();
     m_marksSubscription.Dispose();
+    m_marksModelSubscription.Dispose();
     for (const TrackPtr& track : m_dataTracks) {
         disconnect(track.get(), nullptr, this, nullptr);
     }

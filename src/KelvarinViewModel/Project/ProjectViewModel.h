@@ -18,6 +18,7 @@
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/Disposable.h"
+#include "KelvarinViewModel/Mvvm/ObjectListModel.h"
 #include "KelvarinViewModel/Mvvm/ObservableCollection.h"
 #include "KelvarinViewModel/Undo/MarkState.h"
 #include "KelvarinViewModel/Undo/UndoHistory.h"
@@ -53,6 +54,7 @@ public:
     using MarkPtr = std::shared_ptr<Mark>;
     using TrackCollection = Mvvm::ObservableCollection<TrackPtr>;
     using MarkCollection = Mvvm::ObservableCollection<MarkPtr>;
+    using MarkListModel = Mvvm::ObjectListModel<Mark>;
     using AudioPeaksPtr = std::shared_ptr<const Audio::AudioPeaks>;
 
     // Every limit and geometry value starts at 0 (not checked); the creator fills them in.
@@ -76,6 +78,10 @@ public:
     // In insertion order; insertions, removals and edits are recorded.
     MarkCollection& Marks() { return m_marks; }
     const MarkCollection& Marks() const { return m_marks; }
+    // The marks as one list model in step with Marks, shared by every view that shows them.
+    const MarkListModel& MarksModel() const { return m_marksModel; }
+    Q_PROPERTY(Kelvarin::Mvvm::ObjectListModelBase* marks READ MarksModelObject CONSTANT)
+    Mvvm::ObjectListModelBase* MarksModelObject() { return &m_marksModel; }
 
     Q_PROPERTY(QString author READ Author WRITE SetAuthor NOTIFY authorChanged)
     QString Author() const { return m_author; }
@@ -309,6 +315,7 @@ private:
     // collections, are destroyed first.
     TrackCollection m_dataTracks;
     MarkCollection m_marks;
+    MarkListModel m_marksModel;
     Undo::UndoHistory m_undoHistory;
 
     struct MarkEntry {
@@ -337,6 +344,7 @@ private:
     // Last, so that they end before anything they call into.
     Mvvm::Disposable m_dataTracksSubscription;
     Mvvm::Disposable m_marksSubscription;
+    Mvvm::Disposable m_marksModelSubscription;
 };
 
 } // namespace Kelvarin::Project

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 
 namespace Caldrevo::Core {
@@ -35,6 +36,10 @@ public:
         }
     }
     QString Label() const { return m_name + QString::number(m_value); }
+    void SetAction(std::function<void()> action)
+    {
+        SetProperty(m_action, std::move(action), {&Sample::actionChanged, u"Action"});
+    }
     void RaiseNameOnly() { RaisePropertyChanged(Change(u"NotAProperty")); }
     void RaiseLabelAndName() { RaisePropertyChanged({LabelChange(), {&Sample::nameChanged, u"Name"}}); }
 
@@ -42,12 +47,14 @@ signals:
     void valueChanged();
     void nameChanged();
     void labelChanged();
+    void actionChanged();
 
 private:
     static Change LabelChange() { return {&Sample::labelChanged, u"Label"}; }
 
     double m_value = 0;
     QString m_name;
+    std::function<void()> m_action;
 };
 
 // Every notification of a sample in arrival order: a NOTIFY signal as "<name>!", a
@@ -103,6 +110,35 @@ INSTANTIATE_TEST_SUITE_P(Values, ViewModelBaseEquality,
                                          EqualCase{"StoredNaNNeverEqual", NaN, NaN, true},
                                          EqualCase{"NaNReplacesNumber", 1.0, NaN, true},
                                          EqualCase{"NumberReplacesNaN", NaN, 1.0, true}),
+                         KelvarinTests::ParamName);
+
+struct FunctionCase {
+    const char* name;
+    bool storedEmpty;
+    bool assignedEmpty;
+    bool raises;
+};
+
+class ViewModelBaseFunction : public testing::TestWithParam<FunctionCase> {};
+
+TEST_P(ViewModelBaseFunction, RaisesUnlessOldAndNewAreBothEmpty)
+{
+    const FunctionCase& c = GetParam();
+    const std::function<void()> function = [] {};
+    Sample sample;
+    sample.SetAction(c.storedEmpty ? nullptr : function);
+    testing::MockFunction<void(const QString&)> changed;
+    QObject::connect(&sample, &ViewModelBase::PropertyChanged, [&](const QString& name) { changed.Call(name); });
+
+    EXPECT_CALL(changed, Call(QString("Action"))).Times(c.raises ? 1 : 0);
+    sample.SetAction(c.assignedEmpty ? nullptr : function);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, ViewModelBaseFunction,
+                         testing::Values(FunctionCase{"EmptyToEmpty", true, true, false},
+                                         FunctionCase{"EmptyToFunction", true, false, true},
+                                         FunctionCase{"SameFunctionAgain", false, false, true},
+                                         FunctionCase{"FunctionToEmpty", false, true, true}),
                          KelvarinTests::ParamName);
 
 TEST(ViewModelBase, StringSetter_ComparesOrdinally)

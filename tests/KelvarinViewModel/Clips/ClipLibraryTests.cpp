@@ -110,6 +110,19 @@ TEST_F(ClipLibraryTest, NamesThatSanitiseAlike_ShareAFileAndTheLastSaveWins)
     EXPECT_EQ(Names(library.Load()), QStringList{"a:b"});
 }
 
+TEST_F(ClipLibraryTest, NameDifferingOnlyInCaseFromAFile_ReplacesThatFile)
+{
+    ClipStorage upper = Clip("Wave");
+    library.Save(upper);
+    ClipStorage lower = Clip("wave");
+
+    library.Save(lower);
+
+    EXPECT_EQ(lower.SourcePath, folder.Path("Wave.json"));
+    EXPECT_EQ(QDir(folder.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"Wave.json"});
+    EXPECT_EQ(Names(library.Load()), QStringList{"wave"});
+}
+
 TEST_F(ClipLibraryTest, NameWithSpaces_GoesToTheTrimmedFileAndKeepsItsSpaces)
 {
     ClipStorage clip = Clip("  Swing  ");

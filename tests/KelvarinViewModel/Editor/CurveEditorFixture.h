@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -40,10 +42,20 @@ protected:
     // A Direct track with Y = index, added to the project.
     TrackPtr AddDirectTrack(std::size_t samples, Functions function = Functions::Pitch)
     {
-        auto track = std::make_shared<Kelvarin::DataTrack>(aggregator);
-        std::vector<RPoint> points(samples);
+        std::vector<double> ys(samples);
         for (std::size_t i = 0; i < samples; ++i) {
-            points[i] = {static_cast<double>(i), static_cast<double>(i)};
+            ys[i] = static_cast<double>(i);
+        }
+        return AddTrackWith(ys, function);
+    }
+
+    // A Direct track with the given values, added to the project.
+    TrackPtr AddTrackWith(const std::vector<double>& ys, Functions function = Functions::Pitch)
+    {
+        auto track = std::make_shared<Kelvarin::DataTrack>(aggregator);
+        std::vector<RPoint> points(ys.size());
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            points[i] = {static_cast<double>(i), ys[i]};
         }
         track->LoadDirectPoints(std::move(points));
         track->SetFunction(function);
@@ -59,6 +71,69 @@ protected:
         track->SetFunction(function);
         project.DataTracks().Add(track);
         return track;
+    }
+
+    // What an edit may change and one undo step must bring back.
+    struct TrackState {
+        std::vector<RPoint> Samples;
+        std::vector<RPoint> ControlPoints;
+        int Start = 0;
+        int End = 0;
+        int State = 0;
+        EditModes Mode = EditModes::Direct;
+        friend bool operator==(const TrackState&, const TrackState&) = default;
+    };
+
+    static TrackState StateOf(const Kelvarin::DataTrack& track)
+    {
+        TrackState state{track.Points(), {}, track.EditAreaStart(), track.EditAreaEnd(), track.EditAreaState(),
+                         track.EditMode()};
+        for (const auto& point : track.ControlPoints()) {
+            state.ControlPoints.push_back(point->Position());
+        }
+        return state;
+    }
+
+    static std::vector<double> Ys(const Kelvarin::DataTrack& track)
+    {
+        std::vector<double> ys;
+        for (const RPoint& p : track.Points()) {
+            ys.push_back(p.Y);
+        }
+        return ys;
+    }
+
+    static std::vector<RPoint> ControlPositions(const Kelvarin::DataTrack& track)
+    {
+        return StateOf(track).ControlPoints;
+    }
+
+    std::size_t UndoSteps() const { return project.UndoHistory().UndoStack().size(); }
+
+    // Runs an edit that must change the track in one undo step, which must bring back the
+    // values and the selection.
+    void ExpectOneUndoableStep(Kelvarin::DataTrack& track, const std::function<void()>& edit, const std::string& name)
+    {
+        const TrackState before = StateOf(track);
+        const std::size_t steps = UndoSteps();
+        edit();
+        EXPECT_NE(StateOf(track), before) << name << ": nothing changed";
+        EXPECT_EQ(UndoSteps(), steps + 1) << name;
+        const TrackState after = StateOf(track);
+        project.UndoHistory().Undo();
+        EXPECT_EQ(StateOf(track), before) << name << ": undo";
+        project.UndoHistory().Redo();
+        EXPECT_EQ(StateOf(track), after) << name << ": redo";
+    }
+
+    // Runs an edit that must leave the track as it was and record nothing.
+    void ExpectNoChange(Kelvarin::DataTrack& track, const std::function<void()>& edit, const std::string& name)
+    {
+        const TrackState before = StateOf(track);
+        const std::size_t steps = UndoSteps();
+        edit();
+        EXPECT_EQ(StateOf(track), before) << name;
+        EXPECT_EQ(UndoSteps(), steps) << name;
     }
 
     void Open(const TrackPtr& track, double scaleX = 1, double hScroll = 0)

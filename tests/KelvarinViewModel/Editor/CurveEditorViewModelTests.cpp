@@ -425,15 +425,20 @@ TEST_F(CurveEditorViewModelTest, OpenTrackBecomingAnIOOutput_DisablesTheFloatOnl
                                        &CurveEditorViewModel::TrackMathCommand,
                                        &CurveEditorViewModel::GenerateWaveformCommand,
                                        &CurveEditorViewModel::OffsetYCommand};
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    struct Watched {
+        DelegateCommand* Command;
+        std::unique_ptr<QSignalSpy> Spy;
+    };
+    std::vector<Watched> watched;
     for (CommandGetter get : floatOnly) {
-        EXPECT_TRUE((editor.*get)()->canExecute());
-        spies.push_back(std::make_unique<QSignalSpy>((editor.*get)(), &DelegateCommand::canExecuteChanged));
+        DelegateCommand* command = (editor.*get)();
+        EXPECT_TRUE(command->canExecute());
+        watched.push_back({command, std::make_unique<QSignalSpy>(command, &DelegateCommand::canExecuteChanged)});
     }
     track->SetFunction(Functions::ExternalIOY3);
-    for (std::size_t i = 0; i < std::size(floatOnly); ++i) {
-        EXPECT_GE(spies[i]->count(), 1) << i;
-        EXPECT_FALSE((editor.*floatOnly[i])()->canExecute()) << i;
+    for (const Watched& w : watched) {
+        EXPECT_GE(w.Spy->count(), 1) << w.Command;
+        EXPECT_FALSE(w.Command->canExecute()) << w.Command;
     }
 }
 

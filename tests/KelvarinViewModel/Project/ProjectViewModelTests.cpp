@@ -205,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     KelvarinTests::ParamName);
 
+TEST_F(ProjectViewModelTest, MarksModel_FollowsTheMarkCollectionAndItsUndo)
+{
+    const auto first = MarkAt(10);
+    const auto second = MarkAt(20);
+    project.Marks().Add(first);
+    project.Marks().Add(second);
+    project.Marks().Move(1, 0);
+    EXPECT_EQ(project.MarksModel().Items(), (std::vector{second, first}));
+
+    project.Marks().RemoveAt(0);
+    EXPECT_EQ(project.MarksModel().Items(), (std::vector{first}));
+    project.UndoHistory().Undo();
+    EXPECT_EQ(project.MarksModel().Items(), (std::vector{second, first}));
+}
+
 TEST_F(ProjectViewModelTest, AMarkDraggedForThreeSeconds_IsOneUndoStep)
 {
     auto now = Undo::SystemNow();

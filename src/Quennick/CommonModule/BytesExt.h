@@ -1,0 +1,14 @@
+#pragma once
+// Raw bytes as text for log lines.
+// Stateless: any thread.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Quennick::CommonModule::BytesExt {
+
+// Each byte as two lower-case hexadecimal digits, joined by " , ": "ff , 00 , 00 , 00".
+std::string BytesToString(std::span<const std::uint8_t> bytes);
+
+} // namespace Quennick::CommonModule::BytesExt
