@@ -140,6 +140,17 @@ TEST_F(VideoViewTest, VolumeSliderMovedTo37Point6_SetsAndStoresVolume37)
     EXPECT_EQ(Kelvarin::Settings::Default().VideoVolume, 37);
 }
 
+TEST_F(VideoViewTest, SpeedChosen_SetsTheSpeedText)
+{
+    QQuickItem* speed = Child("SpeedComboBox");
+    ASSERT_NE(speed, nullptr);
+
+    speed->setProperty("currentIndex", 0);
+    QMetaObject::invokeMethod(speed, "activated", Q_ARG(int, 0));
+
+    EXPECT_EQ(m_player->SpeedText(), "0.25x");
+}
+
 TEST_F(VideoViewTest, SpeedLocked_DisablesTheSpeedSelector)
 {
     QQuickItem* speed = Child("SpeedComboBox");

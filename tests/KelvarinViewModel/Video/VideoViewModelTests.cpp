@@ -2,11 +2,13 @@
 
 #include "KelvarinViewModel/Mpv/MpvException.h"
 #include "KelvarinViewModel/Settings.h"
+#include "KelvarinViewModel/Audio/WavBytes.h"
 #include "Support/MpvClips.h"
 #include "Support/PropertyRecorder.h"
 #include "Support/ReportedExceptions.h"
 #include "Support/ScopedDataHome.h"
 #include "Support/ScopedLocale.h"
+#include "Support/TempFolder.h"
 #include "Support/UiThreadPosting.h"
 
 #include <QFile>
@@ -49,9 +51,10 @@ protected:
     // Loads the clip and waits until the view model has announced it loaded.
     void Load(const QString& path)
     {
+        const int loadedBefore = m_loadedAnnouncements;
         m_player->SetMediaUrl(path);
         m_player->LoadFile();
-        ASSERT_TRUE(LoopUntil([&] { return m_loadedAnnouncements > 0; }));
+        ASSERT_TRUE(LoopUntil([&] { return m_loadedAnnouncements > loadedBefore; }));
     }
 
     double MpvSpeed() const
@@ -107,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(Clips, VideoViewModelFps,
                          testing::Values(FpsCase{"Rate25", &MpvClips::WithSound, 25.0},
                                          FpsCase{"Rate2997", &MpvClips::VideoOnly, 30000.0 / 1001.0}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(VideoViewModelTest, FileWithoutFrameRate_FallsBackTo25)
+{
+    KelvarinTests::TempFolder folder;
+    const std::vector<std::int16_t> silence(8000, 0);
+    const QString sound = folder.Write(QStringLiteral("sound.wav"), KelvarinTests::WavBytes({}, silence));
+    Load(MpvClips::Get().VideoOnly());
+    ASSERT_NE(m_player->Fps(), 25.0);
+
+    Load(sound);
+
+    EXPECT_EQ(m_player->Fps(), 25.0);
+}
 
 TEST_F(VideoViewModelTest, TrackTime_GivesTheTimecodeAfterItsChange)
 {
