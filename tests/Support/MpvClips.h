@@ -14,8 +14,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
+
+// libmpv, FFmpeg and Qt's thread pool hand data between their threads with synchronisation
+// ThreadSanitizer cannot see (none of them is instrumented), so under it every test that runs
+// libmpv reports their internals as races; those tests skip there and run in the other builds.
+#ifdef __SANITIZE_THREAD__
+#define KELVARIN_SKIP_LIBMPV_UNDER_TSAN() GTEST_SKIP() << "libmpv and its threads are not instrumented"
+#else
+#define KELVARIN_SKIP_LIBMPV_UNDER_TSAN() static_cast<void>(0)
+#endif
 
 namespace KelvarinTests {
 

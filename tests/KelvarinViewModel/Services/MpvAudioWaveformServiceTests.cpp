@@ -31,6 +31,7 @@ class MpvAudioWaveformServiceTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        KELVARIN_SKIP_LIBMPV_UNDER_TSAN();
         ASSERT_TRUE(m_dataHome.IsValid());
         ASSERT_TRUE(m_temp.IsValid());
     }

@@ -21,6 +21,8 @@ using std::chrono::milliseconds;
 
 class MpvVideoMetadataServiceTest : public testing::Test {
 protected:
+    void SetUp() override { KELVARIN_SKIP_LIBMPV_UNDER_TSAN(); }
+
     bool Logged(const std::string& message) const
     {
         const auto entries = m_log.Entries();

@@ -44,8 +44,10 @@ protected:
 
     void SetUp() override
     {
+        KELVARIN_SKIP_LIBMPV_UNDER_TSAN();
         ASSERT_TRUE(m_dataHome.IsValid());
         Kelvarin::Settings::Default() = Kelvarin::Settings();
+        m_player = MakePlayer(Headless());
     }
 
     // Loads the clip and waits until the view model has announced it loaded.
@@ -66,7 +68,7 @@ protected:
 
     KelvarinTests::ScopedDataHome m_dataHome;
     KelvarinTests::UiThreadPosting m_posting;
-    std::unique_ptr<VideoViewModel> m_player = MakePlayer(Headless());
+    std::unique_ptr<VideoViewModel> m_player;
     int m_loadedAnnouncements = 0;
 
     std::unique_ptr<VideoViewModel> MakePlayer(VideoViewModel::Options options)
@@ -167,6 +169,7 @@ TEST_F(VideoViewModelTest, SeekUnderGermanUserSettings_LandsOnTheTime)
 
 TEST(MpvContext, CommaDecimalNumbersInTheCLibrary_AreRefusedByLibmpv)
 {
+    KELVARIN_SKIP_LIBMPV_UNDER_TSAN();
     KelvarinTests::ScopedLocale german("de_DE.UTF-8");
     ASSERT_TRUE(german.HasDecimalComma());
 
