@@ -1,7 +1,7 @@
 # Every dependency comes from a Debian package installed by scripts/setup.
 
 # Qml for the view models' QML module, which needs no GUI.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network Qml)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Network Qml)
 if(KELVARIN_BUILD_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Quick QuickControls2 OpenGL LinguistTools)
   qt_standard_project_setup()

@@ -14,9 +14,11 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <spdlog/spdlog.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <exception>
 
@@ -55,6 +57,9 @@ void InstallErrorHook()
 int RunUi(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    // The application object took the user's locale for the C library; libmpv reads numbers
+    // through it and refuses to start unless they are read the C way.
+    std::setlocale(LC_NUMERIC, "C");
     Program::ConfigureUiToolkit();
     QQmlApplicationEngine engine;
     App app(engine);
@@ -92,6 +97,9 @@ void Program::StartUp()
 
 void Program::ConfigureUiToolkit()
 {
+    // libmpv draws the reference video through its OpenGL render API, so every window uses
+    // OpenGL; this must be set before the first window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The toolkit's own diagnostics stay on stderr (Qt's default handler), from Warning up.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     // The base look of every control; it must be chosen before the first engine loads.

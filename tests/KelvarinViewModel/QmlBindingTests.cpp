@@ -2,6 +2,7 @@
 // properties, and each binding, change handler, declaration assignment and invokable must
 // follow the view model without a warning.
 
+#include "KelvarinViewModel/Audio/AudioPeaks.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
@@ -142,6 +143,11 @@ const ChangeCase ChangeCases[] = {
      },
      "pointsCount", 300},
     {"UndoHistory", [](auto& t) { QmlBindingFollows::Of(t).Project().UndoHistory().Clear(); }, "canUndo", false},
+    {"AudioPeaks",
+     [](auto& t) {
+         QmlBindingFollows::Of(t).Project().SetAudioPeaks(std::make_shared<const Audio::AudioPeaks>(std::vector<float>{0.5f}));
+     },
+     "hasAudioPeaks", true},
     {"ScaleX", [](auto& t) { QmlBindingFollows::Of(t).Canvas().SetScaleX(2); }, "scaleX", 2.0},
     {"TimePosHandler", [](auto& t) { QmlBindingFollows::Of(t).Tracks().SetTimePos(1.5); }, "timePosChanges", 1},
     {"RulerVisible", [](auto& t) { QmlBindingFollows::Of(t).Project().DataTracks().Clear(); }, "rulerVisible", false},

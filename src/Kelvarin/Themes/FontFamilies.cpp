@@ -8,6 +8,8 @@ FontFamilies::FontFamilies(QObject* parent)
     : QObject(parent)
     , m_cjk(Resolve({QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")},
                     QFontDatabase::families(QFontDatabase::SimplifiedChinese)))
+    , m_monospace(Resolve({QStringLiteral("Consolas"), QStringLiteral("Menlo")},
+                          {QFontDatabase::systemFont(QFontDatabase::FixedFont).family()}))
 {
 }
 

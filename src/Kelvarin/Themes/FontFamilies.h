@@ -16,11 +16,14 @@ class FontFamilies : public QObject {
     // A family that shows Chinese text: "SimHei" when it is installed, otherwise an installed
     // CJK family.
     Q_PROPERTY(QString Cjk READ Cjk CONSTANT)
+    // A fixed-width family: "Consolas" or "Menlo" when installed, otherwise the system's.
+    Q_PROPERTY(QString Monospace READ Monospace CONSTANT)
 
 public:
     explicit FontFamilies(QObject* parent = nullptr);
 
     QString Cjk() const { return m_cjk; }
+    QString Monospace() const { return m_monospace; }
 
     // The first of `preferred` that is in `installed` (compared ignoring case), otherwise the
     // first installed family, otherwise the empty string (the toolkit's default font).
@@ -28,6 +31,7 @@ public:
 
 private:
     QString m_cjk;
+    QString m_monospace;
 };
 
 } // namespace Kelvarin

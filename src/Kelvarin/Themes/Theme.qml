@@ -96,4 +96,14 @@ QtObject {
     readonly property color markDeleteForeground: "#FFCD5C5C"
     readonly property int markDeleteIconSize: 14
     readonly property int markDeleteIconMargin: 2
+
+    // The reference-video panel.
+    readonly property color videoBackground: "#FF000000"
+    readonly property color timecodeBackground: "#66000000"
+    readonly property color timecodeForeground: "#FF7CFC00"
+    readonly property color speedForeground: "#FFF0F8FF"
+    readonly property int speedSelectorWidth: 80
+    readonly property int speedSelectorHeight: 28
+    readonly property color muteIconFill: "#FFFFFFFF"
+    readonly property int volumeSliderWidth: 110
 }

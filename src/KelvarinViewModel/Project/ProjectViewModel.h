@@ -14,6 +14,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+#include "KelvarinViewModel/Audio/AudioPeaksRef.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/Disposable.h"
@@ -107,9 +108,11 @@ public:
         SetProperty(m_videoOffsetMs, value, {&ProjectViewModel::videoOffsetMsChanged, u"VideoOffsetMs"});
     }
 
-    // Compared by identity; no QML property (audioPeaksChanged).
+    // Compared by identity.
     const AudioPeaksPtr& AudioPeaks() const { return m_audioPeaks; }
     void SetAudioPeaks(AudioPeaksPtr value);
+    Q_PROPERTY(Kelvarin::Audio::AudioPeaksRef audioPeaks READ AudioPeaksRef NOTIFY audioPeaksChanged)
+    Audio::AudioPeaksRef AudioPeaksRef() const { return m_audioPeaks; }
 
     Q_PROPERTY(Caldrevo::Core::Script::MotionModesEnum::MotionModes motionMode READ MotionMode WRITE SetMotionMode
                    NOTIFY motionModeChanged)

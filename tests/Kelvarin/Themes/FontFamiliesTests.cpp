@@ -40,5 +40,12 @@ TEST(FontFamilies, Cjk_IsAnInstalledFamilyThatShowsChinese)
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(families.Cjk()));
 }
 
+TEST(FontFamilies, Monospace_IsAFixedWidthFamily)
+{
+    const FontFamilies families;
+    ASSERT_FALSE(families.Monospace().isEmpty());
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(families.Monospace())) << families.Monospace().toStdString();
+}
+
 } // namespace
 } // namespace Kelvarin

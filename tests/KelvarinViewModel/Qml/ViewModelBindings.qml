@@ -23,6 +23,7 @@ QtObject {
     readonly property real scaleX: root.canvas.scaleX
     readonly property bool rulerVisible: root.tracks.isHorizontalRulerVisible
     readonly property bool canUndo: root.project.undoHistory.canUndo
+    readonly property bool hasAudioPeaks: !root.project.audioPeaks.isNull
 
     property int dataNameChanges: 0
     property int timePosChanges: 0
