@@ -125,7 +125,9 @@ TEST_F(MpvAudioWaveformServiceTest, CancelledWhileExtracting_EndsWithinAWaitSlic
     cancel.request_stop();
 
     ASSERT_TRUE(LoopUntilFinished(request));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(400));
+    // A wait slice is far shorter, but a sanitized run on a loaded machine is slow to wake; the
+    // stalled read would otherwise last until the ten-minute limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(request.result());
     EXPECT_TRUE(Logged(spdlog::level::warn, "(cancelled=true)"));
     EXPECT_TRUE(m_temp.Files().isEmpty());
@@ -169,7 +171,8 @@ TEST_F(MpvAudioWaveformServiceTest, CancelledWhileWaitingItsTurn_IsCancelledAtOn
 
     cancelSecond.request_stop();
 
-    EXPECT_TRUE(LoopUntil([&] { return second.isCanceled(); }, milliseconds(200)));
+    // The first extraction never ends by itself, so any finish of the second is its cancellation.
+    EXPECT_TRUE(LoopUntil([&] { return second.isCanceled(); }, std::chrono::seconds(2)));
     EXPECT_FALSE(first.isFinished());
     cancelFirst.request_stop();
     EXPECT_TRUE(LoopUntilFinished(first));

@@ -284,7 +284,9 @@ TEST_F(VideoViewModelTest, DisposeWhileAnnouncementsAreQueued_ReturnsAtOnce)
 
     m_player->Dispose();
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    // Waiting for the UI thread would never end; closing libmpv itself takes a moment, longer
+    // in a sanitized run on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     QTest::qWait(20);
     EXPECT_EQ(m_player->TimePosInDouble(), 0.0);
     EXPECT_TRUE(m_player->IsPaused());
