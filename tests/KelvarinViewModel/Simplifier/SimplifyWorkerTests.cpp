@@ -80,7 +80,8 @@ TEST(SimplifyWorker, FailedSearch_CarriesItsException)
 TEST(SimplifyWorker, DestroyedDuringASearch_StopsItWithinAFewSteps)
 {
     using Clock = std::chrono::steady_clock;
-    const auto points = Shared(TestData::NoisyMotion(30000, 7, 0.05));
+    // Long enough that a thread woken late on a loaded machine is still far inside the bound.
+    const auto points = Shared(TestData::NoisyMotion(120000, 7, 0.05));
     const SimplifyWorker::Request request{SimplifyAlgorithms::Dp, true, 0.01, 2};
 
     auto started = Clock::now();
