@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace Caldrevo::Core::MotionBaseTesting {
 namespace {
@@ -106,12 +108,20 @@ TEST_F(MotionBaseTest, DynamicSession_BindsAnyAddress_DropsForeignSenders)
     const auto local = client->MainLocalEndPoint();
     ASSERT_TRUE(local.has_value());
     EXPECT_TRUE(local->address().is_unspecified());
-    const int seen = m2h;
-    KelvarinTests::LoopbackUdpPeer::SendFromForeignSocket(Status(7000, 6, 10).Encode(),
+    // Streamed packets may still be landing, so the foreign packet is told by its stroke, not by
+    // a count; the link's packets arrive in order, so once the last one is seen it was handled.
+    constexpr float ForeignStroke = 12.5f;
+    const auto foreignParsed = std::make_shared<std::atomic<bool>>(false);
+    client->M2HReceived.Subscribe([this, foreignParsed] {
+        if (client->StatusNow().Stroke[0] == ForeignStroke) {
+            *foreignParsed = true;
+        }
+    });
+    KelvarinTests::LoopbackUdpPeer::SendFromForeignSocket(Status(7000, 6, ForeignStroke).Encode(),
                                                           {asio::ip::address_v4::loopback(), local->port()});
-    SendAndWait(Status(7001, 6, 20));
-    EXPECT_EQ(m2h, seen + 1);
-    EXPECT_EQ(client->StatusNow().Stroke[0], 20.0f);
+    controller.SendStatus(Status(7001, 6, 20));
+    EXPECT_TRUE(Eventually([&] { return client->StatusNow().Stroke[0] == 20.0f; }));
+    EXPECT_FALSE(*foreignParsed);
 }
 
 TEST_F(MotionBaseTest, SettingAndPrintLinks_ReachSdoAndDiagnosticLog)
