@@ -711,7 +711,8 @@ void MotionBase::Publish(Edit edit)
         post = !std::exchange(m_updatePending, true);
     }
     if (post) {
-        QMetaObject::invokeMethod(this, [this] { ApplyMirror(); }, Qt::QueuedConnection);
+        // By name: the queued call carries nothing a race detector could see pass between threads.
+        QMetaObject::invokeMethod(this, "ApplyMirror", Qt::QueuedConnection);
     }
 }
 

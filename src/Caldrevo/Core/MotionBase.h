@@ -258,7 +258,7 @@ private:
     void Publish(Edit edit);
     void SetConnectionFlags(std::optional<bool> connected, std::optional<bool> connecting);
     // UI thread.
-    void ApplyMirror();
+    Q_INVOKABLE void ApplyMirror();
 
     const Options m_options;
     std::shared_ptr<Quennick::CommonModule::AutoUdpClient> m_udpMain;

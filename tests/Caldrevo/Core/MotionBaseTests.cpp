@@ -255,8 +255,8 @@ TEST_F(MotionBaseTest, PersistentFaultThreeTimes_OpensCircuitAndDisconnects)
         return false;
     }));
     EXPECT_EQ(tftp.RequestedFiles(), std::vector<std::string>(3, "GeneralParas.json"));
-    EXPECT_FALSE(client->IsConnectedNow());
-    EXPECT_FALSE(client->MainLocalEndPoint().has_value());
+    // The link closes just after the message.
+    EXPECT_TRUE(Eventually([&] { return !client->IsConnectedNow() && !client->MainLocalEndPoint().has_value(); }));
     client->Dispose(); // before the log capture goes
 }
 

@@ -244,7 +244,10 @@ TEST_F(TFTPBaseParasReaderTest, Transfers_StartACooldownAfterThePreviousEnded)
     ASSERT_EQ(transfers.size(), 10u);
     for (std::size_t i = 1; i < transfers.size(); ++i) {
         ASSERT_TRUE(transfers[i - 1].Ended);
-        EXPECT_GE(transfers[i].Started - *transfers[i - 1].Ended, timing.TftpCooldown) << "transfer " << i;
+        // The fake notes an end when the last acknowledgement reaches it, a moment after the
+        // client has ended the transfer and started its cool-down.
+        EXPECT_GE(transfers[i].Started - *transfers[i - 1].Ended, timing.TftpCooldown - std::chrono::milliseconds(10))
+            << "transfer " << i;
     }
 }
 
