@@ -15,9 +15,9 @@ class FontFamilies : public QObject {
     QML_SINGLETON
     // A family that shows Chinese text: "SimHei" when it is installed, otherwise an installed
     // CJK family.
-    Q_PROPERTY(QString Cjk READ Cjk CONSTANT)
+    Q_PROPERTY(QString cjk READ Cjk CONSTANT)
     // A fixed-width family: "Consolas" or "Menlo" when installed, otherwise the system's.
-    Q_PROPERTY(QString Monospace READ Monospace CONSTANT)
+    Q_PROPERTY(QString monospace READ Monospace CONSTANT)
 
 public:
     explicit FontFamilies(QObject* parent = nullptr);

@@ -7,7 +7,7 @@ Item {
         objectName: "NoDataText"
         anchors.centerIn: parent
         text: "No Data"
-        font.family: FontFamilies.Cjk
+        font.family: FontFamilies.cjk
         font.pixelSize: Theme.placeholderFontSize
         color: Theme.placeholderForeground
     }

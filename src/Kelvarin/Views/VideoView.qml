@@ -37,7 +37,7 @@ Item {
         anchors.left: parent.left
         anchors.top: parent.top
         color: Theme.timecodeForeground
-        font.family: FontFamilies.Monospace
+        font.family: FontFamilies.monospace
         // The rate with at most three decimals, as "25" or "23.976".
         text: thisVideoView.viewModel.timecodeText + "  @  " + Number(thisVideoView.viewModel.fps.toFixed(3)) + "  fps"
         background: Rectangle {

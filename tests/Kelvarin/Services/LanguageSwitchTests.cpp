@@ -34,8 +34,8 @@ Rectangle {
     width: 360; height: 90; color: "white"
     Column {
         x: 10; y: 10; spacing: 8
-        Text { objectName: "Plain"; text: qsTrId("LangRes_Menu_Language"); font.family: FontFamilies.Cjk; font.pixelSize: 24 }
-        Text { objectName: "Mnemonic"; text: Strings.mnemonic(qsTrId("LangRes_Menu_File")); font.family: FontFamilies.Cjk; font.pixelSize: 24 }
+        Text { objectName: "Plain"; text: qsTrId("LangRes_Menu_Language"); font.family: FontFamilies.cjk; font.pixelSize: 24 }
+        Text { objectName: "Mnemonic"; text: Strings.mnemonic(qsTrId("LangRes_Menu_File")); font.family: FontFamilies.cjk; font.pixelSize: 24 }
     }
 }
 )";
