@@ -13,19 +13,8 @@ using Quennick::CommonModule::JsonReader;
 using Quennick::CommonModule::JsonToken;
 using Kind = JsonToken::Kind;
 
-// The number's text ends where the reader stands after it; it starts after the last
-// character that cannot be part of a number.
-std::string NumberText(std::string_view text, std::size_t end)
-{
-    std::size_t start = end;
-    while (start > 0 && std::string_view("0123456789+-.eE").find(text[start - 1]) != std::string_view::npos) {
-        --start;
-    }
-    return std::string(text.substr(start, end - start));
-}
-
 // A value node for a scalar token, or none for null.
-std::unique_ptr<JsonNode> ScalarNode(const JsonReader& reader, const JsonToken& token, std::string_view text)
+std::unique_ptr<JsonNode> ScalarNode(const JsonToken& token)
 {
     auto node = std::make_unique<JsonNode>();
     switch (token.Type) {
@@ -36,7 +25,7 @@ std::unique_ptr<JsonNode> ScalarNode(const JsonReader& reader, const JsonToken& 
         break;
     case Kind::Number:
         node->Kind = JsonNode::Type::Number;
-        node->Text = NumberText(text, reader.Offset());
+        node->Text = std::string(token.Text);
         break;
     case Kind::String:
         node->Kind = JsonNode::Type::String;
@@ -52,7 +41,7 @@ std::unique_ptr<JsonNode> ScalarNode(const JsonReader& reader, const JsonToken& 
 // Fills one object or array node with the values inside it.
 class NodeFrame final : public JsonFrame {
 public:
-    NodeFrame(JsonNode& node, std::string_view text, JsonDuplicateRule rule) : m_node(node), m_text(text), m_rule(rule) {}
+    NodeFrame(JsonNode& node, JsonDuplicateRule rule) : m_node(node), m_rule(rule) {}
 
     bool Accept(JsonReader& reader, const JsonToken& token) override
     {
@@ -94,15 +83,14 @@ private:
     // from a frame of its own.
     std::unique_ptr<JsonNode> Read(JsonReader& reader, const JsonToken& token) const
     {
-        auto node = ScalarNode(reader, token, m_text);
+        auto node = ScalarNode(token);
         if (token.Type == Kind::StartObject || token.Type == Kind::StartArray) {
-            reader.Push(std::make_unique<NodeFrame>(*node, m_text, m_rule));
+            reader.Push(std::make_unique<NodeFrame>(*node, m_rule));
         }
         return node;
     }
 
     JsonNode& m_node;
-    std::string_view m_text;
     JsonDuplicateRule m_rule;
     std::string m_name;
     // Where each member name is in Members, so repeated names cost no search.
@@ -115,9 +103,9 @@ std::unique_ptr<JsonNode> JsonDom::Parse(std::string_view text, JsonDuplicateRul
 {
     std::unique_ptr<JsonNode> root;
     JsonReader::Parse(text, [&](JsonReader& reader, const JsonToken& first) {
-        root = ScalarNode(reader, first, text);
+        root = ScalarNode(first);
         if (first.Type == Kind::StartObject || first.Type == Kind::StartArray) {
-            reader.Push(std::make_unique<NodeFrame>(*root, text, rule));
+            reader.Push(std::make_unique<NodeFrame>(*root, rule));
         }
     });
     return root;
