@@ -52,9 +52,11 @@ ProjectViewModel::ProjectViewModel(QObject* parent)
 
 void ProjectViewModel::MoveToThread(QThread* thread)
 {
-    // Tracks, marks and the history are not children of the project, so each moves itself.
+    // Tracks, marks, the marks' list model and the history are not children of the project, so
+    // each moves itself.
     moveToThread(thread);
     m_undoHistory.moveToThread(thread);
+    m_marksModel.moveToThread(thread);
     for (const TrackPtr& track : m_dataTracks) {
         track->moveToThread(thread);
     }

@@ -130,6 +130,7 @@ TEST_F(ProjectFileTest, OpenProject_OnAWorkerThread_GivesAProjectThatWorksOnTheU
     EXPECT_TRUE(publishers.empty());
     EXPECT_EQ(project.thread(), uiThread);
     EXPECT_EQ(project.UndoHistory().thread(), uiThread);
+    EXPECT_EQ(project.MarksModel().thread(), uiThread);
     ASSERT_GT(project.Marks().Count(), 0);
     for (const auto& track : project.DataTracks()) {
         EXPECT_EQ(track->thread(), uiThread);
