@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
 
+#include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/Effects/WaveformGenerator.h"
 
 #include <QDeadlineTimer>
@@ -104,7 +105,9 @@ void EffectGeneratorViewModel::CopyOptionsFrom(const EffectGeneratorViewModel& o
 
 std::vector<EffectGeneratorViewModel::RPoint> EffectGeneratorViewModel::Generate() const
 {
-    const int count = std::max(1, m_durationMs / 10);
+    // The duration comes from a number box: no waveform is longer than a track can be.
+    constexpr auto longest = static_cast<int>(Caldrevo::Core::Script::MaxSamplesPerTrack);
+    const int count = std::clamp(m_durationMs / 10, 1, longest);
     // The low 32 bits of the millisecond clock: a different noise on every use.
     const auto seed = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(QDeadlineTimer::current().deadline() & 0xFFFFFFFF));

@@ -1,3 +1,4 @@
+#include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/AmplitudeScalingViewModel.h"
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
 #include "KelvarinViewModel/InsertDelayViewModel.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace KelvarinTests {
@@ -144,13 +146,15 @@ TEST(ToolDialogViewModelTest, ShowOverlayOption_NeedsOverlaysAndTheCurrentTrack)
               (QStringList{"ShowOverlayOption", "HasOverlays", "ShowOverlayOption", "CurrentDataTrack"}));
 }
 
-TEST(ToolDialogViewModelTest, Generate_MakesOneSamplePer10MsAndAtLeastOne)
+TEST(ToolDialogViewModelTest, Generate_MakesOneSamplePer10MsAtLeastOneAndNoMoreThanATrackHolds)
 {
     struct Case {
         int DurationMs;
         std::size_t Count;
     };
-    for (const Case& c : {Case{1000, 100}, Case{15, 1}, Case{0, 1}, Case{-50, 1}}) {
+    constexpr auto longest = static_cast<std::size_t>(Caldrevo::Core::Script::MaxSamplesPerTrack);
+    for (const Case& c : {Case{1000, 100}, Case{15, 1}, Case{0, 1}, Case{-50, 1},
+                          Case{std::numeric_limits<int>::max(), longest}}) {
         EffectGeneratorViewModel model;
         model.SetDurationMs(c.DurationMs);
         EXPECT_EQ(model.Generate().size(), c.Count) << c.DurationMs;
