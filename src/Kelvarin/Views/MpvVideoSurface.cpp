@@ -152,7 +152,17 @@ void MpvVideoSurface::SetPlayer(Video::VideoViewModel* player)
     if (player == m_player) {
         return;
     }
+    if (m_player) {
+        disconnect(m_player.data(), nullptr, this, nullptr);
+    }
     m_player = player;
+    if (player) {
+        // The render context holds the player's handle until the next frame frees it.
+        connect(player, &QObject::destroyed, this, [this] {
+            emit playerChanged();
+            update();
+        });
+    }
     emit playerChanged();
     update();
 }

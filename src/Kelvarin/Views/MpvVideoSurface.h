@@ -10,6 +10,7 @@
 
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 
+#include <QPointer>
 #include <QQuickFramebufferObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,7 +39,8 @@ signals:
     void playerChanged();
 
 private:
-    Video::VideoViewModel* m_player = nullptr;
+    // Guarded: the view model may go before the item.
+    QPointer<Video::VideoViewModel> m_player;
     std::shared_ptr<UpdateTarget> m_updateTarget;
 };
 
