@@ -1,8 +1,8 @@
 #include "Caldrevo/Core/BaseParas.h"
 
 #include "Caldrevo/Core/kinematic/StructureData.h"
+#include "Quennick/CommonModule/NumberText.h"
 
-#include <charconv>
 #include <string>
 
 namespace Caldrevo::Core {
@@ -109,10 +109,7 @@ std::uint32_t BaseParas::SerialNumber() const
     if (!SN) {
         return 0;
     }
-    const std::string text = SN->toStdString();
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    return Quennick::CommonModule::ParseWhole<std::uint32_t>(SN->toStdString()).value_or(0);
 }
 
 bool BaseParas::InitStructureData(kinematic::StructureData& structure) const

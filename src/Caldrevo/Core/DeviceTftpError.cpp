@@ -1,12 +1,13 @@
 #include "Caldrevo/Core/DeviceTftpError.h"
 
+#include "Quennick/CommonModule/NumberText.h"
+
 #include <QRegularExpression>
 #include <QString>
 
 #include <fmt/format.h>
 
 #include <array>
-#include <charconv>
 #include <functional>
 #include <variant>
 
@@ -150,13 +151,11 @@ std::optional<FatFsResult> DeviceTftpError::TryParseFatFsResult(std::string_view
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    const std::string digits = match.captured(1).toStdString();
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+    const auto value = Quennick::CommonModule::ParseWhole<std::int32_t>(match.captured(1).toStdString());
+    if (!value) {
         return std::nullopt;
     }
-    return static_cast<FatFsResult>(value);
+    return static_cast<FatFsResult>(*value);
 }
 
 std::string DeviceTftpError::ToFatFsName(FatFsResult value)

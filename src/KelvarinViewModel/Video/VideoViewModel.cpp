@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <thread>
 
@@ -58,15 +57,11 @@ double ParseSpeed(const QString& text)
 {
     std::string number = text.chopped(std::min<qsizetype>(1, text.size())).trimmed().toStdString();
     std::erase(number, ',');
-    if (!number.empty() && number.front() == '+') {
-        number.erase(0, 1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size()) {
+    const auto value = Quennick::CommonModule::ParseWhole<double>(number, Quennick::CommonModule::LeadingPlus::Allowed);
+    if (!value) {
         throw Quennick::CommonModule::FormatException("The speed '" + text.toStdString() + "' is not a number.");
     }
-    return value;
+    return *value;
 }
 
 QFuture<void> FailedFuture(std::exception_ptr error)

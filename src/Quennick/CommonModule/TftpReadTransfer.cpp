@@ -1,5 +1,6 @@
 #include "Quennick/CommonModule/TftpReadTransfer.h"
 
+#include "Quennick/CommonModule/NumberText.h"
 #include "Quennick/CommonModule/SocketError.h"
 
 #include <asio/bind_executor.hpp>
@@ -7,7 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 namespace Quennick::CommonModule {
@@ -54,16 +54,6 @@ std::string Lower(std::string_view text)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower;
-}
-
-std::optional<std::uint64_t> ParseNumber(std::string_view text)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 int TimeoutOptionSeconds(std::chrono::milliseconds timeout)
@@ -314,7 +304,7 @@ std::optional<std::string> TftpReadTransfer::ApplyOptions(std::span<const std::u
     }
     for (std::size_t i = 0; i < texts.size(); i += 2) {
         const std::string name = Lower(texts[i]);
-        const auto value = ParseNumber(texts[i + 1]);
+        const auto value = ParseWhole<std::uint64_t>(texts[i + 1]);
         if (name == "blksize") {
             if (!value || *value < 8 || *value > MaxBlockSize) {
                 return "Unacceptable blksize";

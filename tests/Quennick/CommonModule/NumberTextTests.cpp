@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace Quennick::CommonModule {
 namespace {
@@ -44,6 +46,28 @@ TEST(NumberText, RoundTrip_IsShortestAndIgnoresTheProcessLocale)
     EXPECT_EQ(FormatRoundTrip(-2.5e-7), "-2.5e-07");
     EXPECT_EQ(FormatFixed(0.5, 1), "0.5");
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(NumberText, ParseWhole_TakesOnlyTextThatIsWhollyANumberOfTheType)
+{
+    using Plus = LeadingPlus;
+    EXPECT_EQ(ParseWhole<std::int32_t>("-17"), -17);
+    EXPECT_EQ(ParseWhole<std::int32_t>("+17"), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>("+17", Plus::Allowed), 17);
+    EXPECT_EQ(ParseWhole<std::int32_t>("+-17", Plus::Allowed), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>("++17", Plus::Allowed), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>("+", Plus::Allowed), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>(""), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>("17 "), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::int32_t>("2147483648"), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::uint32_t>("-1"), std::nullopt);
+    EXPECT_EQ(ParseWhole<std::uint64_t>("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(ParseWhole<std::uint32_t>("FfFF", Plus::Refused, 16), 0xFFFFu);
+    EXPECT_EQ(ParseWhole<std::uint32_t>("0x10", Plus::Refused, 16), std::nullopt);
+    EXPECT_EQ(ParseWhole<double>("-2.5e-7"), -2.5e-7);
+    EXPECT_EQ(ParseWhole<double>("+0.5", Plus::Allowed), 0.5);
+    EXPECT_EQ(ParseWhole<double>("1,5"), std::nullopt);
+    EXPECT_EQ(ParseWhole<double>("1e999"), std::nullopt);
 }
 
 } // namespace

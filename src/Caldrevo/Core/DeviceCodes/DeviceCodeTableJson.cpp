@@ -3,13 +3,13 @@
 #include "Caldrevo/Core/Json/JsonDom.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
+#include "Quennick/CommonModule/NumberText.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <set>
@@ -55,13 +55,11 @@ QString ReadString(const JsonNode* node)
 // An integer node's value; a value beyond the 64-bit signed range makes the file unusable.
 std::int64_t IntegerValue(const JsonNode& node, std::string_view fileWord)
 {
-    std::int64_t value = 0;
-    const std::string& text = node.Text;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw JsonException(ToStd(fileWord) + ".json holds the integer " + text + ", which is out of range.");
+    const auto value = Quennick::CommonModule::ParseWhole<std::int64_t>(node.Text);
+    if (!value) {
+        throw JsonException(ToStd(fileWord) + ".json holds the integer " + node.Text + ", which is out of range.");
     }
-    return value;
+    return *value;
 }
 
 std::string Hex8(std::uint32_t code)
@@ -73,16 +71,6 @@ struct CodeResult {
     std::optional<std::uint32_t> Code;
     std::string Reason;
 };
-
-std::optional<std::uint32_t> ParseHex(std::string_view digits)
-{
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 CodeResult TryReadCode(const JsonNode* node, std::string_view fileWord)
 {
@@ -107,7 +95,7 @@ CodeResult TryReadCode(const JsonNode* node, std::string_view fileWord)
         if (digits.size() > 1 && (digits.starts_with("0x") || digits.starts_with("0X"))) {
             digits.remove_prefix(2);
         }
-        const std::optional<std::uint32_t> value = ParseHex(digits);
+        const std::optional<std::uint32_t> value = Quennick::CommonModule::ParseWhole<std::uint32_t>(digits, Quennick::CommonModule::LeadingPlus::Refused, 16);
         if (!value) {
             return {std::nullopt, "Code '" + node->Text + "' is not a valid hexadecimal number"};
         }

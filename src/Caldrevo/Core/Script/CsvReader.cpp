@@ -5,6 +5,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
 #include "Quennick/CommonModule/ListExtensions.h"
+#include "Quennick/CommonModule/NumberText.h"
 #include "Quennick/CommonModule/TextExcerpt.h"
 
 #include <QFile>
@@ -129,17 +130,7 @@ std::optional<std::int32_t> ParseFunction(QStringView cell)
             return value;
         }
     }
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-    }
-    std::int32_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        (text.front() == '+' && digits.front() == '-')) {
-        return std::nullopt;
-    }
-    return number;
+    return Quennick::CommonModule::ParseWhole<std::int32_t>(text, Quennick::CommonModule::LeadingPlus::Allowed);
 }
 
 } // namespace
