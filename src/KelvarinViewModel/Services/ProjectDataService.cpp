@@ -2,6 +2,7 @@
 
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Caldrevo/Core/Script/Limits.h"
+#include "Caldrevo/Core/Script/SampleBudget.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
@@ -95,12 +96,11 @@ void CheckControlPointXs(const std::vector<RPoint>& points, std::size_t track)
     }
 }
 
-// The samples the tracks will span, summed before any track is made: a few control points in a
-// small file can each span a whole day.
+// The samples the tracks will span, before any track is made.
 void CheckSampleBudget(const std::vector<CurveStorage>& curves, const PointPool& pool)
 {
     constexpr std::int64_t maxTrack = Caldrevo::Core::Script::MaxSamplesPerTrack;
-    std::int64_t total = 0;
+    Caldrevo::Core::Script::SampleBudget budget("The tracks");
     for (const CurveStorage& curve : curves) {
         std::int64_t span = static_cast<std::int64_t>(curve.PointsIndex.size());
         if (curve.EditMode == EditModes::ControlPoints) {
@@ -115,14 +115,7 @@ void CheckSampleBudget(const std::vector<CurveStorage>& curves, const PointPool&
                 }
             }
         }
-        total += std::min(span, maxTrack);
-        if (total > Caldrevo::Core::Script::MaxSamplesPerFile) {
-            throw ArgumentOutOfRangeException(
-                "CurvesData", std::to_string(curves.size()),
-                "The tracks span more than " + std::to_string(Caldrevo::Core::Script::MaxSamplesPerFile) +
-                    " samples together, more than " +
-                    std::to_string(Caldrevo::Core::Script::MaxSamplesPerFile / maxTrack) + " tracks of 24 hours.");
-        }
+        budget.Add(span);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Caldrevo/Core/Script/Limits.h"
 #include "Caldrevo/Core/Script/OrvanePoseScript.h"
+#include "Caldrevo/Core/Script/SampleBudget.h"
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonExt2.h"
@@ -86,11 +87,10 @@ bool IsPartlyFilled(const std::vector<CsvReader::Row>& rows, std::size_t column)
     return missing != 0 && missing != rows.size();
 }
 
-// The rows the tracks will fill, summed before any track is expanded: a few control points in a
-// small file can each span a whole day.
+// The rows the tracks will fill, before any track is expanded.
 void CheckSampleBudget(const OrvanePoseScript& record)
 {
-    std::int64_t total = 0;
+    SampleBudget budget("The tracks of the pose script");
     for (const OrvaneDataTrack& track : record.CurvesData) {
         std::int64_t span = 0;
         if (track.EditMode == EditModes::Direct) {
@@ -100,13 +100,7 @@ void CheckSampleBudget(const OrvanePoseScript& record)
                 span = std::max<std::int64_t>(span, std::int64_t{1} + point.XOrZero());
             }
         }
-        // A track beyond 24 hours fails on its own, with its own message.
-        total += std::min(span, MaxSamplesPerTrack);
-        if (total > MaxSamplesPerFile) {
-            throw ApplicationException("The tracks of the pose script span more than " + std::to_string(MaxSamplesPerFile) +
-                                       " samples together, more than " +
-                                       std::to_string(MaxSamplesPerFile / MaxSamplesPerTrack) + " tracks of 24 hours.");
-        }
+        budget.Add(span);
     }
 }
 
