@@ -1,5 +1,7 @@
 #include "Caldrevo/Core/DeviceDiagnosticLog.h"
 
+#include "Quennick/CommonModule/BytesExt.h"
+
 #include <QString>
 
 #include <spdlog/spdlog.h>
@@ -10,11 +12,7 @@ namespace Caldrevo::Core {
 
 void DeviceDiagnosticLog::OnPrintDatagram(std::span<const std::uint8_t> datagram)
 {
-    std::string text;
-    text.reserve(datagram.size());
-    for (const std::uint8_t byte : datagram) {
-        text += byte > 0x7F ? '?' : static_cast<char>(byte);
-    }
+    const std::string text = Quennick::CommonModule::BytesExt::AsciiText(datagram);
     if (text.starts_with('#')) {
         return;
     }

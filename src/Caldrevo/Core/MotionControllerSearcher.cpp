@@ -148,11 +148,7 @@ void MotionControllerSearcher::UdpBroadcast_DataReceived(const Quennick::CommonM
 
 std::string MotionControllerSearcher::DecodeReply(std::span<const std::uint8_t> datagram)
 {
-    std::string text;
-    text.reserve(datagram.size());
-    for (const std::uint8_t byte : datagram) {
-        text += byte > 0x7F ? '?' : static_cast<char>(byte);
-    }
+    std::string text = Quennick::CommonModule::BytesExt::AsciiText(datagram);
     const auto end = text.find_last_not_of(std::string_view("\0 \r\n\t", 5));
     text.resize(end == std::string::npos ? 0 : end + 1);
     return text;

@@ -15,7 +15,7 @@ MultiChannelMotionControllerSearcher::MultiChannelMotionControllerSearcher(
     : ViewModelBase(parent),
       m_io(io),
       m_networkInterfaces(networkInterfaces ? std::move(networkInterfaces)
-                                            : std::make_shared<Quennick::CommonModule::SystemNetworkInterfaces>()),
+                                            : Quennick::CommonModule::SystemNetworkInterfaces::Shared()),
       m_options(std::move(options))
 {
     m_window.setSingleShot(true);

@@ -17,4 +17,14 @@ std::string BytesToString(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+std::string AsciiText(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        text += byte > 0x7F ? '?' : static_cast<char>(byte);
+    }
+    return text;
+}
+
 } // namespace Quennick::CommonModule::BytesExt
