@@ -3,14 +3,14 @@
 // the answers set, from its own address, and can send an answer later on demand. Records how
 // many requests it got. Its own thread serves; any thread may call.
 
-#include "Support/IoThreads.h"
+#include "Support/LoopbackUdpPeer.h"
 
-#include <asio/ip/udp.hpp>
-
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,26 +18,11 @@ namespace KelvarinTests {
 
 class FakeDiscoveryResponder {
 public:
-    FakeDiscoveryResponder()
-    {
-        m_io.RunAndWait([&] {
-            m_socket.emplace(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-            m_port = m_socket->local_endpoint().port();
-            Receive();
-        });
-    }
-    ~FakeDiscoveryResponder()
-    {
-        m_io.RunAndWait([&] {
-            std::error_code ignored;
-            m_socket->close(ignored);
-        });
-        m_io.Join();
-    }
+    FakeDiscoveryResponder() = default;
     FakeDiscoveryResponder(const FakeDiscoveryResponder&) = delete;
     FakeDiscoveryResponder& operator=(const FakeDiscoveryResponder&) = delete;
 
-    unsigned short Port() const { return m_port; }
+    unsigned short Port() const { return m_peer.Port(); }
 
     void SetAnswers(std::vector<std::string> answers)
     {
@@ -48,12 +33,14 @@ public:
     // Sends `answer` to whoever searched last.
     void AnswerLater(const std::string& answer)
     {
-        m_io.RunAndWait([&] {
+        std::optional<asio::ip::udp::endpoint> searcher;
+        {
             const std::lock_guard lock(m_mutex);
-            if (m_searcher) {
-                m_socket->send_to(asio::buffer(answer), *m_searcher);
-            }
-        });
+            searcher = m_searcher;
+        }
+        if (searcher) {
+            m_peer.Send(Bytes(answer), *searcher);
+        }
     }
 
     int Requests() const
@@ -69,40 +56,38 @@ public:
     }
 
 private:
-    void Receive()
+    static std::span<const std::uint8_t> Bytes(const std::string& text)
     {
-        m_socket->async_receive_from(asio::buffer(m_buffer), m_sender, [this](std::error_code error, std::size_t size) {
-            if (error) {
-                return;
-            }
-            const bool request = size == 4 && m_buffer[0] == 0xFF && m_buffer[1] == 0 && m_buffer[2] == 0 && m_buffer[3] == 0;
-            if (request) {
-                std::vector<std::string> answers;
-                {
-                    const std::lock_guard lock(m_mutex);
-                    ++m_requests;
-                    m_searcher = m_sender;
-                    answers = m_answers;
-                }
-                m_changed.notify_all();
-                for (const auto& answer : answers) {
-                    m_socket->send_to(asio::buffer(answer), m_sender);
-                }
-            }
-            Receive();
-        });
+        return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
     }
 
-    IoThreads m_io{1};
-    std::optional<asio::ip::udp::socket> m_socket;
-    unsigned short m_port = 0;
-    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536);
-    asio::ip::udp::endpoint m_sender;
+    void Answer(const LoopbackUdpPeer::Datagram& datagram)
+    {
+        static const std::vector<std::uint8_t> request{0xFF, 0, 0, 0};
+        if (datagram.Data != request) {
+            return;
+        }
+        std::vector<std::string> answers;
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_requests;
+            m_searcher = datagram.Sender;
+            answers = m_answers;
+        }
+        m_changed.notify_all();
+        for (const auto& answer : answers) {
+            m_peer.Reply(Bytes(answer), datagram.Sender);
+        }
+    }
+
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<std::string> m_answers;
     std::optional<asio::ip::udp::endpoint> m_searcher;
     int m_requests = 0;
+    // Last: it serves from its own thread as soon as it is made, and stops before the state
+    // above goes.
+    LoopbackUdpPeer m_peer{0, [this](const LoopbackUdpPeer::Datagram& datagram) { Answer(datagram); }};
 };
 
 } // namespace KelvarinTests

@@ -4,20 +4,13 @@
 // request, and can slip a stale datagram or one from a foreign port in before a reply.
 // Records the requests. Its own thread serves; any thread may call.
 
-#include "Support/IoThreads.h"
+#include "Support/LoopbackUdpPeer.h"
 
-#include <asio/ip/udp.hpp>
-
-#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/uio.h>
 
 namespace KelvarinTests {
 
@@ -25,26 +18,11 @@ class FakeUdpParamServer {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    FakeUdpParamServer()
-    {
-        m_io.RunAndWait([&] {
-            m_socket.emplace(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-            m_port = m_socket->local_endpoint().port();
-            Receive();
-        });
-    }
-    ~FakeUdpParamServer()
-    {
-        m_io.RunAndWait([&] {
-            std::error_code ignored;
-            m_socket->close(ignored);
-        });
-        m_io.Join();
-    }
+    FakeUdpParamServer() = default;
     FakeUdpParamServer(const FakeUdpParamServer&) = delete;
     FakeUdpParamServer& operator=(const FakeUdpParamServer&) = delete;
 
-    unsigned short Port() const { return m_port; }
+    unsigned short Port() const { return m_peer.Port(); }
 
     void SetReply(const std::string& request, Bytes reply)
     {
@@ -78,19 +56,9 @@ public:
     }
 
 private:
-    void Receive()
+    void Answer(const LoopbackUdpPeer::Datagram& datagram)
     {
-        m_socket->async_receive_from(asio::buffer(m_buffer), m_sender, [this](std::error_code error, std::size_t size) {
-            if (error) {
-                return;
-            }
-            Answer(std::string(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(size)));
-            Receive();
-        });
-    }
-
-    void Answer(const std::string& request)
-    {
+        const std::string request(datagram.Data.begin(), datagram.Data.end());
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
         if (auto& drops = m_drops[request]; drops > 0) {
@@ -102,39 +70,14 @@ private:
             return;
         }
         if (const auto foreign = m_foreign.find(request); foreign != m_foreign.end()) {
-            asio::ip::udp::socket socket(m_io.Context(), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-            std::error_code ignored;
-            socket.send_to(asio::buffer(foreign->second), m_sender, 0, ignored);
+            LoopbackUdpPeer::SendFromForeignSocket(foreign->second, datagram.Sender);
         }
         if (m_duplicated[request]) {
-            SendTwiceAtOnce(reply->second);
-            return;
+            m_peer.ReplyTwiceAtOnce(reply->second, datagram.Sender);
+        } else {
+            m_peer.Reply(reply->second, datagram.Sender);
         }
-        // A reply racing the server's own shutdown is lost, as on a real device.
-        std::error_code ignored;
-        m_socket->send_to(asio::buffer(reply->second), m_sender, 0, ignored);
     }
-
-    // Both copies in one system call, so the second is queued before the reader can act on
-    // the first.
-    void SendTwiceAtOnce(Bytes& reply)
-    {
-        iovec piece{reply.data(), reply.size()};
-        std::array<mmsghdr, 2> messages{};
-        for (mmsghdr& message : messages) {
-            message.msg_hdr.msg_name = m_sender.data();
-            message.msg_hdr.msg_namelen = static_cast<socklen_t>(m_sender.size());
-            message.msg_hdr.msg_iov = &piece;
-            message.msg_hdr.msg_iovlen = 1;
-        }
-        ::sendmmsg(m_socket->native_handle(), messages.data(), static_cast<unsigned>(messages.size()), 0);
-    }
-
-    IoThreads m_io{1};
-    std::optional<asio::ip::udp::socket> m_socket;
-    unsigned short m_port = 0;
-    std::vector<char> m_buffer = std::vector<char>(65536);
-    asio::ip::udp::endpoint m_sender;
 
     mutable std::mutex m_mutex;
     std::map<std::string, Bytes> m_replies;
@@ -142,6 +85,9 @@ private:
     std::map<std::string, Bytes> m_foreign;
     std::map<std::string, bool> m_duplicated;
     std::vector<std::string> m_requests;
+    // Last: it serves from its own thread as soon as it is made, and stops before the state
+    // above goes.
+    LoopbackUdpPeer m_peer{0, [this](const LoopbackUdpPeer::Datagram& datagram) { Answer(datagram); }};
 };
 
 } // namespace KelvarinTests

@@ -1,19 +1,25 @@
 #pragma once
 // The far end of a UDP link under test: a socket on 127.0.0.1 that records every datagram
-// that arrives and sends on demand. It can go away and come back on the same port, and send
-// from a second socket to play a foreign sender. Its own thread receives; any thread may call.
+// that arrives, hands it to a responder if one is given, and sends on demand. It can go away
+// and come back on the same port, and send from a second socket to play a foreign sender. Its
+// own thread receives and runs the responder; any thread may call the rest.
 
 #include "Support/IoThreads.h"
 
 #include <asio/ip/udp.hpp>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace KelvarinTests {
 
@@ -24,8 +30,14 @@ public:
         asio::ip::udp::endpoint Sender;
     };
 
+    // Runs on the peer's thread for each datagram, after it is recorded; answers with Reply.
+    using Responder = std::function<void(const Datagram&)>;
+
     // Port 0 lets the system choose; Port() tells which.
-    explicit LoopbackUdpPeer(unsigned short port = 0) { Open(port); }
+    explicit LoopbackUdpPeer(unsigned short port = 0, Responder responder = {}) : m_responder(std::move(responder))
+    {
+        Open(port);
+    }
     ~LoopbackUdpPeer()
     {
         Close();
@@ -44,6 +56,29 @@ public:
                 m_socket->send_to(asio::buffer(data.data(), data.size()), to);
             }
         });
+    }
+
+    // Sends at once: only from the responder.
+    void Reply(std::span<const std::uint8_t> data, const asio::ip::udp::endpoint& to)
+    {
+        // A reply racing the peer's own shutdown is lost, as on a real device.
+        std::error_code ignored;
+        m_socket->send_to(asio::buffer(data.data(), data.size()), to, 0, ignored);
+    }
+
+    // Two copies in one system call, so the second is queued before the receiver can act on the
+    // first. Only from the responder.
+    void ReplyTwiceAtOnce(std::span<const std::uint8_t> data, asio::ip::udp::endpoint to)
+    {
+        iovec piece{const_cast<std::uint8_t*>(data.data()), data.size()};
+        std::array<mmsghdr, 2> messages{};
+        for (mmsghdr& message : messages) {
+            message.msg_hdr.msg_name = to.data();
+            message.msg_hdr.msg_namelen = static_cast<socklen_t>(to.size());
+            message.msg_hdr.msg_iov = &piece;
+            message.msg_hdr.msg_iovlen = 1;
+        }
+        ::sendmmsg(m_socket->native_handle(), messages.data(), static_cast<unsigned>(messages.size()), 0);
     }
 
     // Sends from a socket other than the peer's, on an ephemeral port of 127.0.0.1.
@@ -106,16 +141,21 @@ private:
                 return;
             }
             if (!error) {
+                Datagram datagram{std::vector<std::uint8_t>(m_buffer.begin(), m_buffer.begin() + size), m_sender};
                 {
                     const std::lock_guard lock(m_mutex);
-                    m_received.push_back({std::vector<std::uint8_t>(m_buffer.begin(), m_buffer.begin() + size), m_sender});
+                    m_received.push_back(datagram);
                 }
                 m_changed.notify_all();
+                if (m_responder) {
+                    m_responder(datagram);
+                }
             }
             Receive();
         });
     }
 
+    Responder m_responder;
     std::optional<asio::ip::udp::socket> m_socket;
     unsigned short m_port = 0;
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536);
