@@ -60,10 +60,13 @@ protected:
         tftp.SetFile("Info.json", Info);
     }
 
+    // Scaled down so that time-outs pass quickly; a test may set it before Start.
+    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
+
     MotionBase::Options Options()
     {
         MotionBase::Options options;
-        options.Timing = KelvarinTests::FastDeviceTiming();
+        options.Timing = timing;
         options.SettingLocalPort = 0;
         options.SettingRemotePort = controller.SettingPort();
         options.PrintLocalPort = 0;
