@@ -194,6 +194,8 @@ void MotionBase::Dispose()
         m_workerStop = true;
         worker = std::move(m_worker);
     }
+    // A read in progress ends at once instead of waiting out the device.
+    m_readStop.request_stop();
     m_workerWake.notify_all();
     if (worker.joinable()) {
         worker.join();
@@ -366,6 +368,9 @@ void MotionBase::ReadParasOnBackgroundThread()
                 SetConnectionFlags(true, false);
             }
             return;
+        } catch (const Quennick::CommonModule::OperationCanceledException&) {
+            spdlog::info("MotionBase ReadParas cancelled: the client is going away");
+            return;
         } catch (const std::exception& error) {
             if (!HandleReadParasFailure(error)) {
                 return;
@@ -398,7 +403,7 @@ bool MotionBase::ReadParas()
         throw Quennick::CommonModule::InvalidOperationException(
             fmt::format("Controller type {} is not implemented", static_cast<int>(endpoint.MotionControllerType)));
     }
-    BaseParas source = m_reader->ReadDeviceConfigs(endpoint.MotionBaseIP);
+    BaseParas source = m_reader->ReadDeviceConfigs(endpoint.MotionBaseIP, m_readStop.get_token());
     if (!m_udpMain->IsWorking()) {
         return false;
     }

@@ -44,6 +44,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -291,6 +292,7 @@ private:
     std::condition_variable m_workerWake;
     bool m_workerStop = false;
     std::thread m_worker;
+    std::stop_source m_readStop;
     std::unique_ptr<IBaseParasReader> m_reader;
 
     // Receive thread only.

@@ -82,7 +82,7 @@ TFTPBaseParasReader::TFTPBaseParasReader(int tftpPort, const DeviceTiming& timin
 {
 }
 
-BaseParas TFTPBaseParasReader::ReadDeviceConfigs(const QString& ip)
+BaseParas TFTPBaseParasReader::ReadDeviceConfigs(const QString& ip, std::stop_token stop)
 {
     spdlog::info("TFTPBaseParasReader init {0}", Std(ip));
     m_deviceIp = ip;
@@ -94,7 +94,8 @@ BaseParas TFTPBaseParasReader::ReadDeviceConfigs(const QString& ip)
     if (parseError || m_tftpPort < 0 || m_tftpPort > 65535) {
         throw FormatException("An invalid IP address was specified: '" + Std(ip) + "'");
     }
-    auto session = TftpGate::Enter(ip, QStringLiteral("read device configs"), std::nullopt, m_timing);
+    m_stop = stop;
+    auto session = TftpGate::Enter(ip, QStringLiteral("read device configs"), std::nullopt, m_timing, stop);
     {
         const ScopeExit forget([this] {
             // The client's end waits for its thread, so no handler outlives the read.
@@ -151,7 +152,7 @@ void TFTPBaseParasReader::ReadFile(const QString& name, const Adjust& adjust)
         transfer->Dispose();
     });
     transfer->Start(m_buffer);
-    if (!watchdog.Wait(m_done)) {
+    if (!watchdog.Wait(m_done, m_stop)) {
         Transfer_OnError(watchdog.BuildStallError());
         // When the client's own end came first, its handler is about to set the event.
         m_done.WaitFor(std::chrono::hours(1));
@@ -168,6 +169,8 @@ void TFTPBaseParasReader::TryReadOptionalFile(const QString& name)
             transfer.SetRetryCount(1);
             transfer.SetRetryTimeout(m_timing.TftpOptionalRetryTimeout);
         });
+    } catch (const OperationCanceledException&) {
+        throw;
     } catch (...) {
         const DeviceTftpError classified = DeviceTftpError::From(m_lastError);
         if (classified.IsBenignMissingFile()) {

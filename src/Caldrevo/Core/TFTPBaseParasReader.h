@@ -31,8 +31,9 @@ public:
 
     // Throws ApplicationException with the user-facing message when a required file cannot be
     // read or is not valid JSON, FormatException for a malformed address (before any traffic)
-    // and TimeoutException when another read holds the device for longer than the gate wait.
-    BaseParas ReadDeviceConfigs(const QString& ip) override;
+    // and TimeoutException when another read holds the device for longer than the gate wait;
+    // OperationCanceledException once `stop` is requested.
+    BaseParas ReadDeviceConfigs(const QString& ip, std::stop_token stop = {}) override;
 
     int TftpPort() const { return m_tftpPort; }
     const QString& DeviceIp() const { return m_deviceIp; }
@@ -58,6 +59,7 @@ private:
     const Quennick::CommonModule::DeviceTiming m_timing;
     QString m_deviceIp;
     QString m_readingFile;
+    std::stop_token m_stop;
     BaseParas m_parameters;
     std::optional<Quennick::CommonModule::TftpError> m_lastError;
     std::optional<DeviceTftpError> m_lastDeviceError;

@@ -45,7 +45,8 @@ std::int64_t TftpGate::NowMs()
 
 std::unique_ptr<TftpGate::Session> TftpGate::Enter(const QString& ip, const QString& purpose,
                                                    std::optional<std::chrono::milliseconds> wait,
-                                                   const Quennick::CommonModule::DeviceTiming& timing)
+                                                   const Quennick::CommonModule::DeviceTiming& timing,
+                                                   std::stop_token stop)
 {
     std::shared_ptr<DeviceSlot> slot;
     {
@@ -58,7 +59,10 @@ std::unique_ptr<TftpGate::Session> TftpGate::Enter(const QString& ip, const QStr
     }
     const auto limit = wait.value_or(timing.TftpGateWait);
     std::unique_lock lock(slot->Mutex);
-    if (!slot->Released.wait_for(lock, limit, [&] { return !slot->Held; })) {
+    if (!slot->Released.wait_for(lock, stop, limit, [&] { return !slot->Held; })) {
+        if (stop.stop_requested()) {
+            throw Quennick::CommonModule::OperationCanceledException();
+        }
         throw Quennick::CommonModule::TimeoutException(fmt::format("另一个 TFTP 操作正在占用设备 {}, 等待 {} 秒后放弃 ({})。",
                                                                    ip.toStdString(), SecondsText(limit),
                                                                    purpose.toStdString()));

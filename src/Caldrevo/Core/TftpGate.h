@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace Caldrevo::Core {
 
@@ -25,7 +26,7 @@ public:
 
     struct DeviceSlot {
         std::mutex Mutex;
-        std::condition_variable Released;
+        std::condition_variable_any Released;
         bool Held = false;
         // Milliseconds of the steady clock; 0 while no transfer has ended.
         std::atomic<std::int64_t> CooldownUntil{0};
@@ -60,10 +61,11 @@ public:
 
     // Waits for the device's slot at most `wait` (the timing's gate wait when none). Throws
     // TimeoutException when the slot stays busy: "另一个 TFTP 操作正在占用设备 127.0.0.1, 等待 30
-    // 秒后放弃 (read device configs)。".
+    // 秒后放弃 (read device configs)。", and OperationCanceledException when `stop` comes first.
     static std::unique_ptr<Session> Enter(const QString& ip, const QString& purpose,
                                           std::optional<std::chrono::milliseconds> wait = std::nullopt,
-                                          const Quennick::CommonModule::DeviceTiming& timing = {});
+                                          const Quennick::CommonModule::DeviceTiming& timing = {},
+                                          std::stop_token stop = {});
 
     // Milliseconds of the steady clock, the gate's time base.
     static std::int64_t NowMs();

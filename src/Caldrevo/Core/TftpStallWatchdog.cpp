@@ -1,5 +1,6 @@
 #include "Caldrevo/Core/TftpStallWatchdog.h"
 
+#include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonValue.h"
 
 #include <spdlog/spdlog.h>
@@ -30,9 +31,12 @@ TftpStallWatchdog::TftpStallWatchdog(std::shared_ptr<Quennick::CommonModule::Tft
         [lastProgress = m_lastProgress] { *lastProgress = std::chrono::steady_clock::now(); });
 }
 
-bool TftpStallWatchdog::Wait(const Quennick::CommonModule::ManualResetEvent& done)
+bool TftpStallWatchdog::Wait(const Quennick::CommonModule::ManualResetEvent& done, const std::stop_token& stop)
 {
     while (!done.WaitFor(m_slice)) {
+        if (stop.stop_requested()) {
+            throw Quennick::CommonModule::OperationCanceledException();
+        }
         if (IsStalled()) {
             return false;
         }

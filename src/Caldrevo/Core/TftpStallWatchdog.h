@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace Caldrevo::Core {
 
@@ -27,8 +28,9 @@ public:
     // (RetryCount + 1) x RetryTimeout plus the timing's stall slack; a retry time-out of 0 or
     // less counts as 1 s, a negative count as 0.
     std::chrono::milliseconds Budget() const { return m_budget; }
-    // True when `done` was set; false when the transfer stalled first.
-    bool Wait(const Quennick::CommonModule::ManualResetEvent& done);
+    // True when `done` was set; false when the transfer stalled first. Throws
+    // OperationCanceledException when `stop` is requested first.
+    bool Wait(const Quennick::CommonModule::ManualResetEvent& done, const std::stop_token& stop = {});
     bool IsStalled();
     // The time-out the transfer would have reported itself.
     Quennick::CommonModule::TftpTimeoutError BuildStallError() const;

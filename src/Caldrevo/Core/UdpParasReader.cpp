@@ -10,8 +10,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <stop_token>
 #include <vector>
 
 #include <poll.h>
@@ -25,6 +27,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Large enough for any datagram, so an oversized reply is seen at its real length.
 constexpr std::size_t ReplyBufferBytes = 65536;
+// How long a wait for a reply may go before it looks at the stop request.
+constexpr std::chrono::milliseconds StopCheckInterval{50};
+// Far more stale replies than a device sends to the requests of one read.
+constexpr int MaxDiscarded = 256;
 
 std::string Quoted(const char* file)
 {
@@ -44,15 +50,17 @@ std::string Quoted(const char* file)
 // A UDP socket connected to the device, so that only its datagrams are received.
 class ParameterSocket {
 public:
-    ParameterSocket(const asio::ip::udp::endpoint& device, const Quennick::CommonModule::DeviceTiming& timing)
-        : m_socket(m_io), m_timing(timing)
+    ParameterSocket(const asio::ip::udp::endpoint& device, const Quennick::CommonModule::DeviceTiming& timing,
+                    std::stop_token stop)
+        : m_socket(m_io), m_timing(timing), m_stop(std::move(stop))
     {
         m_socket.open(asio::ip::udp::v4());
         m_socket.connect(device);
         m_socket.non_blocking(true);
     }
 
-    // Sends the request and returns the first reply; throws when every attempt went unanswered.
+    // Sends the request and returns the first reply; throws when every attempt went unanswered,
+    // or OperationCanceledException once the stop is requested.
     Bytes Exchange(const std::string& request, const char* file)
     {
         DiscardPending();
@@ -77,12 +85,15 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + m_timing.UdpParasReplyTimeout;
         for (;;) {
+            if (m_stop.stop_requested()) {
+                throw Quennick::CommonModule::OperationCanceledException();
+            }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return std::nullopt;
             }
             pollfd descriptor{m_socket.native_handle(), POLLIN, 0};
-            const int ready = ::poll(&descriptor, 1, static_cast<int>(left.count()));
+            const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min(left, StopCheckInterval).count()));
             if (ready < 0 && errno != EINTR) {
                 throw std::system_error(errno, std::system_category());
             }
@@ -106,11 +117,12 @@ private:
         }
     }
 
-    // Late replies to an earlier request must not be taken for the answer to this one.
+    // Late replies to an earlier request must not be taken for the answer to this one. Bounded,
+    // so a device that never stops sending cannot hold the read here.
     void DiscardPending()
     {
         Bytes buffer(ReplyBufferBytes);
-        for (;;) {
+        for (int discarded = 0; discarded < MaxDiscarded; ++discarded) {
             std::error_code error;
             m_socket.receive(asio::buffer(buffer), 0, error);
             const auto system = ToSystem(error);
@@ -123,6 +135,7 @@ private:
     asio::io_context m_io;
     asio::ip::udp::socket m_socket;
     const Quennick::CommonModule::DeviceTiming& m_timing;
+    std::stop_token m_stop;
 };
 
 QString Field(const QString& line, const QString& prefix)
@@ -137,7 +150,7 @@ UdpParasReader::UdpParasReader(int port, const Quennick::CommonModule::DeviceTim
 {
 }
 
-BaseParas UdpParasReader::ReadDeviceConfigs(const QString& ip)
+BaseParas UdpParasReader::ReadDeviceConfigs(const QString& ip, std::stop_token stop)
 {
     std::error_code parseError;
     const auto address = asio::ip::make_address_v4(ip.toStdString(), parseError);
@@ -145,7 +158,8 @@ BaseParas UdpParasReader::ReadDeviceConfigs(const QString& ip)
         throw Quennick::CommonModule::FormatException("An invalid IP address was specified: '" + ip.toStdString() + "'");
     }
     BaseParas parameters;
-    ParameterSocket socket(asio::ip::udp::endpoint(address, static_cast<unsigned short>(m_port)), m_timing);
+    ParameterSocket socket(asio::ip::udp::endpoint(address, static_cast<unsigned short>(m_port)), m_timing,
+                           std::move(stop));
 
     m_readingFile = QStringLiteral("Version.txt");
     const Bytes version = socket.Exchange("Load:Version.txt", "Version.txt");

@@ -25,7 +25,7 @@ public:
     // Throws ApplicationException with the file's message when a reply is missing, empty or
     // malformed, FormatException for an address that is not IPv4, std::system_error for
     // other socket failures. Nothing of a partly read set reaches the caller.
-    BaseParas ReadDeviceConfigs(const QString& ip) override;
+    BaseParas ReadDeviceConfigs(const QString& ip, std::stop_token stop = {}) override;
 
     // The file being requested; after a read, the last one requested.
     const QString& ReadingFile() const { return m_readingFile; }

@@ -92,6 +92,18 @@ TEST_F(MotionBaseTest, DisconnectDuringRead_ReadEndsUnconnected)
     client->Dispose(); // before the log capture goes
 }
 
+TEST_F(MotionBaseTest, DisposeDuringReadOfAStalledDevice_ReturnsWithoutWaitingItOut)
+{
+    timing.TftpRequiredRetryTimeout = milliseconds(30000);
+    tftp.Behave([](FakeTftpServer::Behaviour& behaviour) { behaviour.BlockDelay = milliseconds(30000); });
+    Start();
+    Stream();
+    ASSERT_TRUE(Eventually([&] { return !tftp.RequestedFiles().empty(); }));
+    const auto started = std::chrono::steady_clock::now();
+    client->Dispose();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(10000));
+}
+
 TEST_F(MotionBaseTest, DynamicSession_BindsAnyAddress_DropsForeignSenders)
 {
     client = std::make_unique<MotionBase>(io.Context(), Options());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stop_token>
 #include <thread>
 
 namespace Caldrevo::Core {
@@ -263,6 +265,32 @@ TEST_F(TFTPBaseParasReaderTest, DeviceHeldByAnotherSession_FailsAfterTheGateWait
         EXPECT_STREQ(error.what(), "另一个 TFTP 操作正在占用设备 127.0.0.1, 等待 0.2 秒后放弃 (read device configs)。");
     }
     EXPECT_TRUE(server.Transfers().empty());
+}
+
+// Long waits everywhere, so only the stop can end the read in time.
+TEST_F(TFTPBaseParasReaderTest, StopRequested_EndsTheReadAtOnce_AtTheGateAndInASilentTransfer)
+{
+    timing.TftpGateWait = milliseconds(30000);
+    timing.TftpRequiredRetryTimeout = milliseconds(30000);
+    for (const bool atTheGate : {true, false}) {
+        SCOPED_TRACE(atTheGate ? "at the gate" : "in a silent transfer");
+        std::unique_ptr<TftpGate::Session> held;
+        if (atTheGate) {
+            held = TftpGate::Enter(Loopback, QStringLiteral("test"), std::nullopt, timing);
+        } else {
+            server.Behave([](auto& behaviour) { behaviour.Silent = true; });
+        }
+        TFTPBaseParasReader waiting(server.Port(), timing);
+        std::stop_source stop;
+        std::jthread stopper([&] {
+            std::this_thread::sleep_for(milliseconds(200));
+            stop.request_stop();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THROW(waiting.ReadDeviceConfigs(Loopback, stop.get_token()),
+                     Quennick::CommonModule::OperationCanceledException);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(10000));
+    }
 }
 
 TEST_F(TFTPBaseParasReaderTest, TwoReadersOnTwoThreads_TakeTurnsAtTheGate)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stop_token>
+#include <thread>
 
 namespace Caldrevo::Core {
 namespace {
@@ -173,6 +175,21 @@ TEST_F(UdpParasReaderTest, SilentDevice_FailsWithNoReplyAfterThreeRequests)
     EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * ShortReplyWait);
     const auto requests = server.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "Load:GeneralParameters.bin"), 3);
+}
+
+TEST_F(UdpParasReaderTest, StopRequested_EndsAReadOfASilentDeviceAtOnce)
+{
+    server.DropReplies("Load:Version.txt", 3);
+    UdpParasReader patient(server.Port(), Timing(milliseconds(30000)));
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(200));
+        stop.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(patient.ReadDeviceConfigs(QStringLiteral("127.0.0.1"), stop.get_token()),
+                 Quennick::CommonModule::OperationCanceledException);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(10000));
 }
 
 TEST_F(UdpParasReaderTest, ClosedPort_CountsAsNoReply)
