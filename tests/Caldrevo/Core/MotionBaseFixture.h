@@ -63,7 +63,7 @@ protected:
     MotionBase::Options Options()
     {
         MotionBase::Options options;
-        options.Timing = KelvarinTests::FastDeviceTiming();
+        options.Timing = timing;
         options.SettingLocalPort = 0;
         options.SettingRemotePort = controller.SettingPort();
         options.PrintLocalPort = 0;
@@ -129,6 +129,7 @@ protected:
         });
     }
 
+    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
     KelvarinTests::IoThreads io;
     FakeMotionController controller;
     FakeTftpServer tftp;

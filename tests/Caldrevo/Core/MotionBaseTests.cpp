@@ -127,6 +127,8 @@ TEST_F(MotionBaseTest, NonFinitePose_ReportedForTheFirst20PacketsOnly)
     for (std::uint32_t i = 0; i < 25; ++i) {
         SendAndWait(Status(6000 + i, 3, NAN));
     }
+    // A streamed packet still landing may have stood in for one of them; the last tells.
+    ASSERT_TRUE(Eventually([&] { return client->StatusNow().PacketCount == 6024; }));
     const auto entries = log.Entries();
     const auto count = [&](const std::string& start) {
         return std::count_if(entries.begin(), entries.end(),
