@@ -129,7 +129,17 @@ protected:
         });
     }
 
-    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
+    // A test's own pauses between packets must not count as the controller falling silent on a
+    // loaded machine, so silence takes the program's full second unless a test is about it.
+    static Quennick::CommonModule::DeviceTiming Timing()
+    {
+        auto timing = KelvarinTests::FastDeviceTiming();
+        timing.UdpReceiveTimeout = milliseconds(1000);
+        return timing;
+    }
+    static constexpr milliseconds SilenceTimeout{100};
+
+    Quennick::CommonModule::DeviceTiming timing = Timing();
     KelvarinTests::IoThreads io;
     FakeMotionController controller;
     FakeTftpServer tftp;

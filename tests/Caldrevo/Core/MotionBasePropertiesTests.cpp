@@ -126,6 +126,7 @@ TEST_F(MotionBasePropertiesTest, Read_PublishesEveryParameterInReadOrder_BeforeI
 
 TEST_F(MotionBasePropertiesTest, FourActuatorRead_KeepsTheEarlierGeometry)
 {
+    timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     ASSERT_TRUE(UiEventually([&] { return client->IsConnected(); }));
     ASSERT_TRUE(client->StructureData().IsInitialized);

@@ -11,9 +11,6 @@ constexpr std::uint32_t Packets = 6000; // 60 s at 100 Hz
 
 TEST_F(MotionBaseTest, Streaming_OnePoseFramePerStatusPacket_NoneLost_SequenceConsecutive)
 {
-    // The stream is not timed: a loaded machine that holds the fake's sender back for a tenth
-    // of a second must not end the connection in the middle.
-    timing.UdpReceiveTimeout = milliseconds(1000);
     Serve(FourAxes);
     Start();
     std::atomic<int> frames{0};

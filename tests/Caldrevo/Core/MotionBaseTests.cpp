@@ -104,6 +104,7 @@ TEST_F(MotionBaseTest, SecondConnectedDuringRead_IgnoredWithItsLine_NoSecondRead
     // Three slow files: long enough for a silence and a second first packet inside the read,
     // each block still inside the retry time-out.
     tftp.Behave([](FakeTftpServer::Behaviour& behaviour) { behaviour.BlockDelay = milliseconds(70); });
+    timing.UdpReceiveTimeout = SilenceTimeout;
     Start();
     ASSERT_TRUE(controller.WaitForClient());
     controller.SendStatus(Status(1));
@@ -398,6 +399,7 @@ TEST_F(MotionBaseTest, StatusDatagramLengths_ShortRefused_LongReadToPacketSize)
 
 TEST_F(MotionBaseTest, SilentController_Disconnects_NoMoreFrames)
 {
+    timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
     EXPECT_TRUE(UiEventually([&] { return !client->IsConnected(); }));
@@ -423,6 +425,7 @@ TEST_F(MotionBaseTest, SecondSerialNumber_FlagsConflict_PacketsNotParsed)
 
 TEST_F(MotionBaseTest, ControllerRestart_NoLossesCounted_ParametersReadAgain)
 {
+    timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     const auto reads = tftp.RequestedFiles().size();
     ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
