@@ -52,6 +52,24 @@ std::int32_t WrappingIncrement(std::int32_t value)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + 1u);
 }
 
+// One bit of DIword or DOword as a property of its own.
+struct BitProperty {
+    void (MotionBase::*Signal)();
+    const char16_t* Name;
+};
+constexpr std::array<BitProperty, 8> InputBits{{
+    {&MotionBase::dI1Changed, u"DI1"}, {&MotionBase::dI2Changed, u"DI2"},
+    {&MotionBase::dI3Changed, u"DI3"}, {&MotionBase::dI4Changed, u"DI4"},
+    {&MotionBase::dI5Changed, u"DI5"}, {&MotionBase::dI6Changed, u"DI6"},
+    {&MotionBase::dI7Changed, u"DI7"}, {&MotionBase::dI8Changed, u"DI8"},
+}};
+constexpr std::array<BitProperty, 8> OutputBits{{
+    {&MotionBase::dO1Changed, u"DO1"}, {&MotionBase::dO2Changed, u"DO2"},
+    {&MotionBase::dO3Changed, u"DO3"}, {&MotionBase::dO4Changed, u"DO4"},
+    {&MotionBase::dO5Changed, u"DO5"}, {&MotionBase::dO6Changed, u"DO6"},
+    {&MotionBase::dO7Changed, u"DO7"}, {&MotionBase::dO8Changed, u"DO8"},
+}};
+
 } // namespace
 
 MotionBase::MotionBase(asio::io_context& io, QObject* parent)
@@ -118,9 +136,8 @@ void MotionBase::SetConnectionEndpoint(const Endpoint& endpoint)
     m_endpoint = endpoint;
 }
 
-void MotionBase::Connect(const IDeviceConnectionInfo& record)
+MotionBase::Endpoint MotionBase::Endpoint::From(const IDeviceConnectionInfo& record)
 {
-    SetConnectionFlags(std::nullopt, true);
     Endpoint endpoint;
     endpoint.DynamicSession = record.DynamicSession();
     endpoint.HostIP = endpoint.DynamicSession ? QStringLiteral("0.0.0.0") : record.HostIP();
@@ -129,7 +146,24 @@ void MotionBase::Connect(const IDeviceConnectionInfo& record)
     endpoint.MotionBasePort = record.MotionBasePort();
     endpoint.MotionControllerType = record.MotionControllerType();
     endpoint.TFTPPort = record.TFTPPort();
-    SetConnectionEndpoint(endpoint);
+    return endpoint;
+}
+
+std::array<MotionBase::LinkEndpoints, 3> MotionBase::LinksFor(const Endpoint& endpoint, const Options& options)
+{
+    const auto host = ParseIpv4(endpoint.HostIP, "HostIP");
+    const auto controller = ParseIpv4(endpoint.MotionBaseIP, "MotionBaseIP");
+    return {{
+        {host, endpoint.HostPort, controller, endpoint.MotionBasePort},
+        {host, options.PrintLocalPort, controller, options.PrintRemotePort},
+        {host, options.SettingLocalPort, controller, options.SettingRemotePort},
+    }};
+}
+
+void MotionBase::Connect(const IDeviceConnectionInfo& record)
+{
+    SetConnectionFlags(std::nullopt, true);
+    SetConnectionEndpoint(Endpoint::From(record));
     Connect();
 }
 
@@ -137,8 +171,7 @@ void MotionBase::Connect()
 {
     const Endpoint endpoint = ConnectionEndpoint();
     // Both addresses are checked first, so a typing error leaves a running connection alone.
-    const auto host = ParseIpv4(endpoint.HostIP, "HostIP");
-    const auto controller = ParseIpv4(endpoint.MotionBaseIP, "MotionBaseIP");
+    const auto endpoints = LinksFor(endpoint, m_options);
     if (m_disposed) {
         throw Quennick::CommonModule::ObjectDisposedException("MotionBase");
     }
@@ -146,24 +179,16 @@ void MotionBase::Connect()
     m_failureCount = 0;
     m_persistentFaultCount = 0;
     m_circuitOpen = false;
-    struct LinkPorts {
-        AutoUdpClient& Link;
-        int Local;
-        int Remote;
-    };
-    const LinkPorts links[] = {
-        {*m_udpMain, endpoint.HostPort, endpoint.MotionBasePort},
-        {*m_udpPrint, m_options.PrintLocalPort, m_options.PrintRemotePort},
-        {*m_udpSetting, m_options.SettingLocalPort, m_options.SettingRemotePort},
-    };
-    for (const auto& link : links) {
-        link.Link.Disconnect();
-        link.Link.SetDynamicSession(endpoint.DynamicSession);
-        link.Link.SetLocalIPAddress(host);
-        link.Link.SetRemoteIPAddress(controller);
-        link.Link.SetLocalPort(link.Local);
-        link.Link.SetRemotePort(link.Remote);
-        link.Link.StartTryingConnect();
+    AutoUdpClient* const links[] = {m_udpMain.get(), m_udpPrint.get(), m_udpSetting.get()};
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        AutoUdpClient& link = *links[i];
+        link.Disconnect();
+        link.SetDynamicSession(endpoint.DynamicSession);
+        link.SetLocalIPAddress(endpoints[i].LocalIPAddress);
+        link.SetRemoteIPAddress(endpoints[i].RemoteIPAddress);
+        link.SetLocalPort(endpoints[i].LocalPort);
+        link.SetRemotePort(endpoints[i].RemotePort);
+        link.StartTryingConnect();
     }
 }
 
@@ -408,6 +433,8 @@ bool MotionBase::ReadParas()
         return false;
     }
     Parameters parameters;
+    // Only a six-actuator read initialises the geometry; any other keeps the one there was.
+    parameters.Geometry = m_parameters.Load()->Geometry;
     parameters.SerialNumber = source.SerialNumber();
     parameters.MaxStroke = source.MaxStroke();
     parameters.ActuatorShortest = source.ActuatorShortest();
@@ -671,6 +698,7 @@ std::uint32_t MotionBase::UdpSend(HostToMotion& packet)
 
 std::uint32_t MotionBase::UdpSendLocked(HostToMotion& packet)
 {
+    std::uint32_t sequence = 0;
     try {
         packet.PacketLength = HostToMotion::Size;
         m_controlWord = static_cast<std::uint16_t>(packet.CommandWord);
@@ -679,20 +707,26 @@ std::uint32_t MotionBase::UdpSendLocked(HostToMotion& packet)
         const auto bytes = packet.Encode();
         m_udpMain->SendData(bytes);
         m_lastHostToMotion = packet;
-        return packet.SequenceCount;
+        sequence = packet.SequenceCount;
     } catch (const std::exception& error) {
         spdlog::error("UdpSend failed: {Error}", fmt::arg("Error", error.what()));
-        return static_cast<std::uint32_t>(m_sendCounter);
+        sequence = static_cast<std::uint32_t>(m_sendCounter);
     }
+    // Under the send lock, so two senders publish in the order they sent.
+    Publish([this](Mirror& mirror) {
+        mirror.ControlWord = m_controlWord;
+        mirror.LastHostToMotion = m_lastHostToMotion;
+    });
+    return sequence;
 }
 
-HostToMotion MotionBase::LastHostToMotion() const
+HostToMotion MotionBase::LastHostToMotionNow() const
 {
     const std::lock_guard lock(m_sendMutex);
     return m_lastHostToMotion;
 }
 
-std::uint16_t MotionBase::ControlWord() const
+std::uint16_t MotionBase::ControlWordNow() const
 {
     const std::lock_guard lock(m_sendMutex);
     return m_controlWord;
@@ -743,21 +777,77 @@ void MotionBase::ApplyMirror()
     }
     // Parameters first, so that whatever follows IsConnected sees them.
     if (next.ParametersVersion != m_ui.ParametersVersion) {
-        const auto parameters = m_parameters.Load();
-        SetProperty(m_version, parameters->Source.Version, Change(&MotionBase::versionChanged, u"Version"));
-        if (SetProperty(m_maxStroke, parameters->MaxStroke, Change(&MotionBase::maxStrokeChanged, u"MaxStroke"))) {
-            for (auto* actuator : m_actuators) {
-                actuator->SetMaxStroke(m_maxStroke);
-            }
-        }
-        if (SetProperty(m_maxStrokeVel, parameters->Source.MaxStrokeVel,
-                        Change(&MotionBase::maxStrokeVelChanged, u"MaxStrokeVel"))) {
-            for (auto* actuator : m_actuators) {
-                actuator->SetMaxStrokeVel(m_maxStrokeVel);
-            }
+        m_ui.ParametersVersion = next.ParametersVersion;
+        ApplyParameters(*m_parameters.Load());
+    }
+    ApplyStatus(next.Status);
+    Mirror& ui = m_ui;
+    SetProperty(ui.ControlWord, next.ControlWord, Change(&MotionBase::controlWordChanged, u"ControlWord"));
+    SetProperty(ui.LastHostToMotion, next.LastHostToMotion,
+                Change(&MotionBase::lastHostToMotionChanged, u"LastHostToMotion"));
+    SetProperty(ui.ConflictDeviceSn, next.ConflictDeviceSn, Change(&MotionBase::conflictDeviceSnChanged, u"ConflictDeviceSn"));
+    SetProperty(ui.IsIpConflictDetected, next.IsIpConflictDetected,
+                Change(&MotionBase::isIpConflictDetectedChanged, u"IsIpConflictDetected"));
+    SetProperty(ui.IsPortInUse, next.IsPortInUse, Change(&MotionBase::isPortInUseChanged, u"IsPortInUse"));
+    SetProperty(ui.IsConnecting, next.IsConnecting, Change(&MotionBase::isConnectingChanged, u"IsConnecting"));
+    SetProperty(ui.IsConnected, next.IsConnected, Change(&MotionBase::isConnectedChanged, u"IsConnected"));
+}
+
+// In the order the read copies them; the geometry, which announces nothing, last.
+void MotionBase::ApplyParameters(const Parameters& next)
+{
+    BaseParas& ui = m_uiParameters.Source;
+    const BaseParas& read = next.Source;
+    SetProperty(ui.Version, read.Version, Change(&MotionBase::versionChanged, u"Version"));
+    SetProperty(ui.BuildTime, read.BuildTime, Change(&MotionBase::buildTimeChanged, u"BuildTime"));
+    SetProperty(ui.McuID, read.McuID, Change(&MotionBase::mcuIDChanged, u"McuID"));
+    SetProperty(ui.FaultCodes, read.FaultCodes, Change(&MotionBase::faultCodeTableChanged, u"FaultCodeTable"));
+    SetProperty(ui.WarningCodes, read.WarningCodes, Change(&MotionBase::warningCodeTableChanged, u"WarningCodeTable"));
+    SetProperty(ui.HomeOffset, read.HomeOffset, Change(&MotionBase::homeOffsetChanged, u"HomeOffset"));
+    SetProperty(ui.TopOffset, read.TopOffset, Change(&MotionBase::topOffsetChanged, u"TopOffset"));
+    SetProperty(m_uiSerialNumber, std::optional<std::uint32_t>(next.SerialNumber),
+                Change(&MotionBase::serialNumberChanged, u"SerialNumber"));
+    SetProperty(ui.MaxRoll, read.MaxRoll, Change(&MotionBase::maxRollChanged, u"MaxRoll"));
+    SetProperty(ui.MinRoll, read.MinRoll, Change(&MotionBase::minRollChanged, u"MinRoll"));
+    SetProperty(ui.MaxPitch, read.MaxPitch, Change(&MotionBase::maxPitchChanged, u"MaxPitch"));
+    SetProperty(ui.MinPitch, read.MinPitch, Change(&MotionBase::minPitchChanged, u"MinPitch"));
+    SetProperty(ui.MaxYaw, read.MaxYaw, Change(&MotionBase::maxYawChanged, u"MaxYaw"));
+    SetProperty(ui.MinYaw, read.MinYaw, Change(&MotionBase::minYawChanged, u"MinYaw"));
+    SetProperty(ui.MaxSurge, read.MaxSurge, Change(&MotionBase::maxSurgeChanged, u"MaxSurge"));
+    SetProperty(ui.MinSurge, read.MinSurge, Change(&MotionBase::minSurgeChanged, u"MinSurge"));
+    SetProperty(ui.MaxSway, read.MaxSway, Change(&MotionBase::maxSwayChanged, u"MaxSway"));
+    SetProperty(ui.MinSway, read.MinSway, Change(&MotionBase::minSwayChanged, u"MinSway"));
+    SetProperty(ui.MaxHeave, read.MaxHeave, Change(&MotionBase::maxHeaveChanged, u"MaxHeave"));
+    SetProperty(ui.MinHeave, read.MinHeave, Change(&MotionBase::minHeaveChanged, u"MinHeave"));
+    SetProperty(ui.MaxAngVel, read.MaxAngVel, Change(&MotionBase::maxAngVelChanged, u"MaxAngVel"));
+    SetProperty(ui.MaxAngAcc, read.MaxAngAcc, Change(&MotionBase::maxAngAccChanged, u"MaxAngAcc"));
+    SetProperty(ui.MaxLinearVel, read.MaxLinearVel, Change(&MotionBase::maxLinearVelChanged, u"MaxLinearVel"));
+    SetProperty(ui.MaxLinearAcc, read.MaxLinearAcc, Change(&MotionBase::maxLinearAccChanged, u"MaxLinearAcc"));
+    SetProperty(ui.MaxStrokeAcc, read.MaxStrokeAcc, Change(&MotionBase::maxStrokeAccChanged, u"MaxStrokeAcc"));
+    if (SetProperty(ui.MaxStrokeVel, read.MaxStrokeVel, Change(&MotionBase::maxStrokeVelChanged, u"MaxStrokeVel"))) {
+        for (auto* actuator : m_actuators) {
+            actuator->SetMaxStrokeVel(ui.MaxStrokeVel);
         }
     }
-    const MotionStatusState& s = next.Status;
+    SetProperty(ui.DeviceType, read.DeviceType, Change(&MotionBase::deviceTypeChanged, u"DeviceType"));
+    if (SetProperty(m_uiParameters.MaxStroke, next.MaxStroke, Change(&MotionBase::maxStrokeChanged, u"MaxStroke"))) {
+        for (auto* actuator : m_actuators) {
+            actuator->SetMaxStroke(m_uiParameters.MaxStroke);
+        }
+    }
+    SetProperty(ui.ZeroLength, read.ZeroLength, Change(&MotionBase::zeroLengthChanged, u"ZeroLength"));
+    SetProperty(m_uiParameters.ActuatorShortest, next.ActuatorShortest, Change(&MotionBase::actuatorShortestChanged, u"ActuatorShortest"));
+    SetProperty(ui.MotorRatedTorque, read.MotorRatedTorque, Change(&MotionBase::motorRatedTorqueChanged, u"MotorRatedTorque"));
+    SetProperty(ui.GearRatio, read.GearRatio, Change(&MotionBase::ratioChanged, u"Ratio"));
+    SetProperty(ui.ScrewPitch, read.ScrewPitch, Change(&MotionBase::screwLeadChanged, u"ScrewLead"));
+    SetProperty(ui.FourAxesLongSide, read.FourAxesLongSide, Change(&MotionBase::fourAxesLongSideChanged, u"FourAxesLongSide"));
+    SetProperty(ui.FourAxesWideSide, read.FourAxesWideSide, Change(&MotionBase::fourAxesWideSideChanged, u"FourAxesWideSide"));
+    // What no property shows (the sides, SN, Stroke) and the geometry.
+    m_uiParameters = next;
+}
+
+void MotionBase::ApplyStatus(const MotionStatusState& s)
+{
     for (std::size_t i = 0; i < 6; ++i) {
         Actuator& actuator = *m_actuators[i];
         actuator.SetSpeed(s.Speed[i]);
@@ -773,25 +863,28 @@ void MotionBase::ApplyMirror()
         dof.SetActualVelocity(s.ActualVelocity[i]);
         dof.SetActualAccelerated(s.ActualAccelerated[i]);
     }
-    Mirror& ui = m_ui;
-    ui.ParametersVersion = next.ParametersVersion;
-    SetProperty(ui.Status.ReceiveCount, s.ReceiveCount, Change(&MotionBase::receiveCountChanged, u"ReceiveCount"));
-    SetProperty(ui.Status.StatusWord, s.StatusWord, Change(&MotionBase::statusWordChanged, u"StatusWord"));
-    SetProperty(ui.Status.IsStatusWordValid, s.IsStatusWordValid,
-                Change(&MotionBase::isStatusWordValidChanged, u"IsStatusWordValid"));
-    SetProperty(ui.Status.ErrorCode, s.ErrorCode, Change(&MotionBase::errorCodeChanged, u"ErrorCode"));
-    SetProperty(ui.Status.WarningCode, s.WarningCode, Change(&MotionBase::warningCodeChanged, u"WarningCode"));
-    SetProperty(ui.Status.MotionState, s.MotionState, Change(&MotionBase::motionStateChanged, u"MotionState"));
-    SetProperty(ui.Status.PacketCount, s.PacketCount, Change(&MotionBase::packetCountChanged, u"PacketCount"));
-    SetProperty(ui.Status.DOword, s.DOword, Change(&MotionBase::dOwordChanged, u"DOword"));
-    SetProperty(ui.Status.DIword, s.DIword, Change(&MotionBase::dIwordChanged, u"DIword"));
-    ui.Status = s;
-    SetProperty(ui.ConflictDeviceSn, next.ConflictDeviceSn, Change(&MotionBase::conflictDeviceSnChanged, u"ConflictDeviceSn"));
-    SetProperty(ui.IsIpConflictDetected, next.IsIpConflictDetected,
-                Change(&MotionBase::isIpConflictDetectedChanged, u"IsIpConflictDetected"));
-    SetProperty(ui.IsPortInUse, next.IsPortInUse, Change(&MotionBase::isPortInUseChanged, u"IsPortInUse"));
-    SetProperty(ui.IsConnecting, next.IsConnecting, Change(&MotionBase::isConnectingChanged, u"IsConnecting"));
-    SetProperty(ui.IsConnected, next.IsConnected, Change(&MotionBase::isConnectedChanged, u"IsConnected"));
+    MotionStatusState& ui = m_ui.Status;
+    SetProperty(ui.ReceiveCount, s.ReceiveCount, Change(&MotionBase::receiveCountChanged, u"ReceiveCount"));
+    SetProperty(ui.StatusWord, s.StatusWord, Change(&MotionBase::statusWordChanged, u"StatusWord"));
+    SetProperty(ui.IsStatusWordValid, s.IsStatusWordValid, Change(&MotionBase::isStatusWordValidChanged, u"IsStatusWordValid"));
+    SetProperty(ui.ErrorCode, s.ErrorCode, Change(&MotionBase::errorCodeChanged, u"ErrorCode"));
+    SetProperty(ui.WarningCode, s.WarningCode, Change(&MotionBase::warningCodeChanged, u"WarningCode"));
+    SetProperty(ui.MotionState, s.MotionState, Change(&MotionBase::motionStateChanged, u"MotionState"));
+    SetProperty(ui.PacketCount, s.PacketCount, Change(&MotionBase::packetCountChanged, u"PacketCount"));
+    SetProperty(ui.DOword, s.DOword, Change(&MotionBase::dOwordChanged, u"DOword"));
+    SetProperty(ui.DIword, s.DIword, Change(&MotionBase::dIwordChanged, u"DIword"));
+    for (std::size_t bit = 0; bit < 8; ++bit) {
+        SetProperty(m_uiInputs[bit], ((s.DIword >> bit) & 1u) != 0, Change(InputBits[bit].Signal, InputBits[bit].Name));
+    }
+    for (std::size_t bit = 0; bit < 8; ++bit) {
+        SetProperty(m_uiOutputs[bit], ((s.DOword >> bit) & 1u) != 0, Change(OutputBits[bit].Signal, OutputBits[bit].Name));
+    }
+    ui = s;
+}
+
+QVariant MotionBase::SerialNumberValue() const
+{
+    return m_uiSerialNumber ? QVariant::fromValue(*m_uiSerialNumber) : QVariant();
 }
 
 } // namespace Caldrevo::Core

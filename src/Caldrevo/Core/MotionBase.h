@@ -34,6 +34,7 @@
 #include <asio/io_context.hpp>
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <atomic>
@@ -68,9 +69,57 @@ class MotionBase : public ViewModelBase {
     Q_PROPERTY(qint32 receiveCount READ ReceiveCount NOTIFY receiveCountChanged)
     Q_PROPERTY(quint8 dIword READ DIword NOTIFY dIwordChanged)
     Q_PROPERTY(quint8 dOword READ DOword NOTIFY dOwordChanged)
+    Q_PROPERTY(bool dI1 READ DI1 NOTIFY dI1Changed)
+    Q_PROPERTY(bool dI2 READ DI2 NOTIFY dI2Changed)
+    Q_PROPERTY(bool dI3 READ DI3 NOTIFY dI3Changed)
+    Q_PROPERTY(bool dI4 READ DI4 NOTIFY dI4Changed)
+    Q_PROPERTY(bool dI5 READ DI5 NOTIFY dI5Changed)
+    Q_PROPERTY(bool dI6 READ DI6 NOTIFY dI6Changed)
+    Q_PROPERTY(bool dI7 READ DI7 NOTIFY dI7Changed)
+    Q_PROPERTY(bool dI8 READ DI8 NOTIFY dI8Changed)
+    Q_PROPERTY(bool dO1 READ DO1 NOTIFY dO1Changed)
+    Q_PROPERTY(bool dO2 READ DO2 NOTIFY dO2Changed)
+    Q_PROPERTY(bool dO3 READ DO3 NOTIFY dO3Changed)
+    Q_PROPERTY(bool dO4 READ DO4 NOTIFY dO4Changed)
+    Q_PROPERTY(bool dO5 READ DO5 NOTIFY dO5Changed)
+    Q_PROPERTY(bool dO6 READ DO6 NOTIFY dO6Changed)
+    Q_PROPERTY(bool dO7 READ DO7 NOTIFY dO7Changed)
+    Q_PROPERTY(bool dO8 READ DO8 NOTIFY dO8Changed)
+    Q_PROPERTY(quint16 controlWord READ ControlWord NOTIFY controlWordChanged)
     Q_PROPERTY(QString version READ Version NOTIFY versionChanged)
-    Q_PROPERTY(float maxStroke READ MaxStroke NOTIFY maxStrokeChanged)
+    Q_PROPERTY(QString buildTime READ BuildTime NOTIFY buildTimeChanged)
+    Q_PROPERTY(QString mcuID READ McuID NOTIFY mcuIDChanged)
+    // Undefined until the first parameter read.
+    Q_PROPERTY(QVariant serialNumber READ SerialNumberValue NOTIFY serialNumberChanged)
+    Q_PROPERTY(float homeOffset READ HomeOffset NOTIFY homeOffsetChanged)
+    Q_PROPERTY(float topOffset READ TopOffset NOTIFY topOffsetChanged)
+    Q_PROPERTY(float maxRoll READ MaxRoll NOTIFY maxRollChanged)
+    Q_PROPERTY(float minRoll READ MinRoll NOTIFY minRollChanged)
+    Q_PROPERTY(float maxPitch READ MaxPitch NOTIFY maxPitchChanged)
+    Q_PROPERTY(float minPitch READ MinPitch NOTIFY minPitchChanged)
+    Q_PROPERTY(float maxYaw READ MaxYaw NOTIFY maxYawChanged)
+    Q_PROPERTY(float minYaw READ MinYaw NOTIFY minYawChanged)
+    Q_PROPERTY(float maxSurge READ MaxSurge NOTIFY maxSurgeChanged)
+    Q_PROPERTY(float minSurge READ MinSurge NOTIFY minSurgeChanged)
+    Q_PROPERTY(float maxSway READ MaxSway NOTIFY maxSwayChanged)
+    Q_PROPERTY(float minSway READ MinSway NOTIFY minSwayChanged)
+    Q_PROPERTY(float maxHeave READ MaxHeave NOTIFY maxHeaveChanged)
+    Q_PROPERTY(float minHeave READ MinHeave NOTIFY minHeaveChanged)
+    Q_PROPERTY(float maxAngVel READ MaxAngVel NOTIFY maxAngVelChanged)
+    Q_PROPERTY(float maxAngAcc READ MaxAngAcc NOTIFY maxAngAccChanged)
+    Q_PROPERTY(float maxLinearVel READ MaxLinearVel NOTIFY maxLinearVelChanged)
+    Q_PROPERTY(float maxLinearAcc READ MaxLinearAcc NOTIFY maxLinearAccChanged)
+    Q_PROPERTY(float maxStrokeAcc READ MaxStrokeAcc NOTIFY maxStrokeAccChanged)
     Q_PROPERTY(float maxStrokeVel READ MaxStrokeVel NOTIFY maxStrokeVelChanged)
+    Q_PROPERTY(qint32 deviceType READ DeviceType NOTIFY deviceTypeChanged)
+    Q_PROPERTY(float maxStroke READ MaxStroke NOTIFY maxStrokeChanged)
+    Q_PROPERTY(float zeroLength READ ZeroLength NOTIFY zeroLengthChanged)
+    Q_PROPERTY(float actuatorShortest READ ActuatorShortest NOTIFY actuatorShortestChanged)
+    Q_PROPERTY(float motorRatedTorque READ MotorRatedTorque NOTIFY motorRatedTorqueChanged)
+    Q_PROPERTY(float ratio READ Ratio NOTIFY ratioChanged)
+    Q_PROPERTY(float screwLead READ ScrewLead NOTIFY screwLeadChanged)
+    Q_PROPERTY(float fourAxesLongSide READ FourAxesLongSide NOTIFY fourAxesLongSideChanged)
+    Q_PROPERTY(float fourAxesWideSide READ FourAxesWideSide NOTIFY fourAxesWideSideChanged)
 
 public:
     // Ports and waits that differ between the program and its tests.
@@ -105,7 +154,21 @@ public:
         std::int32_t MotionBasePort = 0;
         MotionControllerTypes MotionControllerType = MotionControllerTypes::STM32;
         std::int32_t TFTPPort = 0;
+
+        // A dynamic session binds any address and an ephemeral port.
+        static Endpoint From(const IDeviceConnectionInfo& record);
     };
+
+    // Where one link binds and where it sends.
+    struct LinkEndpoints {
+        asio::ip::address_v4 LocalIPAddress;
+        int LocalPort = 0;
+        asio::ip::address_v4 RemoteIPAddress;
+        int RemotePort = 0;
+    };
+    // The main, print and setting links' endpoints, in that order. Throws ArgumentException
+    // naming HostIP or MotionBaseIP when it is not an IPv4 address.
+    static std::array<LinkEndpoints, 3> LinksFor(const Endpoint& endpoint, const Options& options);
 
     static constexpr int PersistentFaultsToOpenCircuit = 3;
 
@@ -143,8 +206,9 @@ public:
     std::uint32_t FollowUp(float a1, float a2, float a3, float a4, float a5, float a6);
     // Stamps PacketLength and the next sequence number into `packet`, sends it and returns the number.
     std::uint32_t UdpSend(DataStruct::HostToMotion& packet);
-    DataStruct::HostToMotion LastHostToMotion() const;
-    std::uint16_t ControlWord() const;
+    // Any thread: the last packet sent, its CommandWord and the send counter, one lock apart.
+    DataStruct::HostToMotion LastHostToMotionNow() const;
+    std::uint16_t ControlWordNow() const;
     std::uint64_t SentCount() const;
 
     // A new non-zero warning code, with the state it came in.
@@ -193,9 +257,72 @@ public:
     std::int32_t ReceiveCount() const { return m_ui.Status.ReceiveCount; }
     std::uint8_t DIword() const { return m_ui.Status.DIword; }
     std::uint8_t DOword() const { return m_ui.Status.DOword; }
-    QString Version() const { return m_version; }
-    float MaxStroke() const { return m_maxStroke; }
-    float MaxStrokeVel() const { return m_maxStrokeVel; }
+    // Bit n-1 of DIword and DOword.
+    bool DI1() const { return m_uiInputs[0]; }
+    bool DI2() const { return m_uiInputs[1]; }
+    bool DI3() const { return m_uiInputs[2]; }
+    bool DI4() const { return m_uiInputs[3]; }
+    bool DI5() const { return m_uiInputs[4]; }
+    bool DI6() const { return m_uiInputs[5]; }
+    bool DI7() const { return m_uiInputs[6]; }
+    bool DI8() const { return m_uiInputs[7]; }
+    bool DO1() const { return m_uiOutputs[0]; }
+    bool DO2() const { return m_uiOutputs[1]; }
+    bool DO3() const { return m_uiOutputs[2]; }
+    bool DO4() const { return m_uiOutputs[3]; }
+    bool DO5() const { return m_uiOutputs[4]; }
+    bool DO6() const { return m_uiOutputs[5]; }
+    bool DO7() const { return m_uiOutputs[6]; }
+    bool DO8() const { return m_uiOutputs[7]; }
+    // CommandWord of the last packet sent, and that packet.
+    std::uint16_t ControlWord() const { return m_ui.ControlWord; }
+    const DataStruct::HostToMotion& LastHostToMotion() const { return m_ui.LastHostToMotion; }
+
+    // The parameters of the last read, set on the UI thread before IsConnected.
+    QString Version() const { return m_uiParameters.Source.Version; }
+    QString BuildTime() const { return m_uiParameters.Source.BuildTime; }
+    QString McuID() const { return m_uiParameters.Source.McuID; }
+    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& FaultCodeTable() const { return m_uiParameters.Source.FaultCodes; }
+    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& WarningCodeTable() const
+    {
+        return m_uiParameters.Source.WarningCodes;
+    }
+    // Absent until the first read; 0 when the controller's text is not a number.
+    std::optional<std::uint32_t> SerialNumber() const { return m_uiSerialNumber; }
+    QVariant SerialNumberValue() const;
+    float HomeOffset() const { return m_uiParameters.Source.HomeOffset; }
+    float TopOffset() const { return m_uiParameters.Source.TopOffset; }
+    float MaxRoll() const { return m_uiParameters.Source.MaxRoll; }
+    float MinRoll() const { return m_uiParameters.Source.MinRoll; }
+    float MaxPitch() const { return m_uiParameters.Source.MaxPitch; }
+    float MinPitch() const { return m_uiParameters.Source.MinPitch; }
+    float MaxYaw() const { return m_uiParameters.Source.MaxYaw; }
+    float MinYaw() const { return m_uiParameters.Source.MinYaw; }
+    float MaxSurge() const { return m_uiParameters.Source.MaxSurge; }
+    float MinSurge() const { return m_uiParameters.Source.MinSurge; }
+    float MaxSway() const { return m_uiParameters.Source.MaxSway; }
+    float MinSway() const { return m_uiParameters.Source.MinSway; }
+    float MaxHeave() const { return m_uiParameters.Source.MaxHeave; }
+    float MinHeave() const { return m_uiParameters.Source.MinHeave; }
+    float MaxAngVel() const { return m_uiParameters.Source.MaxAngVel; }
+    float MaxAngAcc() const { return m_uiParameters.Source.MaxAngAcc; }
+    float MaxLinearVel() const { return m_uiParameters.Source.MaxLinearVel; }
+    float MaxLinearAcc() const { return m_uiParameters.Source.MaxLinearAcc; }
+    float MaxStrokeAcc() const { return m_uiParameters.Source.MaxStrokeAcc; }
+    float MaxStrokeVel() const { return m_uiParameters.Source.MaxStrokeVel; }
+    std::int32_t DeviceType() const { return m_uiParameters.Source.DeviceType; }
+    // Stroke - HomeOffset - TopOffset; copied to every actuator, as MaxStrokeVel is.
+    float MaxStroke() const { return m_uiParameters.MaxStroke; }
+    float ZeroLength() const { return m_uiParameters.Source.ZeroLength; }
+    // ZeroLength + Stroke + HomeOffset.
+    float ActuatorShortest() const { return m_uiParameters.ActuatorShortest; }
+    float MotorRatedTorque() const { return m_uiParameters.Source.MotorRatedTorque; }
+    float Ratio() const { return m_uiParameters.Source.GearRatio; }
+    float ScrewLead() const { return m_uiParameters.Source.ScrewPitch; }
+    float FourAxesLongSide() const { return m_uiParameters.Source.FourAxesLongSide; }
+    float FourAxesWideSide() const { return m_uiParameters.Source.FourAxesWideSide; }
+    // The six-actuator geometry; initialised by a read of DeviceType 0 or 1, else as it was.
+    const kinematic::StructureData& StructureData() const { return m_uiParameters.Geometry; }
     // Roll, pitch, yaw, surge, sway, heave; actuator 1 first. Created with the client.
     const std::array<DOF*, 6>& Dofs() const { return m_dofs; }
     const std::array<Actuator*, 6>& Actuators() const { return m_actuators; }
@@ -215,9 +342,59 @@ signals:
     void receiveCountChanged();
     void dIwordChanged();
     void dOwordChanged();
+    void dI1Changed();
+    void dI2Changed();
+    void dI3Changed();
+    void dI4Changed();
+    void dI5Changed();
+    void dI6Changed();
+    void dI7Changed();
+    void dI8Changed();
+    void dO1Changed();
+    void dO2Changed();
+    void dO3Changed();
+    void dO4Changed();
+    void dO5Changed();
+    void dO6Changed();
+    void dO7Changed();
+    void dO8Changed();
+    void controlWordChanged();
+    void lastHostToMotionChanged();
     void versionChanged();
-    void maxStrokeChanged();
+    void buildTimeChanged();
+    void mcuIDChanged();
+    void faultCodeTableChanged();
+    void warningCodeTableChanged();
+    void serialNumberChanged();
+    void homeOffsetChanged();
+    void topOffsetChanged();
+    void maxRollChanged();
+    void minRollChanged();
+    void maxPitchChanged();
+    void minPitchChanged();
+    void maxYawChanged();
+    void minYawChanged();
+    void maxSurgeChanged();
+    void minSurgeChanged();
+    void maxSwayChanged();
+    void minSwayChanged();
+    void maxHeaveChanged();
+    void minHeaveChanged();
+    void maxAngVelChanged();
+    void maxAngAccChanged();
+    void maxLinearVelChanged();
+    void maxLinearAccChanged();
+    void maxStrokeAccChanged();
     void maxStrokeVelChanged();
+    void deviceTypeChanged();
+    void maxStrokeChanged();
+    void zeroLengthChanged();
+    void actuatorShortestChanged();
+    void motorRatedTorqueChanged();
+    void ratioChanged();
+    void screwLeadChanged();
+    void fourAxesLongSideChanged();
+    void fourAxesWideSideChanged();
 
 private:
     struct Mirror {
@@ -227,6 +404,8 @@ private:
         bool IsPortInUse = false;
         bool IsIpConflictDetected = false;
         std::uint32_t ConflictDeviceSn = 0;
+        std::uint16_t ControlWord = 0;
+        DataStruct::HostToMotion LastHostToMotion{};
         std::uint64_t ParametersVersion = 0;
     };
 
@@ -260,6 +439,8 @@ private:
     void SetConnectionFlags(std::optional<bool> connected, std::optional<bool> connecting);
     // UI thread.
     Q_INVOKABLE void ApplyMirror();
+    void ApplyParameters(const Parameters& next);
+    void ApplyStatus(const MotionStatusState& next);
 
     const Options m_options;
     std::shared_ptr<Quennick::CommonModule::AutoUdpClient> m_udpMain;
@@ -320,9 +501,10 @@ private:
 
     // UI thread only.
     Mirror m_ui;
-    QString m_version;
-    float m_maxStroke = 0;
-    float m_maxStrokeVel = 0;
+    Parameters m_uiParameters;
+    std::optional<std::uint32_t> m_uiSerialNumber;
+    std::array<bool, 8> m_uiInputs{};
+    std::array<bool, 8> m_uiOutputs{};
     std::array<DOF*, 6> m_dofs{};
     std::array<Actuator*, 6> m_actuators{};
 };

@@ -60,9 +60,6 @@ protected:
         tftp.SetFile("Info.json", Info);
     }
 
-    // Scaled down so that time-outs pass quickly; a test may set it before Start.
-    Quennick::CommonModule::DeviceTiming timing = KelvarinTests::FastDeviceTiming();
-
     MotionBase::Options Options()
     {
         MotionBase::Options options;
@@ -132,6 +129,17 @@ protected:
         });
     }
 
+    // A test's own pauses between packets must not count as the controller falling silent on a
+    // loaded machine, so silence takes the program's full second unless a test is about it.
+    static Quennick::CommonModule::DeviceTiming Timing()
+    {
+        auto timing = KelvarinTests::FastDeviceTiming();
+        timing.UdpReceiveTimeout = milliseconds(1000);
+        return timing;
+    }
+    static constexpr milliseconds SilenceTimeout{100};
+
+    Quennick::CommonModule::DeviceTiming timing = Timing();
     KelvarinTests::IoThreads io;
     FakeMotionController controller;
     FakeTftpServer tftp;

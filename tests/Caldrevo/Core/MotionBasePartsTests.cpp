@@ -1,5 +1,7 @@
 #include "Caldrevo/Core/DeviceDiagnosticLog.h"
 #include "Caldrevo/Core/IpConflictDetector.h"
+#include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/SearchedReceiptDeviceConnectionInfo.h"
 
 #include "Support/LogCapture.h"
 
@@ -81,6 +83,30 @@ TEST(DeviceDiagnosticLogTest, OnlyTftpAndPlaybackLinesAreLogged)
         } else {
             ASSERT_EQ(entries.size(), 1u);
             EXPECT_EQ(entries[0].Message, c.Logged);
+        }
+    }
+}
+
+// The links are planned, not bound: fixed ports would collide between test runs in parallel.
+TEST(MotionBaseLinksTest, DynamicSession_MainBindsAnyAddressPortZero_PrintAndSettingKeepFixedPorts)
+{
+    struct Case {
+        bool DynamicSession;
+        const char* LocalIPAddress;
+        int MainLocalPort;
+    };
+    const MotionBase::Options options; // the program's own ports
+    for (const Case& c : {Case{true, "0.0.0.0", 0}, Case{false, "127.0.0.1", 7000}}) {
+        SCOPED_TRACE(c.DynamicSession);
+        const SearchedReceiptDeviceConnectionInfo record(Ip, Quennick::CommonModule::NetworkInterfaceInfo{1, "lo", true, {}},
+                                                         Ip, 7000, Ip, 7100, 69, c.DynamicSession, 0, 1);
+        const auto links = MotionBase::LinksFor(MotionBase::Endpoint::From(record), options);
+        const std::array<std::pair<int, int>, 3> ports{{{c.MainLocalPort, 7100}, {10740, 10730}, {10530, 10520}}};
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_EQ(links[i].LocalIPAddress.to_string(), c.LocalIPAddress) << i;
+            EXPECT_EQ(links[i].LocalPort, ports[i].first) << i;
+            EXPECT_EQ(links[i].RemoteIPAddress, asio::ip::address_v4::loopback()) << i;
+            EXPECT_EQ(links[i].RemotePort, ports[i].second) << i;
         }
     }
 }

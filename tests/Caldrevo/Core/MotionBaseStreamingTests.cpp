@@ -11,9 +11,6 @@ constexpr std::uint32_t Packets = 6000; // 60 s at 100 Hz
 
 TEST_F(MotionBaseTest, Streaming_OnePoseFramePerStatusPacket_NoneLost_SequenceConsecutive)
 {
-    // A loaded machine can hold the receive thread up longer than the scaled-down silence limit;
-    // this test is about losses, not time-outs.
-    timing.UdpReceiveTimeout = Quennick::CommonModule::DeviceTiming().UdpReceiveTimeout;
     Serve(FourAxes);
     Start();
     std::atomic<int> frames{0};

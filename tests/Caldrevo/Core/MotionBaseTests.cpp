@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -102,6 +103,55 @@ TEST_F(MotionBaseTest, DisposeDuringReadOfAStalledDevice_ReturnsWithoutWaitingIt
     const auto started = std::chrono::steady_clock::now();
     client->Dispose();
     EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(10000));
+}
+
+TEST_F(MotionBaseTest, SecondConnectedDuringRead_IgnoredWithItsLine_NoSecondRead)
+{
+    KelvarinTests::LogCapture log;
+    const auto logged = [&](const std::string& start) {
+        const auto entries = log.Entries();
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const KelvarinTests::LogEntry& entry) { return entry.Message.rfind(start, 0) == 0; });
+    };
+    // Three slow files: long enough for a silence and a second first packet inside the read,
+    // each block still inside the retry time-out.
+    tftp.Behave([](FakeTftpServer::Behaviour& behaviour) { behaviour.BlockDelay = milliseconds(70); });
+    timing.UdpReceiveTimeout = SilenceTimeout;
+    Start();
+    ASSERT_TRUE(controller.WaitForClient());
+    controller.SendStatus(Status(1));
+    ASSERT_TRUE(Eventually([&] { return !tftp.RequestedFiles().empty(); }));
+    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 断开") == 1; }, milliseconds(1000)));
+    controller.SendStatus(Status(2));
+    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 收到首包") == 2; }, milliseconds(1000)));
+    EXPECT_TRUE(Eventually([&] { return logged("ReadParas is already in progress; ignoring this Connected event") == 1; }));
+    EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }, milliseconds(5000)));
+    const auto files = tftp.RequestedFiles();
+    EXPECT_EQ(std::count(files.begin(), files.end(), "GeneralParas.json"), 1);
+    EXPECT_EQ(logged("MotionBase ReadParas 成功"), 1);
+    client->Dispose(); // before the log capture goes
+}
+
+TEST_F(MotionBaseTest, NonFinitePose_ReportedForTheFirst20PacketsOnly)
+{
+    KelvarinTests::LogCapture log;
+    Serve(FourAxes);
+    ConnectAndPause();
+    for (std::uint32_t i = 0; i < 25; ++i) {
+        SendAndWait(Status(6000 + i, 3, NAN));
+    }
+    // A streamed packet still landing may have stood in for one of them; the last tells.
+    ASSERT_TRUE(Eventually([&] { return client->StatusNow().PacketCount == 6024; }));
+    const auto entries = log.Entries();
+    const auto count = [&](const std::string& start) {
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const KelvarinTests::LogEntry& entry) { return entry.Message.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(count("MotionToHost data error: NewNeutral="), 20);
+    EXPECT_EQ(count("m2h.Stroke["), 120);
+    EXPECT_EQ(count("posInRRP="), 20);
+    EXPECT_TRUE(client->StatusNow().IsActualValueValid);
+    client->Dispose(); // before the log capture goes
 }
 
 TEST_F(MotionBaseTest, DynamicSession_BindsAnyAddress_DropsForeignSenders)
@@ -328,7 +378,7 @@ TEST_F(MotionBaseTest, Commands_RefusedWhileNotConnected_FramesCountedAndStamped
     EXPECT_EQ(client->SentCount(), 0u);
 
     EXPECT_EQ(client->MoveInner(1, 2, 3, 4, 5, 6), 1u);
-    const HostToMotion last = client->LastHostToMotion();
+    const HostToMotion last = client->LastHostToMotionNow();
     EXPECT_EQ(last.SequenceCount, 1u);
     EXPECT_EQ(last.PacketLength, 128u);
     EXPECT_EQ(last.MessageID, Enums::eMessageID::DOF_CommandData);
@@ -337,7 +387,7 @@ TEST_F(MotionBaseTest, Commands_RefusedWhileNotConnected_FramesCountedAndStamped
     Stream();
     ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
     EXPECT_EQ(client->Run(), 2u);
-    EXPECT_EQ(client->ControlWord(), static_cast<std::uint16_t>(Enums::eCommandWord::COMMAND_Run));
+    EXPECT_EQ(client->ControlWordNow(), static_cast<std::uint16_t>(Enums::eCommandWord::COMMAND_Run));
     ASSERT_TRUE(Eventually([&] { return controller.Commands().size() >= 3; }));
     const auto commands = controller.Commands();
     EXPECT_EQ(commands.back().CommandWord, Enums::eCommandWord::COMMAND_Run);
@@ -361,6 +411,7 @@ TEST_F(MotionBaseTest, StatusDatagramLengths_ShortRefused_LongReadToPacketSize)
 
 TEST_F(MotionBaseTest, SilentController_Disconnects_NoMoreFrames)
 {
+    timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
     EXPECT_TRUE(UiEventually([&] { return !client->IsConnected(); }));
@@ -386,6 +437,7 @@ TEST_F(MotionBaseTest, SecondSerialNumber_FlagsConflict_PacketsNotParsed)
 
 TEST_F(MotionBaseTest, ControllerRestart_NoLossesCounted_ParametersReadAgain)
 {
+    timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     const auto reads = tftp.RequestedFiles().size();
     ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
