@@ -10,6 +10,7 @@
 #include "MessageBox/Shared/MessageBoxManager.h"
 
 #include "Support/FakeMessageBoxPresenter.h"
+#include "Support/ReportedExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,35 @@ TEST_F(CurveCoreThumbsTest, DoubleClickOnAThumb_OpensTheDialog_AndAddsNoPoint)
     EXPECT_NEAR(track->Points()[400].Y, -2, 1e-9);
     EXPECT_EQ(Centre(Thumb(2)), QPoint(400, 170));
     manager.Detach(&presenter);
+}
+
+TEST_F(CurveCoreThumbsTest, DialogThatCannotBeShown_IsReported_AndChangesNothing)
+{
+    KelvarinTests::ReportedExceptions reported;
+    auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+    ASSERT_FALSE(manager.IsPresenterAttached());
+    ASSERT_TRUE(manager.ThrowWhenNotAttached());
+
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, {400, 50});
+
+    ASSERT_EQ(reported.Reports().size(), 1u);
+    EXPECT_EQ(reported.Reports()[0].Message, "Opening the point dialog failed.");
+    EXPECT_EQ(track->ControlPoints().size(), 5u);
+    EXPECT_DOUBLE_EQ(Point(2)->Y(), 10);
+}
+
+TEST_F(CurveCoreThumbsTest, Undo_GivesTheThumbsTheRestoredPoints)
+{
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, {400, 50});
+    QTest::mouseMove(window.get(), {420, 50});
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, {420, 50});
+    track->Undo();
+
+    ASSERT_EQ(canvas->ThumbCount(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        ASSERT_NE(Thumb(i), nullptr) << i;
+    }
+    EXPECT_EQ(Centre(Thumb(2)), QPoint(400, 50));
 }
 
 TEST_F(CurveCoreThumbsTest, Handles_ShowForTheSelectedPoint_AZeroSideHidden)
