@@ -43,7 +43,7 @@ constexpr int Height = 300;
 constexpr int ControlPointCount = 2000;
 constexpr double Spacing = 90; // samples between control points: 180,000 samples in all
 
-void EnsureApplication()
+bool EnsureApplication()
 {
     static int argc = 1;
     static char name[] = "kelvarin_bench_curve_canvas";
@@ -54,6 +54,7 @@ void EnsureApplication()
         }
         static QGuiApplication application(argc, argv);
     }
+    return true;
 }
 
 std::vector<RPoint> ControlPoints()
@@ -69,7 +70,6 @@ class CanvasWindow {
 public:
     CanvasWindow()
     {
-        EnsureApplication();
         track->LoadControlPoints(ControlPoints());
         track->SetIsReadonly(false);
         project.DataTracks().Add(track);
@@ -101,6 +101,8 @@ public:
         QCoreApplication::sendEvent(window.get(), &event);
     }
 
+    // First: the engine and the window need the application object.
+    bool applicationReady = EnsureApplication();
     Kelvarin::Mvvm::EventAggregator aggregator;
     Kelvarin::Project::ProjectViewModel project;
     std::shared_ptr<DataTrack> track = std::make_shared<DataTrack>(aggregator);
@@ -115,12 +117,19 @@ void BM_CanvasDragStep(benchmark::State& state)
     CanvasWindow view;
     auto* surface = view.canvas->Surface();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    const QPointF start = view.ScenePositionOf(ControlPointCount / 2 + 5);
+    const std::size_t dragged = ControlPointCount / 2 + 5;
+    const QPointF start = view.ScenePositionOf(dragged);
+    const int snapshots = view.track->SnapshotCount();
     view.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    // One step first, to see that the drag runs: the point and its thumb follow the pointer.
+    view.Send(QEvent::MouseMove, start + QPointF(1, -1), Qt::NoButton, Qt::LeftButton);
+    const bool followed = view.track->IsDragging() &&
+                          view.track->ControlPoints().at(dragged)->X() == static_cast<double>(dragged) * Spacing + 1 &&
+                          view.ScenePositionOf(dragged) == start + QPointF(1, -1);
     int step = 0;
     for (auto _ : state) {
         // Up and down by a pixel, so that the point stays in view.
-        const QPointF position = start + QPointF(step % 2 == 0 ? 1 : 0, step % 2 == 0 ? -1 : 0);
+        const QPointF position = start + QPointF(step % 2 == 0 ? 0 : 1, step % 2 == 0 ? 0 : -1);
         ++step;
         view.Send(QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton);
         emit surface->BeforeRender();
@@ -131,9 +140,7 @@ void BM_CanvasDragStep(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
     view.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
-    if (!view.track->IsDragging() && view.canvas->ThumbCount() == ControlPointCount) {
-        state.counters["thumbs"] = static_cast<double>(view.canvas->ThumbCount());
-    } else {
+    if (!followed || view.track->IsDragging() || view.track->SnapshotCount() != snapshots + 1) {
         state.SkipWithError("the drag did not run as expected");
     }
 }

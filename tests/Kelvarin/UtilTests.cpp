@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace Kelvarin {
@@ -107,13 +108,15 @@ TEST_F(PointDialogTest, OkWithoutTyping_WritesTheSameValues)
 
 TEST_F(PointDialogTest, Copy_RefusesValuesOutsideItsRanges)
 {
-    static_cast<void>(Show());
+    const QFuture<bool> result = Show();
     EXPECT_FALSE(Body().trySetX(150));
     EXPECT_FALSE(Body().trySetX(99.9999));
     EXPECT_FALSE(Body().trySetY(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_DOUBLE_EQ(Body().X(), 120.5);
     EXPECT_DOUBLE_EQ(Body().Y(), -3);
     EXPECT_TRUE(Body().trySetX(140));
+    presenter.ClickButton(1);
+    EXPECT_TRUE(Finished(result));
 }
 
 TEST_F(PointDialogTest, PointRemovedWhileOpen_IsNotWritten)
