@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace Kelvarin {
@@ -403,14 +402,14 @@ void CurveCoreInput::SampleDragStarted(int index)
     const double x = track->Points()[static_cast<std::size_t>(index)].X;
     const int start = track->EditAreaStart();
     const int end = track->EditAreaEnd();
-    if (!std::isfinite(x)) {
+    // Samples sit at their index; anything else is no sample of this track.
+    if (!(x >= 0 && x <= track->DataLength())) {
         return;
     }
     for (int i = start; i < x; ++i) {
         m_falloffWeights.emplace_back(i, CalcWeight((i - start) / (x - start)));
     }
-    for (auto i = static_cast<int>(std::max(std::trunc(x), static_cast<double>(std::numeric_limits<int>::min())));
-         i < end; ++i) {
+    for (auto i = static_cast<int>(x); i < end; ++i) {
         const double weight = CalcWeight((end - i) / (end - x));
         if (!m_falloffWeights.empty() && m_falloffWeights.back().first == i) {
             m_falloffWeights.back().second = weight;
