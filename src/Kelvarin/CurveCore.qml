@@ -4,7 +4,8 @@ import Kelvarin
 import Kelvarin.ViewModel
 
 // The curve canvas of one track: the drawing underneath, then a layer that scrolls with the
-// view and holds the hover thumb, the start and current time lines and the edit-area band.
+// view and holds the hover thumb, the start and current time lines and the edit-area band
+// (the control-point thumbs and Bezier handles are put on it from C++), and the handle menu.
 CurveCoreBase {
     id: thisCurveCore
     objectName: "ThisCurveCore"
@@ -14,6 +15,14 @@ CurveCoreBase {
     surface: skElement
     canvasLayer: canvasLayer
     hoverThumb: pointThumb
+
+    onHandleModeMenuRequested: position => {
+        if (handleMenuModesEnabled) {
+            for (const item of [autoItem, alignedItem, freeItem, vectorItem])
+                item.checked = item.mode === handleMenuMode
+        }
+        handleMenu.popup(position.x, position.y)
+    }
 
     Item {
         id: borderRoot
@@ -69,6 +78,66 @@ CurveCoreBase {
                 color: thisCurveCore.editAreaColor
                 visible: thisCurveCore.track ? thisCurveCore.track.isEditAreaVisible : false
             }
+        }
+    }
+
+    ActionGroup {
+        id: handleModeGroup
+    }
+
+    Menu {
+        id: handleMenu
+        objectName: "HandleModeMenu"
+
+        component ModeItem: MenuItem {
+            id: modeItem
+            required property int mode
+            required property CurveCoreBase canvas
+            checkable: true
+            enabled: modeItem.canvas.handleMenuModesEnabled
+            onTriggered: modeItem.canvas.applyHandleMode(modeItem.mode)
+        }
+
+        ModeItem {
+            id: autoItem
+            canvas: thisCurveCore
+            ActionGroup.group: handleModeGroup
+            objectName: "HandleAutoItem"
+            mode: HandleModes.Auto
+            text: qsTrId("LangRes_Handle_Auto")
+        }
+        ModeItem {
+            id: alignedItem
+            canvas: thisCurveCore
+            ActionGroup.group: handleModeGroup
+            objectName: "HandleAlignedItem"
+            mode: HandleModes.Aligned
+            text: qsTrId("LangRes_Handle_Aligned")
+        }
+        ModeItem {
+            id: freeItem
+            canvas: thisCurveCore
+            ActionGroup.group: handleModeGroup
+            objectName: "HandleFreeItem"
+            mode: HandleModes.Free
+            text: qsTrId("LangRes_Handle_Free")
+        }
+        ModeItem {
+            id: vectorItem
+            canvas: thisCurveCore
+            ActionGroup.group: handleModeGroup
+            objectName: "HandleVectorItem"
+            mode: HandleModes.Vector
+            text: qsTrId("LangRes_Handle_Vector")
+        }
+        MenuSeparator {
+            enabled: thisCurveCore.handleMenuModesEnabled
+        }
+        MenuItem {
+            objectName: "HandleDeleteItem"
+            text: qsTrId("LangRes_Menu_DeleteControlPoint")
+            enabled: thisCurveCore.handleMenuDeleteEnabled
+            onTriggered: thisCurveCore.deleteMenuPoint()
         }
     }
 }

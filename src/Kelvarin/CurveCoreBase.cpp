@@ -2,19 +2,27 @@
 
 #include "Kelvarin/CurveDraw.h"
 #include "Kelvarin/CurveDrawStyle.h"
+#include "Kelvarin/LineShape.h"
+#include "Kelvarin/MyVectorEventArgs.h"
 #include "Kelvarin/Pellmark2D/UI/Tools/SkElement.h"
 #include "Kelvarin/PointThumb.h"
+#include "Kelvarin/Services/LocalizationService.h"
 #include "KelvarinViewModel/CurveDrawStateBuilder.h"
 #include "KelvarinViewModel/Mark.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/Exceptions.h"
 
 #include <QColor>
 #include <QCursor>
 #include <QHoverEvent>
 #include <QPainter>
 #include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace Kelvarin {
@@ -22,6 +30,8 @@ namespace {
 
 using Caldrevo::Core::Script::EditModes;
 using Caldrevo::Core::Script::SamplesPerSecond;
+using Interpolation::HandleModes;
+using ThumbPress = CurveCoreInput::ThumbPress;
 
 // Qt reports wheel turns in eighths of a degree, 120 to a notch.
 constexpr double AngleDeltaPerNotch = 120;
@@ -37,6 +47,25 @@ void Guarded(const char* what, F&& action) noexcept
     }
 }
 
+QString HandleModeName(HandleModes mode)
+{
+    switch (mode) {
+    case HandleModes::Aligned:
+        return Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Handle_Aligned"));
+    case HandleModes::Free:
+        return Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Handle_Free"));
+    case HandleModes::Vector:
+        return Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Handle_Vector"));
+    default:
+        return Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Handle_Auto"));
+    }
+}
+
+std::optional<Qt::KeyboardModifiers> ModifiersOf(const MyVectorEventArgs& args)
+{
+    return args.HasPointerEvent() ? std::optional(args.Modifiers()) : std::nullopt;
+}
+
 } // namespace
 
 CurveCoreBase::CurveCoreBase(QQuickItem* parent)
@@ -44,6 +73,19 @@ CurveCoreBase::CurveCoreBase(QQuickItem* parent)
 {
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);
+    m_pointDataViewFactory = [this](const std::shared_ptr<PointDataViewModel>& point) -> std::shared_ptr<QObject> {
+        QQmlEngine* engine = qmlEngine(this);
+        if (engine == nullptr) {
+            throw Quennick::CommonModule::InvalidOperationException("The curve canvas has no QML engine.");
+        }
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kelvarin/PointDataView.qml")));
+        QObject* view = component.createWithInitialProperties({{"dataContext", QVariant::fromValue(point.get())}});
+        if (view == nullptr) {
+            throw Quennick::CommonModule::InvalidOperationException(component.errorString().toStdString());
+        }
+        // The copy lives as long as the body that shows it.
+        return std::shared_ptr<QObject>(view, [point](QObject* shown) { shown->deleteLater(); });
+    };
 }
 
 CurveCoreBase::~CurveCoreBase()
@@ -52,6 +94,12 @@ CurveCoreBase::~CurveCoreBase()
         disconnect(connection);
     }
     DetachTrack();
+    // The thumbs call back into the canvas; they go before it does.
+    for (const auto& [point, thumb] : std::exchange(m_thumbs, {})) {
+        delete thumb;
+    }
+    delete m_inThumb;
+    delete m_outThumb;
 }
 
 void CurveCoreBase::SetViewModel(CurveCoreViewModel* value)
@@ -61,6 +109,7 @@ void CurveCoreBase::SetViewModel(CurveCoreViewModel* value)
     }
     if (m_viewModel) {
         RemoveAllThumbs();
+        ClearAllThumbs();
         for (const auto& connection : std::exchange(m_viewModelConnections, {})) {
             disconnect(connection);
         }
@@ -135,18 +184,23 @@ void CurveCoreBase::AttachTrack(DataTrack* track)
                     LoadThumbs();
                     Redraw();
                 })),
-        connect(track, &DataTrack::ControlPointsCleared, this, &CurveCoreBase::RemoveAllThumbs),
+        connect(track, &DataTrack::ControlPointsCleared, this, whenAttached([this] {
+                    RemoveAllThumbs();
+                    ClearAllThumbs();
+                })),
         connect(track, &DataTrack::DataChanged, this, whenAttached([this] { Redraw(); })),
-        connect(track, &DataTrack::ControlPointAdded, this, whenAttached([this] {
-                    UpdateThumbSelection();
-                    InvalidateSurface();
-                })),
-        connect(track, &DataTrack::ControlPointRemoved, this, &CurveCoreBase::InvalidateSurface),
-        connect(track, &DataTrack::isReadonlyChanged, this, whenAttached([this] {
-                    if (m_track->IsReadonly()) {
-                        RemoveAllThumbs();
+        connect(track, &DataTrack::ControlPointAdded, this,
+                [this](Interpolation::BezierControlPoint* point) {
+                    if (m_viewModel) {
+                        Guarded("Updating the curve canvas failed.", [&] { OnControlPointAdded(point); });
                     }
-                })),
+                }),
+        connect(track, &DataTrack::ControlPointRemoved, this,
+                [this](Interpolation::BezierControlPoint* point) {
+                    Guarded("Updating the curve canvas failed.", [&] { OnControlPointRemoved(point); });
+                }),
+        connect(track, &DataTrack::isReadonlyChanged, this, whenAttached([this] { LoadThumbs(); })),
+        connect(track, &DataTrack::editModeChanged, this, whenAttached([this] { LoadThumbs(); })),
         connect(track, &DataTrack::editAreaStartChanged, this, whenAttached([this] { UpdateThumbSelection(); })),
         connect(track, &DataTrack::editAreaEndChanged, this, whenAttached([this] { UpdateThumbSelection(); })),
         connect(track, &DataTrack::editAreaStateChanged, this, whenAttached([this] { UpdateThumbSelection(); })),
@@ -171,6 +225,7 @@ void CurveCoreBase::SetMarks(Mvvm::ObjectListModelBase* value)
     if (value == m_marks) {
         return;
     }
+    m_input.SetMarks(value);
     for (const auto& connection : std::exchange(m_marksConnections, {})) {
         disconnect(connection);
     }
@@ -194,6 +249,7 @@ void CurveCoreBase::SetIsSnapToMarks(bool value)
 {
     if (value != m_isSnapToMarks) {
         m_isSnapToMarks = value;
+        m_input.SetIsSnapToMarks(value);
         emit isSnapToMarksChanged();
     }
 }
@@ -252,9 +308,22 @@ void CurveCoreBase::SetCanvasLayer(QQuickItem* value)
 
 void CurveCoreBase::SetHoverThumb(PointThumb* value)
 {
+    if (m_hoverThumb) {
+        disconnect(m_hoverThumb, nullptr, this, nullptr);
+    }
     m_hoverThumb = value;
     if (value != nullptr) {
         value->setSize({ThumbSize, ThumbSize});
+        value->SetKind(PointThumb::Kinds::Point);
+        connect(value, &MyThumb::dragStarted, this, [this](MyVectorEventArgs* args) {
+            Guarded("Dragging a sample failed.", [&] { PointThumb_OnDragStarted(args); });
+        });
+        connect(value, &MyThumb::dragDelta, this, [this](MyVectorEventArgs* args) {
+            Guarded("Dragging a sample failed.", [&] { PointThumb_OnDragDelta(args); });
+        });
+        connect(value, &MyThumb::dragCompleted, this, [this](MyVectorEventArgs*) {
+            Guarded("Dragging a sample failed.", [&] { PointThumb_OnDragCompleted(); });
+        });
     }
     emit itemsChanged();
 }
@@ -292,7 +361,14 @@ void CurveCoreBase::Redraw()
 
 void CurveCoreBase::RedrawThumbs()
 {
-    if (!m_viewModel || !m_hoverThumb || m_track->EditMode() != EditModes::Direct) {
+    if (!m_viewModel) {
+        return;
+    }
+    for (const auto& [point, thumb] : m_thumbs) {
+        MoveThumb(thumb);
+    }
+    RepositionBezierHandles();
+    if (!m_hoverThumb || m_track->EditMode() != EditModes::Direct) {
         return;
     }
     const auto* sample = std::get_if<PointThumb::SampleIndex>(&m_hoverThumb->DataPoint());
@@ -351,16 +427,26 @@ void CurveCoreBase::RemoveAllThumbs()
 void CurveCoreBase::LoadThumbs()
 {
     RemoveAllThumbs();
+    LoadThumbsForAllControlPoints();
 }
 
 void CurveCoreBase::UpdateThumbSelection()
 {
+    if (!m_viewModel) {
+        return;
+    }
+    const bool selecting = m_track->EditAreaState() == 2;
+    const int start = m_track->EditAreaStart();
+    const int end = m_track->EditAreaEnd();
+    for (const auto& [point, thumb] : m_thumbs) {
+        const double x = point->X();
+        thumb->SetIsSelected(selecting && start <= x && x <= end);
+    }
     if (!m_hoverThumb) {
         return;
     }
     const auto* sample = std::get_if<PointThumb::SampleIndex>(&m_hoverThumb->DataPoint());
-    if (sample != nullptr && (m_track->EditAreaState() != 2 || sample->Value < m_track->EditAreaStart() ||
-                              sample->Value > m_track->EditAreaEnd())) {
+    if (sample != nullptr && (!selecting || sample->Value < start || sample->Value > end)) {
         RemoveAllThumbs();
     }
 }
@@ -476,6 +562,400 @@ void CurveCoreBase::Paint(QPainter* painter)
     if (state) {
         Guarded("Drawing the curve canvas failed.", [&] { CurveDraw::Draw(*painter, *state); });
     }
+}
+
+// --- Point thumbs ------------------------------------------------------------------------
+
+PointThumb* CurveCoreBase::ThumbOf(const Interpolation::BezierControlPoint* point) const
+{
+    const auto found = m_thumbs.find(point);
+    return found != m_thumbs.end() ? found->second : nullptr;
+}
+
+void CurveCoreBase::LoadThumbsForAllControlPoints()
+{
+    if (!m_viewModel || m_track->IsReadonly() || m_track->EditMode() != EditModes::ControlPoints) {
+        ClearAllThumbs();
+        return;
+    }
+    // A reload (after every undo) gives the existing thumbs their new points instead of
+    // making thousands of items again.
+    std::vector<PointThumb*> spare;
+    spare.reserve(m_thumbs.size());
+    for (const auto& [point, thumb] : m_thumbs) {
+        spare.push_back(thumb);
+    }
+    m_thumbs.clear();
+    ClearAllThumbs();
+    for (const auto& point : m_track->ControlPoints()) {
+        if (spare.empty()) {
+            LoadThumbForControlPoint(point);
+            continue;
+        }
+        PointThumb* thumb = spare.back();
+        spare.pop_back();
+        thumb->SetDataPoint(point);
+        m_thumbs.emplace(point.get(), thumb);
+        MoveThumb(thumb);
+    }
+    for (PointThumb* thumb : spare) {
+        RemoveThumb(thumb);
+    }
+    UpdateThumbSelection();
+}
+
+PointThumb* CurveCoreBase::MakeThumb(const CurveCoreInput::ControlPointPtr& point)
+{
+    auto* thumb = new PointThumb(m_canvasLayer ? m_canvasLayer.data() : this);
+    thumb->setSize({ThumbSize, ThumbSize});
+    thumb->setCursor(Qt::SizeAllCursor);
+    thumb->SetDataPoint(point);
+    return thumb;
+}
+
+void CurveCoreBase::LoadThumbForControlPoint(const CurveCoreInput::ControlPointPtr& point)
+{
+    if (!m_viewModel || m_track->IsReadonly() || m_track->EditMode() != EditModes::ControlPoints ||
+        m_thumbs.contains(point.get())) {
+        return;
+    }
+    PointThumb* thumb = MakeThumb(point);
+    thumb->SetKind(PointThumb::Kinds::Point);
+    connect(thumb, &MyThumb::dragStarted, this, [this, thumb](MyVectorEventArgs* args) {
+        Guarded("Dragging a control point failed.", [&] { ControlPointThumb_OnDragStarted(thumb, args); });
+    });
+    connect(thumb, &MyThumb::dragDelta, this, [this, thumb](MyVectorEventArgs* args) {
+        Guarded("Dragging a control point failed.", [&] { ControlPointThumb_OnDragDelta(thumb, args); });
+    });
+    connect(thumb, &MyThumb::dragCompleted, this, [this, thumb](MyVectorEventArgs*) {
+        Guarded("Dragging a control point failed.", [&] { ControlPointThumb_OnDragCompleted(thumb); });
+    });
+    connect(thumb, &MyThumb::doubleTapped, this, [this, thumb] {
+        Guarded("Opening the point dialog failed.", [&] { ControlPointThumb_DoubleTapped(thumb); });
+    });
+    m_thumbs.emplace(point.get(), thumb);
+    MoveThumb(thumb);
+}
+
+void CurveCoreBase::RemoveThumb(PointThumb* thumb)
+{
+    disconnect(thumb, nullptr, this, nullptr);
+    thumb->SetDataPoint({});
+    thumb->setVisible(false);
+    thumb->setParentItem(nullptr);
+    // It may be the thumb whose press is being handled.
+    thumb->deleteLater();
+}
+
+void CurveCoreBase::ClearAllThumbs()
+{
+    m_input.ClearHandlePoint();
+    SyncBezierHandles();
+    for (const auto& [point, thumb] : std::exchange(m_thumbs, {})) {
+        RemoveThumb(thumb);
+    }
+}
+
+void CurveCoreBase::OnControlPointAdded(Interpolation::BezierControlPoint* point)
+{
+    const auto& points = m_track->ControlPoints();
+    const auto found =
+        std::find_if(points.begin(), points.end(), [point](const auto& candidate) { return candidate.get() == point; });
+    if (found != points.end()) {
+        LoadThumbForControlPoint(*found);
+    }
+    UpdateThumbSelection();
+    InvalidateSurface();
+}
+
+void CurveCoreBase::OnControlPointRemoved(Interpolation::BezierControlPoint* point)
+{
+    if (const auto found = m_thumbs.find(point); found != m_thumbs.end()) {
+        PointThumb* thumb = found->second;
+        m_thumbs.erase(found);
+        RemoveThumb(thumb);
+    }
+    m_input.ClearHandlePoint(point);
+    SyncBezierHandles();
+    InvalidateSurface();
+}
+
+void CurveCoreBase::MoveThumb(PointThumb* thumb)
+{
+    const auto point = thumb->ControlPoint();
+    if (!m_viewModel || !point) {
+        return;
+    }
+    thumb->setPosition(DataToCanvas(point->X(), point->Y()) - QPointF(ThumbSize / 2, ThumbSize / 2));
+}
+
+void CurveCoreBase::ControlPointThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    const ThumbPress press = m_input.ControlPointDragStarted(thumb->ControlPoint(), args->Buttons(), ModifiersOf(*args));
+    if (press != ThumbPress::Dragging) {
+        args->SetCancel(true);
+    }
+    SyncBezierHandles();
+    if (press == ThumbPress::Menu) {
+        OpenHandleModeMenu(thumb, thumb->mapToItem(this, args->Vector()));
+    }
+}
+
+void CurveCoreBase::ControlPointThumb_OnDragDelta(PointThumb* thumb, MyVectorEventArgs* args)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    thumb->setCursor(Qt::BlankCursor);
+    // The track's data change redraws the canvas, which places every thumb and the handles.
+    m_input.ControlPointDragDelta(thumb->ControlPoint(), args->Vector());
+}
+
+void CurveCoreBase::ControlPointThumb_OnDragCompleted(PointThumb* thumb)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    thumb->setCursor(Qt::SizeAllCursor);
+    if (m_input.ControlPointDragCompleted(thumb->ControlPoint())) {
+        // The rounding changed the samples too, not only the thumbs.
+        Redraw();
+    }
+}
+
+void CurveCoreBase::ControlPointThumb_DoubleTapped(PointThumb* thumb)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    const auto point = thumb->ControlPoint();
+    const auto bounds = m_input.PointDialogBoundsOf(point);
+    if (!point || !bounds) {
+        throw Quennick::CommonModule::NullReferenceException("PointThumb.DataPoint is null.");
+    }
+    auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+    Util::ShowPointDataView(*thumb, bounds->MinX, bounds->MaxX, bounds->MinY, bounds->MaxY, manager,
+                            m_pointDataViewFactory)
+        .then(&manager,
+              [canvas = QPointer(this)](bool changed) {
+                  if (changed && canvas && canvas->m_viewModel) {
+                      canvas->m_input.PointDialogConfirmed();
+                      canvas->Redraw();
+                  }
+              })
+        .onFailed(&manager, [] {
+            Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("The point dialog failed.");
+        });
+}
+
+void CurveCoreBase::PointThumb_OnDragStarted(MyVectorEventArgs* args)
+{
+    const auto* sample = std::get_if<PointThumb::SampleIndex>(&m_hoverThumb->DataPoint());
+    if (!m_viewModel) {
+        return;
+    }
+    if (sample == nullptr) {
+        args->SetCancel(true);
+        throw Quennick::CommonModule::NullReferenceException("PointThumb.DataPoint is null.");
+    }
+    m_input.SampleDragStarted(sample->Value);
+}
+
+void CurveCoreBase::PointThumb_OnDragDelta(MyVectorEventArgs* args)
+{
+    const auto* sample = std::get_if<PointThumb::SampleIndex>(&m_hoverThumb->DataPoint());
+    if (!m_viewModel) {
+        return;
+    }
+    if (sample == nullptr) {
+        throw Quennick::CommonModule::NullReferenceException("PointThumb.DataPoint is null.");
+    }
+    m_input.SampleDragDelta(sample->Value, args->Vector().y());
+}
+
+void CurveCoreBase::PointThumb_OnDragCompleted()
+{
+    if (m_viewModel) {
+        m_input.SampleDragCompleted();
+    }
+}
+
+// --- Bezier handles ----------------------------------------------------------------------
+
+void CurveCoreBase::SelectControlPointAt(int index)
+{
+    Guarded("Selecting a control point failed.", [&] {
+        m_input.SelectControlPointAt(index);
+        SyncBezierHandles();
+    });
+}
+
+void CurveCoreBase::SyncBezierHandles()
+{
+    if (m_input.HandlePoint() != m_handlesShownFor) {
+        RebuildBezierHandles();
+    }
+}
+
+void CurveCoreBase::RebuildBezierHandles()
+{
+    ClearBezierHandles();
+    m_handlesShownFor = m_input.HandlePoint();
+    if (!m_handlesShownFor || !m_canvasLayer) {
+        return;
+    }
+    const QColor lineColour = QColor::fromRgba(CurveDrawStyle::HandleLine);
+    m_inLine = new LineShape(m_canvasLayer);
+    m_inLine->SetColor(lineColour);
+    m_outLine = new LineShape(m_canvasLayer);
+    m_outLine->SetColor(lineColour);
+    for (QPointer<PointThumb>* slot : {&m_inThumb, &m_outThumb}) {
+        PointThumb* thumb = MakeThumb(m_handlesShownFor);
+        thumb->SetKind(PointThumb::Kinds::Handle);
+        connect(thumb, &MyThumb::dragStarted, this, [this, thumb](MyVectorEventArgs* args) {
+            Guarded("Dragging a Bezier handle failed.", [&] { HandleThumb_OnDragStarted(thumb, args); });
+        });
+        connect(thumb, &MyThumb::dragDelta, this, [this, thumb](MyVectorEventArgs* args) {
+            Guarded("Dragging a Bezier handle failed.", [&] { HandleThumb_OnDragDelta(thumb, args); });
+        });
+        connect(thumb, &MyThumb::dragCompleted, this, [this, thumb](MyVectorEventArgs*) {
+            Guarded("Dragging a Bezier handle failed.", [&] { HandleThumb_OnDragCompleted(thumb); });
+        });
+        *slot = thumb;
+    }
+    RepositionBezierHandles();
+}
+
+void CurveCoreBase::ClearBezierHandles()
+{
+    m_handlesShownFor.reset();
+    for (PointThumb* thumb : {m_inThumb.data(), m_outThumb.data()}) {
+        if (thumb != nullptr) {
+            RemoveThumb(thumb);
+        }
+    }
+    for (LineShape* line : {m_inLine.data(), m_outLine.data()}) {
+        if (line != nullptr) {
+            line->setParentItem(nullptr);
+            line->deleteLater();
+        }
+    }
+    m_inThumb = m_outThumb = nullptr;
+    m_inLine = m_outLine = nullptr;
+}
+
+void CurveCoreBase::RepositionBezierHandles()
+{
+    const auto& point = m_handlesShownFor;
+    if (!m_viewModel || !point || !m_inThumb || !m_outThumb || !m_inLine || !m_outLine) {
+        return;
+    }
+    const auto offsets = m_input.GetDisplayHandleOffsets(point);
+    const QPointF anchor = DataToCanvas(point->X(), point->Y());
+    PlaceHandle(m_inThumb, m_inLine, anchor, DataToCanvas(point->X() + offsets.InOffsetX, point->Y() + offsets.InOffsetY),
+                offsets.InOffsetX != 0 || offsets.InOffsetY != 0);
+    PlaceHandle(m_outThumb, m_outLine, anchor,
+                DataToCanvas(point->X() + offsets.OutOffsetX, point->Y() + offsets.OutOffsetY),
+                offsets.OutOffsetX != 0 || offsets.OutOffsetY != 0);
+    UpdateHandleAppearance(m_inThumb);
+    UpdateHandleAppearance(m_outThumb);
+}
+
+void CurveCoreBase::PlaceHandle(PointThumb* thumb, LineShape* line, QPointF anchor, QPointF position, bool visible)
+{
+    thumb->setVisible(visible);
+    line->setVisible(visible);
+    if (visible) {
+        thumb->setPosition(position - QPointF(ThumbSize / 2, ThumbSize / 2));
+        line->SetPoints(anchor, position);
+    }
+}
+
+void CurveCoreBase::UpdateHandleAppearance(PointThumb* thumb)
+{
+    const HandleModes mode = m_handlesShownFor ? m_handlesShownFor->HandleMode() : HandleModes::Auto;
+    thumb->SetHandleMode(mode);
+    thumb->SetToolTip(HandleModeName(mode) + QLatin1Char('\n') +
+                      Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Tip_BezierHandle")));
+}
+
+void CurveCoreBase::HandleThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args)
+{
+    const ThumbPress press = m_input.HandleDragStarted(args->Buttons(), ModifiersOf(*args));
+    if (press != ThumbPress::Dragging) {
+        args->SetCancel(true);
+    }
+    if (press == ThumbPress::Menu) {
+        OpenHandleModeMenu(thumb, thumb->mapToItem(this, args->Vector()));
+    }
+}
+
+void CurveCoreBase::HandleThumb_OnDragDelta(PointThumb* thumb, MyVectorEventArgs* args)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    thumb->setCursor(Qt::BlankCursor);
+    m_input.HandleDragDelta(thumb == m_outThumb, args->Vector(), args->Modifiers());
+}
+
+void CurveCoreBase::HandleThumb_OnDragCompleted(PointThumb* thumb)
+{
+    if (!m_viewModel) {
+        return;
+    }
+    thumb->setCursor(Qt::SizeAllCursor);
+    m_input.HandleDragCompleted();
+}
+
+void CurveCoreBase::ShowHandleModeMenu(PointThumb* thumb, bool showAtPointer)
+{
+    Guarded("Opening the handle menu failed.", [&] {
+        if (thumb != nullptr) {
+            OpenHandleModeMenu(thumb, showAtPointer ? std::optional(mapFromGlobal(QCursor::pos())) : std::nullopt);
+        }
+    });
+}
+
+void CurveCoreBase::OpenHandleModeMenu(PointThumb* thumb, std::optional<QPointF> at)
+{
+    const auto point = thumb->ControlPoint();
+    if (!point) {
+        return;
+    }
+    m_handleMenu = m_input.ShowHandleModeMenu(point);
+    emit handleMenuChanged();
+    const QPointF position = at.value_or(thumb->mapToItem(this, QPointF(0, thumb->height())));
+    // After the press: the menu takes the pointer, which the thumb still holds.
+    QMetaObject::invokeMethod(this, [this, position] { emit handleModeMenuRequested(position); }, Qt::QueuedConnection);
+}
+
+int CurveCoreBase::HandleMenuMode() const
+{
+    return m_handleMenu.Checked ? static_cast<int>(*m_handleMenu.Checked) : -1;
+}
+
+void CurveCoreBase::applyHandleMode(int mode)
+{
+    Guarded("Changing the handle mode failed.", [&] {
+        if (mode < static_cast<int>(HandleModes::Auto) || mode > static_cast<int>(HandleModes::Vector)) {
+            return;
+        }
+        if (m_input.ApplyHandleMode(static_cast<HandleModes>(mode))) {
+            Redraw();
+        }
+    });
+}
+
+void CurveCoreBase::deleteMenuPoint()
+{
+    Guarded("Deleting a control point failed.", [&] {
+        m_input.DeleteMenuPoint();
+        SyncBezierHandles();
+    });
 }
 
 } // namespace Kelvarin

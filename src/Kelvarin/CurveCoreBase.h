@@ -4,9 +4,15 @@
 // step with them, copies each frame's drawing state on the UI thread and paints it, and passes
 // pointer input to CurveCoreInput. Its signals tell the views that stack several canvases
 // about zoom and scroll changes; the zoom ones come after the canvas has redrawn itself.
-// Without a view model it draws nothing and only the pan cursor reacts to input.
-// UI thread only, except painting (see SkElement).
+// In ControlPoints mode it keeps one thumb per control point (made here, not in markup: a
+// simplified track has thousands), the handles of the handle point and the handle menu's
+// state, and forwards the thumbs' gestures to CurveCoreInput; a double tap on a thumb opens
+// the point dialog. Without a view model it draws nothing and only the pan cursor reacts to
+// input. UI thread only, except painting (see SkElement).
 
+#include "Kelvarin/LineShape.h"
+#include "Kelvarin/PointThumb.h"
+#include "Kelvarin/Util.h"
 #include "KelvarinViewModel/CurveCoreInput.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/CurveDrawState.h"
@@ -19,9 +25,10 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
-Q_MOC_INCLUDE("Kelvarin/PointThumb.h")
 Q_MOC_INCLUDE("Kelvarin/Pellmark2D/UI/Tools/SkElement.h")
 
 namespace Pellmark2D::UI::Tools {
@@ -30,7 +37,7 @@ class SkElement;
 
 namespace Kelvarin {
 
-class PointThumb;
+class MyVectorEventArgs;
 
 class CurveCoreBase : public QQuickItem {
     Q_OBJECT
@@ -94,6 +101,40 @@ public:
     // A point of the track on the canvas layer; the origin without a view model.
     QPointF DataToCanvas(double index, double value) const;
 
+    // --- Point thumbs and handles ----------------------------------------------------------
+    void LoadThumbsForAllControlPoints();
+    // The thumb of a control point, or null.
+    PointThumb* ThumbOf(const Interpolation::BezierControlPoint* point) const;
+    std::size_t ThumbCount() const { return m_thumbs.size(); }
+    const CurveCoreInput& Input() const { return m_input; }
+    PointThumb* InHandleThumb() const { return m_inThumb; }
+    PointThumb* OutHandleThumb() const { return m_outThumb; }
+    LineShape* InHandleLine() const { return m_inLine; }
+    LineShape* OutHandleLine() const { return m_outLine; }
+    // Ignored for an index outside the control points.
+    void SelectControlPointAt(int index);
+    Q_INVOKABLE void selectControlPointAt(int index) { SelectControlPointAt(index); }
+    // Opens the handle menu for the thumb's point after the current event: at the pointer, or
+    // under the thumb. Nothing for a thumb without a point.
+    void ShowHandleModeMenu(PointThumb* thumb, bool showAtPointer);
+    Q_INVOKABLE void showHandleModeMenu(Kelvarin::PointThumb* thumb, bool showAtPointer)
+    {
+        ShowHandleModeMenu(thumb, showAtPointer);
+    }
+    // The menu's actions; `mode` is a HandleModes value.
+    Q_INVOKABLE void applyHandleMode(int mode);
+    Q_INVOKABLE void deleteMenuPoint();
+    // The state of the menu as it last opened.
+    Q_PROPERTY(bool handleMenuModesEnabled READ HandleMenuModesEnabled NOTIFY handleMenuChanged)
+    bool HandleMenuModesEnabled() const { return m_handleMenu.ModesEnabled; }
+    // The mode to check, or −1 to leave the check marks as they are.
+    Q_PROPERTY(int handleMenuMode READ HandleMenuMode NOTIFY handleMenuChanged)
+    int HandleMenuMode() const;
+    Q_PROPERTY(bool handleMenuDeleteEnabled READ HandleMenuDeleteEnabled NOTIFY handleMenuChanged)
+    bool HandleMenuDeleteEnabled() const { return m_handleMenu.DeleteEnabled; }
+    // Makes the point dialog's body; the default one builds PointDataView in this item's engine.
+    void SetPointDataViewFactory(Util::PointDataViewFactory factory) { m_pointDataViewFactory = std::move(factory); }
+
 signals:
     void curveCoreViewModelChanged();
     void marksChanged();
@@ -107,6 +148,9 @@ signals:
     void scaleXChanged();
     void scaleYChanged();
     void scaledDataLengthChanged();
+    void handleMenuChanged();
+    // Queued after the press that asks for the menu; `position` is in this item's coordinates.
+    void handleModeMenuRequested(QPointF position);
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -133,8 +177,34 @@ private:
     // Hides the hover thumb and forgets its sample.
     void RemoveAllThumbs();
     void LoadThumbs();
-    // Hides the hover thumb when its sample left the selection.
+    // Hides the hover thumb when its sample left the selection; marks the selected points.
     void UpdateThumbSelection();
+    PointThumb* MakeThumb(const CurveCoreInput::ControlPointPtr& point);
+    void LoadThumbForControlPoint(const CurveCoreInput::ControlPointPtr& point);
+    // Takes the thumb off the layer and deletes it once its events have returned.
+    void RemoveThumb(PointThumb* thumb);
+    void ClearAllThumbs();
+    void OnControlPointAdded(Interpolation::BezierControlPoint* point);
+    void OnControlPointRemoved(Interpolation::BezierControlPoint* point);
+    void MoveThumb(PointThumb* thumb);
+    void ControlPointThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args);
+    void ControlPointThumb_OnDragDelta(PointThumb* thumb, MyVectorEventArgs* args);
+    void ControlPointThumb_OnDragCompleted(PointThumb* thumb);
+    void ControlPointThumb_DoubleTapped(PointThumb* thumb);
+    void PointThumb_OnDragStarted(MyVectorEventArgs* args);
+    void PointThumb_OnDragDelta(MyVectorEventArgs* args);
+    void PointThumb_OnDragCompleted();
+    // Rebuilds the handles when the rule class's handle point is not the one shown.
+    void SyncBezierHandles();
+    void RebuildBezierHandles();
+    void ClearBezierHandles();
+    void RepositionBezierHandles();
+    void PlaceHandle(PointThumb* thumb, LineShape* line, QPointF anchor, QPointF position, bool visible);
+    void UpdateHandleAppearance(PointThumb* thumb);
+    void HandleThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args);
+    void HandleThumb_OnDragDelta(PointThumb* thumb, MyVectorEventArgs* args);
+    void HandleThumb_OnDragCompleted(PointThumb* thumb);
+    void OpenHandleModeMenu(PointThumb* thumb, std::optional<QPointF> at);
     void TakeDrawState();
     void Paint(QPainter* painter);
 
@@ -154,6 +224,16 @@ private:
     QPointer<Pellmark2D::UI::Tools::SkElement> m_surface;
     QPointer<QQuickItem> m_canvasLayer;
     QPointer<PointThumb> m_hoverThumb;
+
+    // Control point → its thumb, by identity; the thumbs are children of the canvas layer.
+    std::unordered_map<const Interpolation::BezierControlPoint*, PointThumb*> m_thumbs;
+    CurveCoreInput::ControlPointPtr m_handlesShownFor;
+    QPointer<PointThumb> m_inThumb;
+    QPointer<PointThumb> m_outThumb;
+    QPointer<LineShape> m_inLine;
+    QPointer<LineShape> m_outLine;
+    CurveCoreInput::HandleMenuState m_handleMenu;
+    Util::PointDataViewFactory m_pointDataViewFactory;
 
     // Taken on the UI thread before each picture, read by the painting thread.
     std::mutex m_drawStateMutex;

@@ -32,6 +32,7 @@ struct CurveDrawStyle {
     static constexpr QRgb StartTimeLine = 0xFF2E8B57;
     static constexpr QRgb CurrentTimeLine = 0xFF7CFC00;
     static constexpr QRgb EditArea = 0x5500C7FF;
+    static constexpr QRgb HandleLine = 0x99FFC107;
 
     static constexpr QRgb MarkColor(MarkColors color)
     {

@@ -92,6 +92,7 @@ void MyThumb::mouseReleaseEvent(QMouseEvent* event)
 void MyThumb::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+    emit doubleTapped();
 }
 
 void MyThumb::mouseUngrabEvent()

@@ -39,13 +39,14 @@ signals:
     void dragStarted(Kelvarin::MyVectorEventArgs* args);
     void dragDelta(Kelvarin::MyVectorEventArgs* args);
     void dragCompleted(Kelvarin::MyVectorEventArgs* args);
+    void doubleTapped();
     void pressedChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The thumb's own double click; it never reaches the canvas underneath.
+    // The thumb's own double click (doubleTapped); it never reaches the canvas underneath.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
