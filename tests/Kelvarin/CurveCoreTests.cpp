@@ -3,12 +3,12 @@
 #include "Kelvarin/CurveDrawStyle.h"
 #include "Kelvarin/Pellmark2D/UI/Tools/SkElement.h"
 #include "Kelvarin/PointThumb.h"
+#include "Kelvarin/WindowGrab.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -67,12 +67,9 @@ protected:
         return window->findChild<T*>(name);
     }
 
-    // Saved for a look by eye, then returned.
     QImage Grab(const char* name) const
     {
-        QImage image = window->grabWindow();
-        image.save(QDir::temp().filePath(QStringLiteral("CurveCore_%1.png").arg(name)));
-        return image;
+        return KelvarinTests::Grab(*window, QStringLiteral("CurveCore-") + QLatin1String(name));
     }
 
     Mvvm::EventAggregator aggregator;

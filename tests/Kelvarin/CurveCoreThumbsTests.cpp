@@ -4,6 +4,7 @@
 #include "Kelvarin/LineShape.h"
 #include "Kelvarin/PointDataViewModel.h"
 #include "Kelvarin/PointThumb.h"
+#include "Kelvarin/WindowGrab.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -71,9 +71,7 @@ protected:
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QImage Grab(const char* name) const
     {
-        QImage image = window->grabWindow();
-        image.save(QDir::temp().filePath(QStringLiteral("CurveCoreThumbs_%1.png").arg(name)));
-        return image;
+        return KelvarinTests::Grab(*window, QStringLiteral("CurveCoreThumbs-") + QLatin1String(name));
     }
 
     Mvvm::EventAggregator aggregator;
