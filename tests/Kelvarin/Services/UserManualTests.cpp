@@ -145,6 +145,25 @@ TEST_F(UserManualTest, MissingManual_ThrowsNamingTheFile)
     EXPECT_TRUE(opener.Opened.isEmpty());
 }
 
+TEST(ShippedUserManual, BothLanguagesBesideTheProgram_HoldEverySectionOfTheDialogs)
+{
+    const char* const sections[] = {
+        "dlg-amplitude-scaling", "dlg-clip-library", "dlg-waveform",    "dlg-import-csv",         "dlg-import-io-script",
+        "dlg-insert-delay",      "dlg-mark-list",    "dlg-offset-y",    "dlg-project-properties", "dlg-simplify",
+        "dlg-smooth",            "dlg-switch-to-direct", "dlg-time-scale", "dlg-track-math",
+    };
+    const QDir folder = QFileInfo(QStringLiteral(KELVARIN_EXECUTABLE)).dir().filePath("UserManual");
+    for (const char* language : {"en-US", "zh-CN"}) {
+        const QString name = UserManual::FileNameFor(language);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char* section : sections) {
+            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(section))) << name.toStdString() << ": " << section;
+        }
+    }
+}
+
 } // namespace
 } // namespace Kelvarin::Services
 
