@@ -6,7 +6,6 @@
 #include "Kelvarin/Regions/RegionViewRegistry.h"
 #include "Kelvarin/Services/DialogHelp.h"
 #include "Kelvarin/Services/LocalizationService.h"
-#include "KelvarinViewModel/TextTemplate.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
@@ -22,6 +21,7 @@
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
+#include "KelvarinViewModel/TextTemplate.h"
 #include "KelvarinViewModel/UnsetValue.h"
 
 #include "MessageBox/Shared/MessageBoxManager.h"
@@ -122,6 +122,8 @@ App::~App()
 {
     // The views hold view models that use the composition's objects, so they go first.
     qDeleteAll(m_engine.rootObjects());
+    // The help button's opener holds the composition's notifications.
+    Services::DialogHelp::SetOpener({});
     if (TopLevelSlot() && qmlEngine(TopLevelSlot().data()) == &m_engine) {
         SetTopLevel(nullptr);
     }
@@ -220,9 +222,10 @@ void App::InstallDialogHelp()
                 manual.Open(section);
             } catch (const Quennick::CommonModule::FileNotFoundException& exception) {
                 spdlog::error("Opening the user manual failed: {Error}", fmt::arg("Error", exception.what()));
-                notifications->Show(KelvarinViewModel::TextTemplate::Format(CurrentPlatform::Loc(QStringLiteral("LangRes_Msg_CsvNotExists")),
-                                                              {QString::fromStdString(exception.FileName())}),
-                                    Services::INotificationService::Error);
+                const QString text = CurrentPlatform::Loc(QStringLiteral("LangRes_Msg_CsvNotExists"));
+                notifications->Show(
+                    KelvarinViewModel::TextTemplate::Format(text, {QString::fromStdString(exception.FileName())}),
+                    Services::INotificationService::Error);
             } catch (const std::exception& exception) {
                 // The desktop refused the file; its message names the file.
                 spdlog::error("Opening the user manual failed: {Error}", fmt::arg("Error", exception.what()));
