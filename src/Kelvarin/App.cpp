@@ -4,11 +4,13 @@
 #include "Kelvarin/QmlEngineSetup.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/Services/DialogHelp.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
 #include "Kelvarin/Services/UiThreadHelper.h"
+#include "Kelvarin/Services/UserManual.h"
 #include "Kelvarin/TerminationSignals.h"
 #include "Kelvarin/Themes/ThemeResources.h"
 #include "Kelvarin/Views/NoDataView.h"
@@ -19,8 +21,11 @@
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
+#include "KelvarinViewModel/TextTemplate.h"
 #include "KelvarinViewModel/UnsetValue.h"
 
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "MessageBox/Views/MessageBoxViewer.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
 
@@ -117,6 +122,8 @@ App::~App()
 {
     // The views hold view models that use the composition's objects, so they go first.
     qDeleteAll(m_engine.rootObjects());
+    // The help button's opener holds the composition's notifications.
+    Services::DialogHelp::SetOpener({});
     if (TopLevelSlot() && qmlEngine(TopLevelSlot().data()) == &m_engine) {
         SetTopLevel(nullptr);
     }
@@ -187,8 +194,44 @@ void App::OnInitialized()
     Services::LocalizationService::Instance().Initialize(
         Services::LocalizationService::ResolveLanguage(Settings::Default().Language));
 
+    AttachMessageBoxViewer();
+    InstallDialogHelp();
+
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+}
+
+void App::AttachMessageBoxViewer()
+{
+    using MessageBox::Shared::MessageBoxViewModel;
+    auto& viewer = MessageBox::Views::MessageBoxViewer::Default();
+    auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+    viewer.Attach(&manager);
+    manager.SetEnterAnimation(
+        [&viewer](MessageBoxViewModel& viewModel) { return viewer.RunDefaultShowingAnimation(viewModel); });
+    manager.SetExitAnimation(
+        [&viewer](MessageBoxViewModel& viewModel) { return viewer.RunDefaultClosingAnimation(viewModel); });
+}
+
+void App::InstallDialogHelp()
+{
+    Services::DialogHelp::SetOpener(
+        [notifications = Container().Resolve<Services::INotificationService>()](const QString& section) {
+            const Services::UserManual manual(QCoreApplication::applicationDirPath());
+            try {
+                manual.Open(section);
+            } catch (const Quennick::CommonModule::FileNotFoundException& exception) {
+                spdlog::error("Opening the user manual failed: {Error}", fmt::arg("Error", exception.what()));
+                const QString text = CurrentPlatform::Loc(QStringLiteral("LangRes_Msg_CsvNotExists"));
+                notifications->Show(
+                    KelvarinViewModel::TextTemplate::Format(text, {QString::fromStdString(exception.FileName())}),
+                    Services::INotificationService::Error);
+            } catch (const std::exception& exception) {
+                // The desktop refused the file; its message names the file.
+                spdlog::error("Opening the user manual failed: {Error}", fmt::arg("Error", exception.what()));
+                notifications->Show(QString::fromUtf8(exception.what()), Services::INotificationService::Error);
+            }
+        });
 }
 
 void App::SetupUiPlatform(QQmlEngine& engine)

@@ -60,6 +60,10 @@ public:
 
 private:
     void RegisterTypes(CompositionContainerExtension& registry);
+    // The program's dialogs appear in the main window's viewer, fading in and out.
+    static void AttachMessageBoxViewer();
+    // The help button of a dialog opens the user manual; a failure shows as an error toast.
+    void InstallDialogHelp();
 
     QQmlApplicationEngine& m_engine;
     std::unique_ptr<CompositionContainerExtension> m_container;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Kelvarin
+import MessageBox.Views
 
 // Shown by the application once start-up is complete.
 ApplicationWindow {
@@ -18,6 +19,15 @@ ApplicationWindow {
             objectName: "DataTracksViewRegion"
             regionName: "DataTracksViewRegion"
             anchors.fill: parent
+        }
+    }
+
+    // Dialogs lie over the whole view; toasts stay visible above them.
+    MessageBoxViewerOverlay {
+        anchors.fill: parent
+        viewer: MessageBoxViewer
+        boxTemplate: Component {
+            MessageBoxControl {}
         }
     }
 

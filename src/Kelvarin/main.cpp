@@ -4,6 +4,7 @@
 
 Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
 Q_IMPORT_QML_PLUGIN(Kelvarin_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(MessageBox_ViewsPlugin)
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
+Q_IMPORT_QML_PLUGIN(MessageBox_ViewsPlugin)
 
 namespace Kelvarin {
 namespace {

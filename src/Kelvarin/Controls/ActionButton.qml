@@ -10,13 +10,15 @@ Button {
     property bool isDefault: false
     property bool warning: false
     readonly property bool solid: isDefault || warning
+    // What the button shows; `text` may carry "&" mnemonic markers, the caption shows as written.
+    property string caption: text
 
     contentItem: Text {
-        text: control.text
+        text: control.caption
         font: control.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: control.solid ? Theme.solidButtonForeground : Theme.foreground
+        color: control.solid ? Theme.solidButtonForeground : Theme.lightButtonForeground
         opacity: control.enabled ? 1 : 0.5
     }
 

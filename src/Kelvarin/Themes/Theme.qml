@@ -44,8 +44,28 @@ QtObject {
     readonly property int dialogButtonRadius: 3
     readonly property color lightButtonBackground: "#FFE9ECEF"
     readonly property color lightButtonBorder: "#FFCED4DA"
+    // The light look stays light in the dark variant, so its text stays dark.
+    readonly property color lightButtonForeground: "#FF212529"
     readonly property color solidButtonBackground: "#FF0064FA"
     readonly property color solidButtonForeground: "#FFFFFFFF"
+
+    // The message-box template: the box, its title row and its body.
+    readonly property color dialogBackground: ThemeResources.isDark ? "#FF2A2D33" : "#FFFAFAFA"
+    readonly property color dialogForeground: ThemeResources.isDark ? "#FFE6E6E6" : "#FF1E1E1E"
+    readonly property color dialogDangerHover: "#FFD93026"
+    readonly property color dialogHeaderButtonHover: ThemeResources.isDark ? "#22FFFFFF" : "#14000000"
+    readonly property int dialogMargin: 20
+    readonly property int dialogPadding: 10
+    readonly property int dialogRadius: 4
+    readonly property int dialogTitleFontSize: 16
+    readonly property int dialogHeaderButtonSize: 42
+    readonly property int dialogHelpFontSize: 18
+    readonly property int dialogCrossSize: 14
+    readonly property int dialogBodyMargin: 16
+    readonly property int dialogBodyMinWidth: 180
+    readonly property int dialogMessageFontSize: 14
+    readonly property int dialogMessageSpacing: 20
+    readonly property int dialogProgressHeight: 4
 
     // Titles H1 to H6, tags and cards.
     readonly property list<int> titleFontSizes: [26, 22, 18, 16, 14, 12]

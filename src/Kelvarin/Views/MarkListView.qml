@@ -12,8 +12,7 @@ Item {
     id: view
 
     required property MarkListViewModel viewModel
-    // The section of the user manual that belongs to this dialog.
-    readonly property string helpSection: "dlg-mark-list"
+    DialogHelp.section: "dlg-mark-list"
 
     implicitWidth: Math.max(Theme.markListMinWidth, column.implicitWidth)
     implicitHeight: column.implicitHeight

@@ -113,7 +113,7 @@ public:
         SetProperty(m_closeOnMaskClick, value, {&MessageBoxViewModel::closeOnMaskClickChanged, u"CloseOnMaskClick"});
     }
 
-    Q_PROPERTY(MessageBox::Shared::HorizontalAlignment horizontalAlignment READ HorizontalAlignment WRITE
+    Q_PROPERTY(MessageBox::Shared::HorizontalAlignmentEnum::HorizontalAlignment horizontalAlignment READ HorizontalAlignment WRITE
                    SetHorizontalAlignment NOTIFY horizontalAlignmentChanged)
     Shared::HorizontalAlignment HorizontalAlignment() const { return m_horizontalAlignment; }
     void SetHorizontalAlignment(Shared::HorizontalAlignment value)
@@ -122,7 +122,7 @@ public:
                     {&MessageBoxViewModel::horizontalAlignmentChanged, u"HorizontalAlignment"});
     }
 
-    Q_PROPERTY(MessageBox::Shared::VerticalAlignment verticalAlignment READ VerticalAlignment WRITE
+    Q_PROPERTY(MessageBox::Shared::VerticalAlignmentEnum::VerticalAlignment verticalAlignment READ VerticalAlignment WRITE
                    SetVerticalAlignment NOTIFY verticalAlignmentChanged)
     Shared::VerticalAlignment VerticalAlignment() const { return m_verticalAlignment; }
     void SetVerticalAlignment(Shared::VerticalAlignment value)
@@ -130,7 +130,7 @@ public:
         SetProperty(m_verticalAlignment, value, {&MessageBoxViewModel::verticalAlignmentChanged, u"VerticalAlignment"});
     }
 
-    Q_PROPERTY(MessageBox::Shared::HorizontalAlignment horizontalContentAlignment READ HorizontalContentAlignment WRITE
+    Q_PROPERTY(MessageBox::Shared::HorizontalAlignmentEnum::HorizontalAlignment horizontalContentAlignment READ HorizontalContentAlignment WRITE
                    SetHorizontalContentAlignment NOTIFY horizontalContentAlignmentChanged)
     Shared::HorizontalAlignment HorizontalContentAlignment() const { return m_horizontalContentAlignment; }
     void SetHorizontalContentAlignment(Shared::HorizontalAlignment value)
@@ -139,7 +139,7 @@ public:
                     {&MessageBoxViewModel::horizontalContentAlignmentChanged, u"HorizontalContentAlignment"});
     }
 
-    Q_PROPERTY(MessageBox::Shared::VerticalAlignment verticalContentAlignment READ VerticalContentAlignment WRITE
+    Q_PROPERTY(MessageBox::Shared::VerticalAlignmentEnum::VerticalAlignment verticalContentAlignment READ VerticalContentAlignment WRITE
                    SetVerticalContentAlignment NOTIFY verticalContentAlignmentChanged)
     Shared::VerticalAlignment VerticalContentAlignment() const { return m_verticalContentAlignment; }
     void SetVerticalContentAlignment(Shared::VerticalAlignment value)

@@ -1,3 +1,4 @@
+#include "Kelvarin/Services/DialogHelp.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/StartedApp.h"
 #include "Kelvarin/WindowGrab.h"
@@ -153,6 +154,14 @@ TEST_F(MarkListViewTest, Delete_RemovesTheSelectedAndLeavesNoRowSelected)
     EXPECT_EQ(viewModel.SelectedMark(), nullptr);
     EXPECT_EQ(list->property("currentIndex").toInt(), -1);
     EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(MarkListViewTest, View_NamesItsUserManualSection)
+{
+    Show();
+    QQuickItem* view = FindItem(window->contentItem(), QStringLiteral("List"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Services::DialogHelp::SectionOf(view), QString("dlg-mark-list"));
 }
 
 TEST_F(MarkListViewTest, NoMarks_EmptyListAndDeleteDisabled)
