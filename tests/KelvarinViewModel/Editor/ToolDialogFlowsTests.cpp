@@ -11,6 +11,8 @@
 #include "KelvarinViewModel/TrackMathViewModel.h"
 #include "KelvarinViewModel/ValueEdits.h"
 
+#include "Support/LogCapture.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -570,6 +572,41 @@ TEST_F(ToolDialogFlowsTest, FlowThatCannotShow_ReportsWithItsNameAndEnds)
     EXPECT_EQ(reports.Reports().size(), 2u);
     EXPECT_TRUE(presenter.Shown().empty());
     Manager().Attach(&presenter);
+}
+
+TEST_F(ToolDialogFlowsTest, FailedShow_IsLoggedAndTheFlowEndsWhenTheDialogCloses)
+{
+    // Shows the dialog but reports that the fade-in failed.
+    class FailingShow : public FakeMessageBoxPresenter {
+    public:
+        QFuture<void> ShowMessageBox(DialogPtr dialog) override
+        {
+            FakeMessageBoxPresenter::ShowMessageBox(std::move(dialog));
+            return QtFuture::makeExceptionalFuture<void>(
+                std::make_exception_ptr(Quennick::CommonModule::InvalidOperationException("fade-in failed")));
+        }
+    };
+    FailingShow failing;
+    Manager().Detach(&presenter);
+    Manager().Attach(&failing);
+    const LogCapture log;
+    const auto track = AddDirectTrack(5);
+    Open(track);
+    for (const Flow flow : {&CurveEditorViewModel::InsertDelayAsync, &CurveEditorViewModel::SmoothAsync}) {
+        const auto running = Start(flow);
+        failing.CloseWithoutButton();
+        EXPECT_TRUE(LoopUntilFinished(running));
+    }
+    Manager().Detach(&failing);
+    Manager().Attach(&presenter);
+    std::size_t logged = 0;
+    for (const LogEntry& entry : log.Entries()) {
+        if (entry.Message.find("Forgotten task faulted.") != std::string::npos
+            && entry.Message.find("fade-in failed") != std::string::npos) {
+            ++logged;
+        }
+    }
+    EXPECT_EQ(logged, 2u);
 }
 
 } // namespace
