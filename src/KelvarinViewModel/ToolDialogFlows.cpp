@@ -139,6 +139,7 @@ QFuture<void> ToolDialogFlows::InsertDelayAsync()
                                 return;
                             }
                             const double position = track->StartTimePosInSecond() * 100;
+                            // Whole samples: 15 ms is 1 sample, 9 ms none.
                             const double shift = model->Delay() / 10;
                             if (model->CurrentDataTrack()) {
                                 TimeEdits::InsertDelay(*track, position, shift);
