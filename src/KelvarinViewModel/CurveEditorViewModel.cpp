@@ -3,6 +3,7 @@
 #include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
@@ -55,8 +56,6 @@ std::optional<double> ParseInvariantNumber(const QString& text)
     return value;
 }
 
-// The tool dialogs bring their own flows; without them a tool command runs nothing.
-void RunsToolFlow(const QVariant&) {}
 std::vector<Caldrevo::Core::Script::RPoint> SamplesOf(const CurveEditorViewModel::TempDataPoints& points)
 {
     if (const auto* samples = std::get_if<std::vector<Caldrevo::Core::Script::RPoint>>(&points)) {
@@ -91,7 +90,8 @@ CurveEditorViewModel::CurveEditorViewModel(Mvvm::EventAggregator& eventAggregato
     , m_eventAggregator(eventAggregator)
     , m_filePickerService(filePickerService)
     , m_notificationService(notificationService)
-    , m_container(container)
+    , m_toolDialogBuilder(container, MessageBox::Shared::MessageBoxManager::Default())
+    , m_toolDialogFlows(*this, m_toolDialogBuilder, MessageBox::Shared::MessageBoxManager::Default())
 {
 }
 
@@ -739,14 +739,14 @@ Mvvm::DelegateCommand* CurveEditorViewModel::ToggleInvertYCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::SwitchToDirectCommand()
 {
-    return Command(m_switchToDirectCommand, RunsToolFlow, [this](const QVariant&) {
+    return Command(m_switchToDirectCommand, [this](const QVariant&) { SwitchToDirectAsync(); }, [this](const QVariant&) {
         return HasTrackThatIsNotIO() && m_dataTrack->EditMode() == EditModes::ControlPoints;
     });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::SwitchToControlPointsCommand()
 {
-    return Command(m_switchToControlPointsCommand, RunsToolFlow, [this](const QVariant&) {
+    return Command(m_switchToControlPointsCommand, [this](const QVariant&) { SwitchToControlPointsAsync(); }, [this](const QVariant&) {
         return HasTrackThatIsNotIO() && m_dataTrack->EditMode() == EditModes::Direct;
     });
 }
@@ -813,12 +813,12 @@ Mvvm::DelegateCommand* CurveEditorViewModel::ToggleGridCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::InsertDelayCommand()
 {
-    return Command(m_insertDelayCommand, RunsToolFlow, [this](const QVariant&) { return m_dataTrack != nullptr; });
+    return Command(m_insertDelayCommand, [this](const QVariant&) { InsertDelayAsync(); }, [this](const QVariant&) { return m_dataTrack != nullptr; });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::TrackMathCommand()
 {
-    return Command(m_trackMathCommand, RunsToolFlow,
+    return Command(m_trackMathCommand, [this](const QVariant&) { TrackMathAsync(); },
                    [this](const QVariant&) { return HasTrackThatIsNotIO() && m_parentProject; });
 }
 
@@ -847,34 +847,34 @@ Mvvm::DelegateCommand* CurveEditorViewModel::SelectAdjacentControlPointCommand()
 
 Mvvm::DelegateCommand* CurveEditorViewModel::ClipLibraryCommand()
 {
-    return Command(m_clipLibraryCommand, RunsToolFlow, [this](const QVariant&) { return m_dataTrack != nullptr; });
+    return Command(m_clipLibraryCommand, [this](const QVariant&) { ClipLibraryAsync(); }, [this](const QVariant&) { return m_dataTrack != nullptr; });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::GenerateWaveformCommand()
 {
-    return Command(m_generateWaveformCommand, RunsToolFlow, [this](const QVariant&) { return HasTrackThatIsNotIO(); });
+    return Command(m_generateWaveformCommand, [this](const QVariant&) { GenerateWaveformAsync(); }, [this](const QVariant&) { return HasTrackThatIsNotIO(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::TimeScaleCommand()
 {
-    return Command(m_timeScaleCommand, RunsToolFlow, [this](const QVariant&) { return m_dataTrack != nullptr; });
+    return Command(m_timeScaleCommand, [this](const QVariant&) { TimeScaleAsync(); }, [this](const QVariant&) { return m_dataTrack != nullptr; });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::AmplitudeScalingCommand()
 {
-    return Command(m_amplitudeScalingCommand, RunsToolFlow, [this](const QVariant&) { return m_dataTrack != nullptr; });
+    return Command(m_amplitudeScalingCommand, [this](const QVariant&) { AmplitudeScaling(); }, [this](const QVariant&) { return m_dataTrack != nullptr; });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::SmoothCommand()
 {
-    return Command(m_smoothCommand, RunsToolFlow, [this](const QVariant&) {
+    return Command(m_smoothCommand, [this](const QVariant&) { SmoothAsync(); }, [this](const QVariant&) {
         return HasTrackThatIsNotIO() && m_dataTrack->EditMode() == EditModes::Direct;
     });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::OffsetYCommand()
 {
-    return Command(m_offsetYCommand, RunsToolFlow, [this](const QVariant&) { return HasTrackThatIsNotIO(); });
+    return Command(m_offsetYCommand, [this](const QVariant&) { OffsetYAsync(); }, [this](const QVariant&) { return HasTrackThatIsNotIO(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::PageUpCommand()

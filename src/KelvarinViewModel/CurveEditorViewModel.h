@@ -27,8 +27,11 @@
 #include "KelvarinViewModel/OverlayChoice.h"
 #include "KelvarinViewModel/PointEdits.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "KelvarinViewModel/ToolDialogBuilder.h"
+#include "KelvarinViewModel/ToolDialogFlows.h"
 
 #include <QAbstractListModel>
+#include <QFuture>
 #include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -221,6 +224,53 @@ public:
     // mode's placement, then the options of the last confirmed dialog.
     std::shared_ptr<EffectGeneratorViewModel> NewEffectGeneratorViewModel() const;
 
+    // --- Tool dialogs ------------------------------------------------------------------------
+    // Dialogs shown through MessageBoxManager::Default(), with views resolved from the
+    // container; the flows report their own failures (see ToolDialogFlows).
+    ToolDialogBuilder::DialogPtr BuildSimplifyDialog(Simplifier::SimplifyViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildSimplifyDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildInsertDelayDialog(InsertDelayViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildInsertDelayDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildTrackMathDialog(TrackMathViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildTrackMathDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildClipLibraryDialog(Clips::ClipLibraryViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildClipLibraryDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildEffectGeneratorDialog(EffectGeneratorViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildEffectGeneratorDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildTimeScaleDialog(TimeScaleViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildTimeScaleDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildSmoothDialog(SmoothViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildSmoothDialog(viewModel);
+    }
+    ToolDialogBuilder::DialogPtr BuildOffsetYDialog(OffsetYViewModel& viewModel) const
+    {
+        return m_toolDialogBuilder.BuildOffsetYDialog(viewModel);
+    }
+
+    QFuture<void> SwitchToDirectAsync() { return m_toolDialogFlows.SwitchToDirectAsync(); }
+    QFuture<void> SwitchToControlPointsAsync() { return m_toolDialogFlows.SwitchToControlPointsAsync(); }
+    QFuture<void> InsertDelayAsync() { return m_toolDialogFlows.InsertDelayAsync(); }
+    QFuture<void> TrackMathAsync() { return m_toolDialogFlows.TrackMathAsync(); }
+    QFuture<void> ClipLibraryAsync() { return m_toolDialogFlows.ClipLibraryAsync(); }
+    QFuture<void> GenerateWaveformAsync() { return m_toolDialogFlows.GenerateWaveformAsync(); }
+    QFuture<void> TimeScaleAsync() { return m_toolDialogFlows.TimeScaleAsync(); }
+    QFuture<void> AmplitudeScaling() { return m_toolDialogFlows.AmplitudeScaling(); }
+    QFuture<void> SmoothAsync() { return m_toolDialogFlows.SmoothAsync(); }
+    QFuture<void> OffsetYAsync() { return m_toolDialogFlows.OffsetYAsync(); }
+
     // --- Command parameters ----------------------------------------------------------------
     // (dx, dy) of a nudge text such as "1,0" or " 0 , -0.1 "; (0, 0) for anything else: not
     // text, not two numbers, a number that is not finite.
@@ -352,7 +402,8 @@ private:
     Mvvm::EventAggregator& m_eventAggregator;
     Services::IFilePickerService& m_filePickerService;
     Services::INotificationService& m_notificationService;
-    Mvvm::IContainerProvider& m_container;
+    ToolDialogBuilder m_toolDialogBuilder;
+    ToolDialogFlows m_toolDialogFlows;
 
     MarkCollection m_ownMarks;
     QPointer<Project::ProjectViewModel> m_parentProject;

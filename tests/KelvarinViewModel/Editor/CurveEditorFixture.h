@@ -1,6 +1,6 @@
 #pragma once
-// A curve editor over an in-memory project, with fake services and a container that knows no
-// names, and helpers that make Direct and ControlPoints tracks and open them in the editor.
+// A curve editor over an in-memory project, with fake services and a container that knows the
+// view names a test registers (none at first), and helpers that make Direct and ControlPoints tracks and open them in the editor.
 
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/EditorEvents.h"
@@ -11,6 +11,7 @@
 
 #include "KelvarinViewModel/Services/FakeFilePickerService.h"
 #include "KelvarinViewModel/Services/FakeNotificationService.h"
+#include "Support/FakeViewContainer.h"
 #include "Support/PropertyRecorder.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@
 #include <vector>
 
 namespace KelvarinTests {
-
-// Resolves nothing, as the container does for a name it does not know.
-class EmptyContainer : public Kelvarin::Mvvm::IContainerProvider {
-public:
-    Kelvarin::Mvvm::ResolvedObject Resolve(std::type_index, const Name&) override
-    {
-        throw Quennick::CommonModule::InvalidOperationException("Nothing is registered.");
-    }
-};
 
 class CurveEditorFixture : public testing::Test {
 protected:
@@ -151,7 +143,7 @@ protected:
     Kelvarin::Mvvm::EventAggregator aggregator;
     FakeFilePickerService filePicker;
     FakeNotificationService notifications;
-    EmptyContainer container;
+    FakeViewContainer container;
     Kelvarin::Project::ProjectViewModel project;
     Kelvarin::CurveEditorViewModel editor{aggregator, filePicker, notifications, container};
 };
