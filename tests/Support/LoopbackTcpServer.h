@@ -1,9 +1,10 @@
 #pragma once
 // The far end of a TCP client under test: a listener on 127.0.0.1 that accepts connections
 // (or, told not to, leaves them in its accept queue), records the bytes that arrive, and
-// sends on demand to the newest connection, whole or in separate writes. It can close its
-// connections, and go away and come back on the same port. Its own thread does the I/O; any
-// thread may call.
+// sends on demand to the newest connection, whole or in separate writes. A responder, when
+// given, sees each chunk as it arrives (on the server's thread) and may answer on the same
+// connection. It can close its connections, and go away and come back on the same port. Its
+// own thread does the I/O; any thread may call.
 
 #include "Support/IoThreads.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,10 +26,14 @@ namespace KelvarinTests {
 
 class LoopbackTcpServer {
 public:
+    // Given each chunk received; returns the bytes to write back, if any.
+    using Responder = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> chunk)>;
+
     struct Options {
         unsigned short Port = 0;
         int Backlog = asio::socket_base::max_listen_connections;
         bool Accept = true;
+        Responder Respond;
     };
 
     LoopbackTcpServer() : LoopbackTcpServer(Options{}) {}
@@ -183,6 +189,13 @@ private:
             {
                 const std::lock_guard lock(m_mutex);
                 m_received.insert(m_received.end(), buffer->begin(), buffer->begin() + static_cast<std::ptrdiff_t>(size));
+            }
+            if (m_options.Respond) {
+                const auto answer = m_options.Respond(std::span<const std::uint8_t>(buffer->data(), size));
+                if (!answer.empty()) {
+                    std::error_code ignored;
+                    asio::write(*connection, asio::buffer(answer), ignored);
+                }
             }
             m_changed.notify_all();
             Read(connection, buffer);
