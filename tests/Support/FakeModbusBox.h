@@ -27,7 +27,10 @@ public:
         Clock::time_point Arrival;
     };
 
-    FakeModbusBox() : m_server(ServerOptions()) {}
+    FakeModbusBox()
+        : m_server({}, [this](std::span<const std::uint8_t> chunk) { return Respond(chunk); })
+    {
+    }
 
     unsigned short Port() const { return m_server.Port(); }
     std::size_t AcceptedCount() const { return m_server.AcceptedCount(); }
@@ -89,13 +92,6 @@ public:
     }
 
 private:
-    LoopbackTcpServer::Options ServerOptions()
-    {
-        LoopbackTcpServer::Options options;
-        options.Respond = [this](std::span<const std::uint8_t> chunk) { return Respond(chunk); };
-        return options;
-    }
-
     // On the server's thread: cuts the requests (all 12 bytes) out of the stream and answers.
     Bytes Respond(std::span<const std::uint8_t> chunk)
     {

@@ -33,11 +33,14 @@ public:
         unsigned short Port = 0;
         int Backlog = asio::socket_base::max_listen_connections;
         bool Accept = true;
-        Responder Respond;
     };
 
     LoopbackTcpServer() : LoopbackTcpServer(Options{}) {}
-    explicit LoopbackTcpServer(Options options) : m_options(options) { Open(options.Port); }
+    explicit LoopbackTcpServer(Options options, Responder respond = {})
+        : m_options(options), m_respond(std::move(respond))
+    {
+        Open(options.Port);
+    }
     ~LoopbackTcpServer()
     {
         Stop();
@@ -190,8 +193,8 @@ private:
                 const std::lock_guard lock(m_mutex);
                 m_received.insert(m_received.end(), buffer->begin(), buffer->begin() + static_cast<std::ptrdiff_t>(size));
             }
-            if (m_options.Respond) {
-                const auto answer = m_options.Respond(std::span<const std::uint8_t>(buffer->data(), size));
+            if (m_respond) {
+                const auto answer = m_respond(std::span<const std::uint8_t>(buffer->data(), size));
                 if (!answer.empty()) {
                     std::error_code ignored;
                     asio::write(*connection, asio::buffer(answer), ignored);
@@ -203,6 +206,7 @@ private:
     }
 
     const Options m_options;
+    const Responder m_respond;
     std::optional<asio::ip::tcp::acceptor> m_acceptor;
     std::vector<std::shared_ptr<asio::ip::tcp::socket>> m_connections;
     std::vector<std::unique_ptr<asio::ip::tcp::socket>> m_fillers;
