@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/Eventually.h"
+#include "Support/FakeTftpServer.h"
 #include "Support/FakeTurntable.h"
 #include "Support/FastDeviceTiming.h"
 #include "Support/IoThreads.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -300,6 +302,20 @@ TEST_F(TurntableClientTest, ReadAngularLimits_NotConnected_Throws)
     } catch (const Quennick::CommonModule::InvalidOperationException& error) {
         EXPECT_STREQ(error.what(), "Turntable is not connected.");
     }
+}
+
+TEST_F(TurntableClientTest, ReadAngularLimits_Connected_ReadsThemFromTheParameterFilesOnAWorker)
+{
+    KelvarinTests::FakeTftpServer tftp;
+    tftp.SetFile("GeneralParas.json", std::string(R"({"MaxAngVel": 90, "MaxAngAcc": 45.5})"));
+    tftp.SetFile("Hardware.json", std::string(R"({"DeviceType": 9})"));
+    tftp.SetFile("Info.json", std::string(R"({"Version": "1.0"})"));
+    EnableAndWaitConnected();
+
+    auto limits = std::async(std::launch::async, [&] { return client.ReadAngularLimits(tftp.Port()); });
+
+    ASSERT_EQ(limits.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(limits.get(), (std::pair<float, float>{90.0f, 45.5f}));
 }
 
 } // namespace
