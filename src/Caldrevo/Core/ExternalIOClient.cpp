@@ -7,7 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <string>
 
