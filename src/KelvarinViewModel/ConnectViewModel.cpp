@@ -273,10 +273,10 @@ Mvvm::DelegateCommand* ConnectViewModel::SearchDevicesCommand()
     });
 }
 
-Mvvm::DelegateCommand* ConnectViewModel::StateCommand(Mvvm::LazyCommand& slot, std::uint32_t (MotionBaseClient::*command)())
+Mvvm::DelegateCommand* ConnectViewModel::StateCommand(Mvvm::LazyCommand& slot, void (*command)(MotionBaseClient&))
 {
     return slot.Get([this, command] {
-        auto made = std::make_unique<Mvvm::DelegateCommand>([this, command](const QVariant&) { (m_motionBase.*command)(); },
+        auto made = std::make_unique<Mvvm::DelegateCommand>([this, command](const QVariant&) { command(m_motionBase); },
                                                             [this](const QVariant&) { return m_motionBase.IsConnected(); });
         made->ObservesProperty(&m_motionBase, &MotionBaseClient::isConnectedChanged);
         return made;
@@ -285,17 +285,17 @@ Mvvm::DelegateCommand* ConnectViewModel::StateCommand(Mvvm::LazyCommand& slot, s
 
 Mvvm::DelegateCommand* ConnectViewModel::RunCommand()
 {
-    return StateCommand(m_runCommand, &MotionBaseClient::Run);
+    return StateCommand(m_runCommand, [](MotionBaseClient& client) { client.Run(); });
 }
 
 Mvvm::DelegateCommand* ConnectViewModel::NeutralCommand()
 {
-    return StateCommand(m_neutralCommand, &MotionBaseClient::Neutral);
+    return StateCommand(m_neutralCommand, [](MotionBaseClient& client) { client.Neutral(); });
 }
 
 Mvvm::DelegateCommand* ConnectViewModel::DescendCommand()
 {
-    return StateCommand(m_descendCommand, &MotionBaseClient::Descend);
+    return StateCommand(m_descendCommand, [](MotionBaseClient& client) { client.Descend(); });
 }
 
 void ConnectViewModel::OnLanguageChanged()

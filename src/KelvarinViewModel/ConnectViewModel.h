@@ -113,7 +113,7 @@ private:
     // refuses (with its box) when not.
     bool CheckReachable(const Caldrevo::Core::SearchedReceiptDeviceConnectionInfo& record);
     void ShowMessageBox(const QString& titleKey, const QString& message);
-    Mvvm::DelegateCommand* StateCommand(Mvvm::LazyCommand& slot, std::uint32_t (Caldrevo::Core::MotionBase::*command)());
+    Mvvm::DelegateCommand* StateCommand(Mvvm::LazyCommand& slot, void (*command)(Caldrevo::Core::MotionBase&));
     void OnLanguageChanged();
 
     Caldrevo::Core::MotionBase& m_motionBase;
