@@ -268,7 +268,8 @@ TEST_F(TurntableClientTest, SilentTurntable_AnglesStopAfterTheTimeOutAndResumeWi
     EnableAndWaitConnected();
     turntable.SetSilent(true);
     ASSERT_TRUE(Eventually([&] { return !client.IsConnected(); }));
-    EXPECT_TRUE(HasLog(log, spdlog::level::err, "Turntable connection failed: "));
+    // The link reports the time-out just after it clears its connection.
+    EXPECT_TRUE(Eventually([&] { return HasLog(log, spdlog::level::err, "Turntable connection failed: "); }));
 
     client.TransmitValue(1.0f);
     turntable.SetSilent(false);
