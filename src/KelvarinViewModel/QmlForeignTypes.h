@@ -2,6 +2,7 @@
 // QML names for the types that the view models show from the libraries below them, which link
 // no QML: the script enumerations (Functions.Roll) and the view models' common base.
 
+#include "Caldrevo/Core/ExternalIOClient.h"
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
 #include "Caldrevo/Core/Script/MotionModes.h"
@@ -33,6 +34,12 @@ QML_NAMED_ELEMENT(MotionModes)
 struct ViewModelBaseForeign {
     Q_GADGET
     QML_FOREIGN(Caldrevo::Core::ViewModelBase)
+    QML_ANONYMOUS
+};
+
+struct ExternalIOClientForeign {
+    Q_GADGET
+    QML_FOREIGN(Caldrevo::Core::ExternalIOClient)
     QML_ANONYMOUS
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // The far end of a TCP client under test: a listener on 127.0.0.1 that accepts connections
 // (or, told not to, leaves them in its accept queue), records the bytes that arrive, and
-// sends on demand to the newest connection, whole or in separate writes. It can close its
-// connections, and go away and come back on the same port. Its own thread does the I/O; any
-// thread may call.
+// sends on demand to the newest connection, whole or in separate writes. A responder, when
+// given, sees each chunk as it arrives (on the server's thread) and may answer on the same
+// connection. It can close its connections, and go away and come back on the same port. Its
+// own thread does the I/O; any thread may call.
 
 #include "Support/IoThreads.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,9 @@ namespace KelvarinTests {
 
 class LoopbackTcpServer {
 public:
+    // Given each chunk received; returns the bytes to write back, if any.
+    using Responder = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> chunk)>;
+
     struct Options {
         unsigned short Port = 0;
         int Backlog = asio::socket_base::max_listen_connections;
@@ -31,7 +36,11 @@ public:
     };
 
     LoopbackTcpServer() : LoopbackTcpServer(Options{}) {}
-    explicit LoopbackTcpServer(Options options) : m_options(options) { Open(options.Port); }
+    explicit LoopbackTcpServer(Options options, Responder respond = {})
+        : m_options(options), m_respond(std::move(respond))
+    {
+        Open(options.Port);
+    }
     ~LoopbackTcpServer()
     {
         Stop();
@@ -184,12 +193,20 @@ private:
                 const std::lock_guard lock(m_mutex);
                 m_received.insert(m_received.end(), buffer->begin(), buffer->begin() + static_cast<std::ptrdiff_t>(size));
             }
+            if (m_respond) {
+                const auto answer = m_respond(std::span<const std::uint8_t>(buffer->data(), size));
+                if (!answer.empty()) {
+                    std::error_code ignored;
+                    asio::write(*connection, asio::buffer(answer), ignored);
+                }
+            }
             m_changed.notify_all();
             Read(connection, buffer);
         });
     }
 
     const Options m_options;
+    const Responder m_respond;
     std::optional<asio::ip::tcp::acceptor> m_acceptor;
     std::vector<std::shared_ptr<asio::ip::tcp::socket>> m_connections;
     std::vector<std::unique_ptr<asio::ip::tcp::socket>> m_fillers;
