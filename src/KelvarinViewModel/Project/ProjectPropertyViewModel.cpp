@@ -7,6 +7,7 @@
 #include "Quennick/CommonModule/LogException.h"
 
 #include <QPromise>
+#include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -22,11 +23,20 @@ using Quennick::CommonModule::LogException;
 
 namespace {
 
-// The finished future's result; rethrows its failure, and gives none when it was cancelled.
+// The finished future's result; rethrows its failure (the original exception where the pool
+// wrapped it), and gives none when it was cancelled.
 template <typename T>
 std::optional<T> ResultOf(QFuture<T> finished)
 {
-    const QList<T> results = finished.results();
+    QList<T> results;
+    try {
+        results = finished.results();
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) {
+            std::rethrow_exception(wrapped.exception());
+        }
+        throw;
+    }
     return results.isEmpty() ? std::nullopt : std::optional<T>(results.front());
 }
 

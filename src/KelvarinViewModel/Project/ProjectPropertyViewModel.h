@@ -127,46 +127,88 @@ public:
     // Limits in °/s, °/s², mm/s and mm/s²; the turntable's 0 means not checked. Geometry in mm.
     Q_PROPERTY(float maxAngVel READ MaxAngVel WRITE SetMaxAngVel NOTIFY maxAngVelChanged)
     float MaxAngVel() const { return m_limits.MaxAngVel; }
-    void SetMaxAngVel(float value) { SetProperty(m_limits.MaxAngVel, value, {&ProjectPropertyViewModel::maxAngVelChanged, u"MaxAngVel"}); }
+    void SetMaxAngVel(float value)
+    {
+        SetProperty(m_limits.MaxAngVel, value, {&ProjectPropertyViewModel::maxAngVelChanged, u"MaxAngVel"});
+    }
     Q_PROPERTY(float maxAngAcc READ MaxAngAcc WRITE SetMaxAngAcc NOTIFY maxAngAccChanged)
     float MaxAngAcc() const { return m_limits.MaxAngAcc; }
-    void SetMaxAngAcc(float value) { SetProperty(m_limits.MaxAngAcc, value, {&ProjectPropertyViewModel::maxAngAccChanged, u"MaxAngAcc"}); }
+    void SetMaxAngAcc(float value)
+    {
+        SetProperty(m_limits.MaxAngAcc, value, {&ProjectPropertyViewModel::maxAngAccChanged, u"MaxAngAcc"});
+    }
     Q_PROPERTY(float maxLinearVel READ MaxLinearVel WRITE SetMaxLinearVel NOTIFY maxLinearVelChanged)
     float MaxLinearVel() const { return m_limits.MaxLinearVel; }
-    void SetMaxLinearVel(float value) { SetProperty(m_limits.MaxLinearVel, value, {&ProjectPropertyViewModel::maxLinearVelChanged, u"MaxLinearVel"}); }
+    void SetMaxLinearVel(float value)
+    {
+        SetProperty(m_limits.MaxLinearVel, value, {&ProjectPropertyViewModel::maxLinearVelChanged, u"MaxLinearVel"});
+    }
     Q_PROPERTY(float maxLinearAcc READ MaxLinearAcc WRITE SetMaxLinearAcc NOTIFY maxLinearAccChanged)
     float MaxLinearAcc() const { return m_limits.MaxLinearAcc; }
-    void SetMaxLinearAcc(float value) { SetProperty(m_limits.MaxLinearAcc, value, {&ProjectPropertyViewModel::maxLinearAccChanged, u"MaxLinearAcc"}); }
+    void SetMaxLinearAcc(float value)
+    {
+        SetProperty(m_limits.MaxLinearAcc, value, {&ProjectPropertyViewModel::maxLinearAccChanged, u"MaxLinearAcc"});
+    }
     Q_PROPERTY(float maxStrokeVel READ MaxStrokeVel WRITE SetMaxStrokeVel NOTIFY maxStrokeVelChanged)
     float MaxStrokeVel() const { return m_limits.MaxStrokeVel; }
-    void SetMaxStrokeVel(float value) { SetProperty(m_limits.MaxStrokeVel, value, {&ProjectPropertyViewModel::maxStrokeVelChanged, u"MaxStrokeVel"}); }
+    void SetMaxStrokeVel(float value)
+    {
+        SetProperty(m_limits.MaxStrokeVel, value, {&ProjectPropertyViewModel::maxStrokeVelChanged, u"MaxStrokeVel"});
+    }
     Q_PROPERTY(float maxStrokeAcc READ MaxStrokeAcc WRITE SetMaxStrokeAcc NOTIFY maxStrokeAccChanged)
     float MaxStrokeAcc() const { return m_limits.MaxStrokeAcc; }
-    void SetMaxStrokeAcc(float value) { SetProperty(m_limits.MaxStrokeAcc, value, {&ProjectPropertyViewModel::maxStrokeAccChanged, u"MaxStrokeAcc"}); }
+    void SetMaxStrokeAcc(float value)
+    {
+        SetProperty(m_limits.MaxStrokeAcc, value, {&ProjectPropertyViewModel::maxStrokeAccChanged, u"MaxStrokeAcc"});
+    }
     Q_PROPERTY(float turntableMaxAngVel READ TurntableMaxAngVel WRITE SetTurntableMaxAngVel NOTIFY turntableMaxAngVelChanged)
     float TurntableMaxAngVel() const { return m_turntableMaxAngVel; }
-    void SetTurntableMaxAngVel(float value) { SetProperty(m_turntableMaxAngVel, value, {&ProjectPropertyViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"}); }
+    void SetTurntableMaxAngVel(float value)
+    {
+        SetProperty(m_turntableMaxAngVel, value, {&ProjectPropertyViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
+    }
     Q_PROPERTY(float turntableMaxAngAcc READ TurntableMaxAngAcc WRITE SetTurntableMaxAngAcc NOTIFY turntableMaxAngAccChanged)
     float TurntableMaxAngAcc() const { return m_turntableMaxAngAcc; }
-    void SetTurntableMaxAngAcc(float value) { SetProperty(m_turntableMaxAngAcc, value, {&ProjectPropertyViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"}); }
+    void SetTurntableMaxAngAcc(float value)
+    {
+        SetProperty(m_turntableMaxAngAcc, value, {&ProjectPropertyViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
+    }
     Q_PROPERTY(float baseLongSide READ BaseLongSide WRITE SetBaseLongSide NOTIFY baseLongSideChanged)
     float BaseLongSide() const { return m_geometry.BaseLongSide; }
-    void SetBaseLongSide(float value) { SetProperty(m_geometry.BaseLongSide, value, {&ProjectPropertyViewModel::baseLongSideChanged, u"BaseLongSide"}); }
+    void SetBaseLongSide(float value)
+    {
+        SetProperty(m_geometry.BaseLongSide, value, {&ProjectPropertyViewModel::baseLongSideChanged, u"BaseLongSide"});
+    }
     Q_PROPERTY(float baseShortSide READ BaseShortSide WRITE SetBaseShortSide NOTIFY baseShortSideChanged)
     float BaseShortSide() const { return m_geometry.BaseShortSide; }
-    void SetBaseShortSide(float value) { SetProperty(m_geometry.BaseShortSide, value, {&ProjectPropertyViewModel::baseShortSideChanged, u"BaseShortSide"}); }
+    void SetBaseShortSide(float value)
+    {
+        SetProperty(m_geometry.BaseShortSide, value, {&ProjectPropertyViewModel::baseShortSideChanged, u"BaseShortSide"});
+    }
     Q_PROPERTY(float motionLongSide READ MotionLongSide WRITE SetMotionLongSide NOTIFY motionLongSideChanged)
     float MotionLongSide() const { return m_geometry.MotionLongSide; }
-    void SetMotionLongSide(float value) { SetProperty(m_geometry.MotionLongSide, value, {&ProjectPropertyViewModel::motionLongSideChanged, u"MotionLongSide"}); }
+    void SetMotionLongSide(float value)
+    {
+        SetProperty(m_geometry.MotionLongSide, value, {&ProjectPropertyViewModel::motionLongSideChanged, u"MotionLongSide"});
+    }
     Q_PROPERTY(float motionShortSide READ MotionShortSide WRITE SetMotionShortSide NOTIFY motionShortSideChanged)
     float MotionShortSide() const { return m_geometry.MotionShortSide; }
-    void SetMotionShortSide(float value) { SetProperty(m_geometry.MotionShortSide, value, {&ProjectPropertyViewModel::motionShortSideChanged, u"MotionShortSide"}); }
+    void SetMotionShortSide(float value)
+    {
+        SetProperty(m_geometry.MotionShortSide, value, {&ProjectPropertyViewModel::motionShortSideChanged, u"MotionShortSide"});
+    }
     Q_PROPERTY(float actuatorShortest READ ActuatorShortest WRITE SetActuatorShortest NOTIFY actuatorShortestChanged)
     float ActuatorShortest() const { return m_geometry.ActuatorShortest; }
-    void SetActuatorShortest(float value) { SetProperty(m_geometry.ActuatorShortest, value, {&ProjectPropertyViewModel::actuatorShortestChanged, u"ActuatorShortest"}); }
+    void SetActuatorShortest(float value)
+    {
+        SetProperty(m_geometry.ActuatorShortest, value, {&ProjectPropertyViewModel::actuatorShortestChanged, u"ActuatorShortest"});
+    }
     Q_PROPERTY(float actuatorLongest READ ActuatorLongest WRITE SetActuatorLongest NOTIFY actuatorLongestChanged)
     float ActuatorLongest() const { return m_geometry.ActuatorLongest; }
-    void SetActuatorLongest(float value) { SetProperty(m_geometry.ActuatorLongest, value, {&ProjectPropertyViewModel::actuatorLongestChanged, u"ActuatorLongest"}); }
+    void SetActuatorLongest(float value)
+    {
+        SetProperty(m_geometry.ActuatorLongest, value, {&ProjectPropertyViewModel::actuatorLongestChanged, u"ActuatorLongest"});
+    }
 
     const std::optional<QString>& ErrorMsg() const { return m_errorMsg; }
     void SetErrorMsg(std::optional<QString> value)
