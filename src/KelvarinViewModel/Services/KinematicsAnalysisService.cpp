@@ -16,6 +16,7 @@ KinematicsAnalysisService::KinematicsAnalysisService(Mvvm::EventAggregator& even
     : QObject(parent)
     , m_eventAggregator(eventAggregator)
     , m_structure(std::make_shared<const StructureData>())
+    , m_timer(this)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(period);

@@ -68,6 +68,7 @@ private:
     std::atomic<bool> m_isDirty{false};
     bool m_isEnabled = false;
     bool m_isDisposed = false;
+    // A child, so that it moves with the service to the UI thread.
     QTimer m_timer;
 
     // UI thread: a pass was handed to the worker and has not come back yet.
