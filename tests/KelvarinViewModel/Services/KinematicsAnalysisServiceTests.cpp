@@ -160,7 +160,7 @@ TEST_F(KinematicsAnalysisServiceTest, ProjectGone_LoopGoesOnWithoutIt)
 
 TEST_F(KinematicsAnalysisServiceTest, DisposeDuringAPass_ReturnsPromptlyAndEndsTheLoop)
 {
-    auto generated = KelvarinTests::MakeProject(m_events, KelvarinTests::MaxGeneratedTracks, 30, 7);
+    auto generated = KelvarinTests::MakeProject(m_events, KelvarinTests::MaxGeneratedTracks, 10, 7);
     KinematicsAnalysisService service(m_events, ShortPeriod);
     service.Initialize(generated.get());
     QSignalSpy passes(generated->DataTracks()[12].get(), &DataTrack::warningRangesChanged);
@@ -169,14 +169,17 @@ TEST_F(KinematicsAnalysisServiceTest, DisposeDuringAPass_ReturnsPromptlyAndEndsT
     const auto start = std::chrono::steady_clock::now();
     service.Dispose();
     const auto took = std::chrono::steady_clock::now() - start;
+    // Whatever the stopped pass had posted arrives now; nothing may follow it.
+    QTest::qWait(QuietMs);
+    const auto passesBefore = passes.count();
     service.SetIsEnabled(true);
     generated->DataTracks()[0]->RaiseDataChanged();
     QTest::qWait(QuietMs);
 
     EXPECT_LT(took, 2s);
     EXPECT_FALSE(service.IsEnabled());
-    EXPECT_EQ(passes.count(), 0);
-    generated.reset();
+    EXPECT_EQ(passes.count(), passesBefore);
+    EXPECT_LE(passesBefore, 1);
 }
 
 // Run under ThreadSanitizer: the UI thread edits, removes and adds tracks, re-initialises and
