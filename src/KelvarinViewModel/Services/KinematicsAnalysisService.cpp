@@ -152,7 +152,7 @@ void KinematicsAnalysisService::RunWorker(const std::stop_token& shutdown)
             const std::lock_guard lock(m_mutex);
             m_finished = std::move(input);
         }
-        QMetaObject::invokeMethod(this, &KinematicsAnalysisService::OnPassFinished, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "OnPassFinished", Qt::QueuedConnection);
     }
 }
 

@@ -52,11 +52,14 @@ public:
     void SetIsEnabled(bool value) override;
     void Dispose() override;
 
+private slots:
+    // Called by name from the worker, so the toolkit's queue carries no data between threads.
+    void OnPassFinished();
+
 private:
     // One step of the loop: a pass when the project changed, else the next wait.
     void Tick();
     void StartPass(KinematicsPassInput input);
-    void OnPassFinished();
     void RunWorker(const std::stop_token& shutdown);
     void RunPass(const KinematicsPassInput& input, const std::stop_token& shutdown);
 

@@ -90,8 +90,8 @@ TEST_F(KinematicsAnalysisServiceTest, Clean_NoPassUntilADataChange)
     EXPECT_EQ(passes.count(), 1);
 
     HeaveStep();
-    ASSERT_TRUE(LoopUntil([&] { return !Heave().WarningRanges()->empty(); }));
-    EXPECT_EQ(passes.count(), 2);
+    ASSERT_TRUE(LoopUntil([&] { return passes.count() == 2; }));
+    EXPECT_FALSE(Heave().WarningRanges()->empty());
 }
 
 TEST_F(KinematicsAnalysisServiceTest, EnabledTwice_OneLoopOnePassPerChange)
