@@ -12,6 +12,7 @@
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/KinematicsAnalysisService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
@@ -58,6 +59,8 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Services::IScriptIOService), MakeRoot<&C::ScriptIOServiceRoot>("Kelvarin::Services::IScriptIOService")},
         {typeid(Services::IProjectDataService),
          MakeRoot<&C::ProjectDataServiceRoot>("Kelvarin::Services::IProjectDataService")},
+        {typeid(Services::IKinematicsAnalysisService),
+         MakeRoot<&C::KinematicsAnalysisServiceRoot>("Kelvarin::Services::IKinematicsAnalysisService")},
         {typeid(DataTracksViewModel), MakeRoot<&C::DataTracksViewModelRoot>("Kelvarin::DataTracksViewModel")},
         {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
@@ -166,6 +169,13 @@ std::shared_ptr<Services::IProjectDataService> Composition::ProjectDataServiceRo
 {
     return Singleton(m_projectDataService,
                      [this] { return std::make_shared<Services::ProjectDataService>([this] { return DataTrackRoot(); }); });
+}
+
+std::shared_ptr<Services::IKinematicsAnalysisService> Composition::KinematicsAnalysisServiceRoot()
+{
+    return Singleton(m_kinematicsAnalysisService, [this] {
+        return OnUiThread(std::make_shared<Services::KinematicsAnalysisService>(*EventAggregatorRoot()));
+    });
 }
 
 std::shared_ptr<DataTracksViewModel> Composition::DataTracksViewModelRoot()

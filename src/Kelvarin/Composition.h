@@ -34,6 +34,7 @@ class RegionViewRegistry;
 namespace Services {
 class IDispatcherService;
 class IFilePickerService;
+class IKinematicsAnalysisService;
 class INotificationService;
 class IProjectDataService;
 class IScriptIOService;
@@ -67,6 +68,7 @@ public:
     std::shared_ptr<Services::IDispatcherService> DispatcherServiceRoot();
     std::shared_ptr<Services::IScriptIOService> ScriptIOServiceRoot();
     std::shared_ptr<Services::IProjectDataService> ProjectDataServiceRoot();
+    std::shared_ptr<Services::IKinematicsAnalysisService> KinematicsAnalysisServiceRoot();
     std::shared_ptr<DataTracksViewModel> DataTracksViewModelRoot();
     std::shared_ptr<Settings> SettingsRoot();
     // Per request:
@@ -91,6 +93,7 @@ private:
     Mvvm::SingletonSlot<Services::IDispatcherService> m_dispatcherService;
     Mvvm::SingletonSlot<Services::IScriptIOService> m_scriptIOService;
     Mvvm::SingletonSlot<Services::IProjectDataService> m_projectDataService;
+    Mvvm::SingletonSlot<Services::IKinematicsAnalysisService> m_kinematicsAnalysisService;
     Mvvm::SingletonSlot<DataTracksViewModel> m_dataTracksViewModel;
 };
 

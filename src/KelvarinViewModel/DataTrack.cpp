@@ -207,7 +207,12 @@ QString DataTrack::FunctionString() const
 
 QString DataTrack::FunctionDisplayName() const
 {
-    switch (m_function) {
+    return FunctionDisplayNameOf(m_function);
+}
+
+QString DataTrack::FunctionDisplayNameOf(Functions function)
+{
+    switch (function) {
     case Functions::Unset:
     case Functions::Pitch:
     case Functions::Roll:
@@ -216,15 +221,15 @@ QString DataTrack::FunctionDisplayName() const
     case Functions::Surge:
     case Functions::Heave:
     case Functions::Turntable:
-        return KelvarinViewModel::CurrentPlatform::Loc("LangRes_Function_" + FunctionsExt::MemberName(m_function));
+        return KelvarinViewModel::CurrentPlatform::Loc("LangRes_Function_" + FunctionsExt::MemberName(function));
     case Functions::ExternalIOY1:
     case Functions::ExternalIOY2:
     case Functions::ExternalIOY3:
     case Functions::ExternalIOY4:
         return KelvarinViewModel::CurrentPlatform::Loc("LangRes_Function_ExternalIO") + " Y" +
-               QString::number(static_cast<int>(m_function) - static_cast<int>(Functions::ExternalIOY1) + 1);
+               QString::number(static_cast<int>(function) - static_cast<int>(Functions::ExternalIOY1) + 1);
     default:
-        return FunctionsExt::ToString(m_function);
+        return FunctionsExt::ToString(function);
     }
 }
 

@@ -208,6 +208,8 @@ public:
     QString FunctionString() const;
     Q_PROPERTY(QString functionDisplayName READ FunctionDisplayName NOTIFY functionDisplayNameChanged)
     QString FunctionDisplayName() const;
+    // The localized name of a function as tracks and their property rows show it.
+    static QString FunctionDisplayNameOf(Functions function);
     Q_PROPERTY(Kelvarin::DataTypesEnum::DataTypes dataType READ DataType NOTIFY dataTypeChanged)
     DataTypes DataType() const { return IsExternalIOTrack() ? DataTypes::Bool : DataTypes::Float; }
     Q_PROPERTY(QString dataTypeName READ DataTypeName NOTIFY dataTypeNameChanged)

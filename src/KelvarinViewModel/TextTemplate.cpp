@@ -1,5 +1,7 @@
 #include "KelvarinViewModel/TextTemplate.h"
 
+#include <QLocale>
+
 namespace KelvarinViewModel {
 
 QString TextTemplate::Format(const QString& text, const QStringList& values)
@@ -31,6 +33,13 @@ QString TextTemplate::Format(const QString& text, const QStringList& values)
     }
     result += QStringView(text).sliced(i);
     return result;
+}
+
+QString TextTemplate::FormatFixed(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
 }
 
 } // namespace KelvarinViewModel

@@ -16,6 +16,10 @@ public:
     // "{n}" with n < values.size() becomes values[n]; every other text, including "{r}", a
     // placeholder without a value and unbalanced braces, stays as it is.
     static QString Format(const QString& text, const QStringList& values);
+
+    // A number as the texts show it: the current locale's decimal separator, `decimals`
+    // decimals, no digit grouping ("1000.00" or "1000,00").
+    static QString FormatFixed(double value, int decimals);
 };
 
 } // namespace KelvarinViewModel

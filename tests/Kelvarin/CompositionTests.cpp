@@ -10,6 +10,7 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/IDispatcherService.h"
+#include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
 
@@ -69,6 +70,21 @@ TEST_F(CompositionTest, SingletonAskedFromEightThreadsAtOnce_IsOneObjectLivingOn
         EXPECT_EQ(object, seen[0]);
     }
     EXPECT_EQ(composition.DataTracksViewModelRoot()->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST_F(CompositionTest, KinematicsAnalysisAskedFromAWorker_OneDisabledServiceLivingOnTheUiThread)
+{
+    std::shared_ptr<Services::IKinematicsAnalysisService> fromWorker;
+    std::thread([&] {
+        fromWorker = composition.Resolve(typeid(Services::IKinematicsAnalysisService))
+                         .As<Services::IKinematicsAnalysisService>();
+    }).join();
+
+    const auto service = composition.KinematicsAnalysisServiceRoot();
+    EXPECT_EQ(service, fromWorker);
+    EXPECT_FALSE(service->IsEnabled());
+    ASSERT_TRUE(dynamic_cast<QObject*>(service.get()));
+    EXPECT_EQ(dynamic_cast<QObject*>(service.get())->thread(), QCoreApplication::instance()->thread());
 }
 
 TEST_F(CompositionTest, DataTrackAskedTwice_TwoTracksSharingTheOneAggregator)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace KelvarinViewModel {
 namespace {
 
@@ -36,6 +38,27 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NonAsciiDigitIsNoIndex", QString::fromUtf8("{\xd9\xa0}"), {"a"}, QString::fromUtf8("{\xd9\xa0}")},
         FormatCase{"EmptyText", "", {"a"}, ""}),
     KelvarinTests::ParamName);
+
+TEST(TextTemplateFormatFixed, CurrentLocaleSeparatorWithoutGrouping)
+{
+    const struct {
+        QLocale Locale;
+        double Value;
+        int Decimals;
+        QString Expected;
+    } cases[] = {
+        {QLocale::c(), 1000, 2, "1000.00"},
+        {QLocale::c(), 1234567.456, 1, "1234567.5"},
+        {QLocale::c(), 999.6, 0, "1000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1234567.5, 2, "1234567.50"},
+        {QLocale(QLocale::German, QLocale::Germany), 1234567.5, 2, "1234567,50"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.Locale);
+        EXPECT_EQ(TextTemplate::FormatFixed(c.Value, c.Decimals), c.Expected) << c.Locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
 
 } // namespace
 } // namespace KelvarinViewModel

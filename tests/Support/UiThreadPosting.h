@@ -9,18 +9,68 @@
 #include <QFuture>
 #include <QMetaObject>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
+#include <deque>
+#include <mutex>
 
 namespace KelvarinTests {
+
+// The actions cross threads in a queue under a standard mutex, which ThreadSanitizer can see;
+// the toolkit's queue carries only a wake-up without data (the timer's start, by name), since
+// the hand-over of a posted functor inside Qt is invisible to it. Made on the test thread and
+// kept for the whole run, so a wake-up never finds it gone.
+class UiThreadQueue {
+public:
+    static UiThreadQueue& Instance()
+    {
+        static UiThreadQueue* const queue = new UiThreadQueue();
+        return *queue;
+    }
+
+    void Post(KelvarinViewModel::CurrentPlatform::Action action)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pending.push_back(std::move(action));
+        }
+        QMetaObject::invokeMethod(m_wake, "start", Qt::QueuedConnection);
+    }
+
+private:
+    UiThreadQueue()
+        : m_wake(new QTimer(QCoreApplication::instance()))
+    {
+        m_wake->setSingleShot(true);
+        m_wake->setInterval(0);
+        QObject::connect(m_wake, &QTimer::timeout, [this] { RunPending(); });
+    }
+
+    void RunPending()
+    {
+        std::deque<KelvarinViewModel::CurrentPlatform::Action> actions;
+        {
+            const std::lock_guard lock(m_mutex);
+            actions.swap(m_pending);
+        }
+        for (auto& action : actions) {
+            action();
+        }
+    }
+
+    QTimer* const m_wake;
+    std::mutex m_mutex;
+    std::deque<KelvarinViewModel::CurrentPlatform::Action> m_pending;
+};
 
 class UiThreadPosting {
 public:
     UiThreadPosting()
     {
-        KelvarinViewModel::CurrentPlatform::SetPostToUIThread([](KelvarinViewModel::CurrentPlatform::Action action) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
-        });
+        UiThreadQueue& queue = UiThreadQueue::Instance();
+        KelvarinViewModel::CurrentPlatform::SetPostToUIThread(
+            [&queue](KelvarinViewModel::CurrentPlatform::Action action) { queue.Post(std::move(action)); });
     }
     ~UiThreadPosting() { KelvarinViewModel::CurrentPlatform::Reset(); }
     UiThreadPosting(const UiThreadPosting&) = delete;
