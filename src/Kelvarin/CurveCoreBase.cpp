@@ -265,6 +265,9 @@ void CurveCoreBase::SetIsGridVisible(bool value)
 
 void CurveCoreBase::SetSurface(Pellmark2D::UI::Tools::SkElement* value)
 {
+    if (m_surface) {
+        disconnect(m_surface.data(), nullptr, this, nullptr);
+    }
     m_surface = value;
     if (value != nullptr) {
         value->setFillColor(QColor::fromRgba(CurveDrawStyle::Background));
@@ -435,18 +438,18 @@ void CurveCoreBase::UpdateThumbSelection()
     if (!m_viewModel) {
         return;
     }
-    const bool selecting = m_track->EditAreaState() == 2;
+    const bool selected = m_track->IsEditAreaSelected();
     const int start = m_track->EditAreaStart();
     const int end = m_track->EditAreaEnd();
     for (const auto& [point, thumb] : m_thumbs) {
         const double x = point->X();
-        thumb->SetIsSelected(selecting && start <= x && x <= end);
+        thumb->SetIsSelected(selected && start <= x && x <= end);
     }
     if (!m_hoverThumb) {
         return;
     }
     const auto* sample = std::get_if<PointThumb::SampleIndex>(&m_hoverThumb->DataPoint());
-    if (sample != nullptr && (!selecting || sample->Value < start || sample->Value > end)) {
+    if (sample != nullptr && (!selected || sample->Value < start || sample->Value > end)) {
         RemoveAllThumbs();
     }
 }

@@ -86,7 +86,7 @@ void CurveCoreInput::Release(Qt::MouseButtons buttons)
 void CurveCoreInput::CaptureLost()
 {
     m_isPanning = false;
-    if (m_viewModel != nullptr && m_viewModel->DataTrack()->EditAreaState() == 1) {
+    if (m_viewModel != nullptr && m_viewModel->DataTrack()->IsSelectingEditArea()) {
         EditingAreaSelected();
     }
 }
@@ -125,7 +125,7 @@ std::optional<int> CurveCoreInput::HoverIndex(double x) const
     }
     const double index = FractionalIndexAt(x);
     const int count = track.DataLength();
-    if (track.EditAreaState() != 2 || !(index < count) || index < track.EditAreaStart() || index > track.EditAreaEnd()) {
+    if (!track.IsEditAreaSelected() || !(index < count) || index < track.EditAreaStart() || index > track.EditAreaEnd()) {
         return std::nullopt;
     }
     // Halves go to the even neighbour; one that rounds up onto the end has no sample.
@@ -181,7 +181,7 @@ void CurveCoreInput::TryEditingAreaSelectStart(bool leftPressed, double x)
         return;
     }
     const int index = IndexAt(x);
-    if (track.EditAreaState() == 2 && track.EditAreaStart() <= index && index <= track.EditAreaEnd()) {
+    if (track.IsEditAreaSelected() && track.EditAreaStart() <= index && index <= track.EditAreaEnd()) {
         return;
     }
     track.SetEditAreaState(1);
@@ -191,7 +191,7 @@ void CurveCoreInput::TryEditingAreaSelectStart(bool leftPressed, double x)
 
 void CurveCoreInput::EditingAreaSelecting(double x)
 {
-    if (m_viewModel == nullptr || m_viewModel->DataTrack()->EditAreaState() != 1) {
+    if (m_viewModel == nullptr || !m_viewModel->DataTrack()->IsSelectingEditArea()) {
         return;
     }
     DataTrack& track = *m_viewModel->DataTrack();
@@ -200,7 +200,7 @@ void CurveCoreInput::EditingAreaSelecting(double x)
 
 void CurveCoreInput::EditingAreaSelected()
 {
-    if (m_viewModel == nullptr || m_viewModel->DataTrack()->EditAreaState() != 1) {
+    if (m_viewModel == nullptr || !m_viewModel->DataTrack()->IsSelectingEditArea()) {
         return;
     }
     DataTrack& track = *m_viewModel->DataTrack();

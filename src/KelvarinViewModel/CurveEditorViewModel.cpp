@@ -7,16 +7,17 @@
 #include "Quennick/CommonModule/Clamp.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/NumberText.h"
 
 #include <QByteArray>
 #include <QMetaType>
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,20 +41,11 @@ bool IsDefinedEditMode(EditModes mode)
 // exponent; nothing that is not finite. Never through the process locale.
 std::optional<double> ParseInvariantNumber(const QString& text)
 {
-    QByteArray bytes = text.trimmed().toUtf8();
-    if (bytes.startsWith('+')) {
-        bytes.remove(0, 1);
-        if (bytes.startsWith('-') || bytes.startsWith('+')) {
-            return std::nullopt;
-        }
-    }
-    double value = 0;
-    const char* end = bytes.constData() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.constData(), end, value);
-    if (bytes.isEmpty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    const QByteArray bytes = text.trimmed().toUtf8();
+    const auto value = Quennick::CommonModule::ParseWhole<double>(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        Quennick::CommonModule::LeadingPlus::Allowed);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 std::vector<Caldrevo::Core::Script::RPoint> SamplesOf(const CurveEditorViewModel::TempDataPoints& points)
@@ -667,7 +659,7 @@ std::pair<double, double> CurveEditorViewModel::ParseNudge(const QVariant& param
 
 bool CurveEditorViewModel::CanNudge(double dx, double dy) const
 {
-    if (!m_dataTrack || m_dataTrack->EditAreaState() != 2) {
+    if (!m_dataTrack || !m_dataTrack->IsEditAreaSelected()) {
         return false;
     }
     if (dx == 0 && dy == 0) {
@@ -755,7 +747,7 @@ Mvvm::DelegateCommand* CurveEditorViewModel::EasingConnectCommand()
 {
     return Command(
         m_easingConnectCommand, [this](const QVariant& parameter) { CurveConnect(EasingParameter(parameter)); },
-                   [this](const QVariant&) { return m_dataTrack && m_dataTrack->EditAreaState() == 2; });
+                   [this](const QVariant&) { return m_dataTrack && m_dataTrack->IsEditAreaSelected(); });
 }
 
 Mvvm::DelegateCommand* CurveEditorViewModel::SwitchInsertModeCommand()
@@ -776,7 +768,7 @@ Mvvm::DelegateCommand* CurveEditorViewModel::CutCommand()
 Mvvm::DelegateCommand* CurveEditorViewModel::PasteCommand()
 {
     return Command(m_pasteCommand, [this](const QVariant&) { Paste(); }, [this](const QVariant&) {
-        return m_tempData && m_dataTrack && m_dataTrack->EditAreaState() == 2
+        return m_tempData && m_dataTrack && m_dataTrack->IsEditAreaSelected()
             && m_dataTrack->EditMode() == m_tempDataMode;
     });
 }

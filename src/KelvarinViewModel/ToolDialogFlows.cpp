@@ -36,11 +36,6 @@ void ReportFlowFailure(const char* flowName)
     Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(std::string(flowName) + " failed.");
 }
 
-bool HasSelection(const DataTrack& track)
-{
-    return track.EditAreaState() == 2;
-}
-
 int LastSampleIndex(const DataTrack& track)
 {
     return static_cast<int>(std::ssize(track.Points())) - 1;
@@ -188,7 +183,7 @@ QFuture<void> ToolDialogFlows::ClipLibraryAsync()
             return clip ? std::make_shared<Clips::ClipStorage>(std::move(*clip)) : nullptr;
         };
         auto model = std::make_shared<Clips::ClipLibraryViewModel>(Clips::ClipLibrary(), track->EditMode(),
-                                                                   HasSelection(*track), std::move(capture));
+                                                                   track->IsEditAreaSelected(), std::move(capture));
         return Prepared{m_builder.BuildClipLibraryDialog(*model), [this, model] {
                             const auto& clip = model->SelectedClip();
                             if (!clip || !model->CanPaste()) {
@@ -216,7 +211,7 @@ QFuture<void> ToolDialogFlows::GenerateWaveformAsync()
                             m_editor.SetLastConfirmedWaveform(model);
                             // nearbyint rounds ties to even in the default rounding mode.
                             const int start =
-                                HasSelection(*track)
+                                track->IsEditAreaSelected()
                                     ? track->EditAreaStart()
                                     : Quennick::CommonModule::SaturateToInt32(
                                           std::nearbyint(track->StartTimePosInSecond() * 100));
@@ -236,9 +231,9 @@ QFuture<void> ToolDialogFlows::TimeScaleAsync()
         auto model = std::make_shared<TimeScaleViewModel>();
         model->SetScalingFactor(100);
         model->SetCurrentDataTrack(true);
-        model->SetIsSelectedRange(HasSelection(*track));
+        model->SetIsSelectedRange(track->IsEditAreaSelected());
         return Prepared{m_builder.BuildTimeScaleDialog(*model), [this, track, model] {
-                            const bool selected = model->IsSelectedRange() && HasSelection(*track);
+                            const bool selected = model->IsSelectedRange() && track->IsEditAreaSelected();
                             const int start = selected ? track->EditAreaStart() : 0;
                             const int end = selected ? track->EditAreaEnd() : LastSampleIndex(*track);
                             const double percent = model->ScalingFactor();
