@@ -13,12 +13,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -290,20 +292,7 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
 
     const std::vector<CurveStorage>& curves = *storage.CurvesData;
     CheckSampleBudget(curves, storage.AllPoints);
-    for (std::size_t position = 0; position < curves.size(); ++position) {
-        const CurveStorage& curve = curves[position];
-        CheckEnumerations(curve, position);
-        std::shared_ptr<DataTrack> track = m_trackFactory();
-        track->SetID(curve.Index);
-        track->SetDataName(curve.Name.value_or(QString()));
-        track->SetDescription(curve.Description.value_or(QString()));
-        track->SetMaximum(curve.MaxY);
-        track->SetMinimum(curve.MinY);
-        track->SetFunction(curve.Function);
-        track->SetEditMode(curve.EditMode);
-        // Before any point is loaded, so the stored values are taken as they are.
-        track->SetInvertY(curve.InvertY);
-        LoadTrackPoints(*track, storage.AllPoints, curve, position);
+    for (std::shared_ptr<DataTrack>& track : LoadTracks(curves, storage.AllPoints)) {
         project->DataTracks().Add(std::move(track));
     }
 
@@ -336,6 +325,65 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
         project->MoveToThread(application->thread());
     }
     return project;
+}
+
+std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(const CurveStorage& curve, const PointPool& pool,
+                                                      std::size_t position) const
+{
+    CheckEnumerations(curve, position);
+    std::shared_ptr<DataTrack> track = m_trackFactory();
+    track->SetID(curve.Index);
+    track->SetDataName(curve.Name.value_or(QString()));
+    track->SetDescription(curve.Description.value_or(QString()));
+    track->SetMaximum(curve.MaxY);
+    track->SetMinimum(curve.MinY);
+    track->SetFunction(curve.Function);
+    track->SetEditMode(curve.EditMode);
+    // Before any point is loaded, so the stored values are taken as they are.
+    track->SetInvertY(curve.InvertY);
+    LoadTrackPoints(*track, pool, curve, position);
+    return track;
+}
+
+std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(const std::vector<CurveStorage>& curves,
+                                                                       const PointPool& pool) const
+{
+    // Beside parsing, making a long project's tracks takes most of an open's time, and each
+    // track is independent of the others. Each is made on a worker, so it is seen by no other
+    // thread (a track not on the application's thread publishes nothing) until it is complete
+    // and handed to this thread. Tracks are taken in order and none is begun after a failure,
+    // so the failure reported is always the first in the file.
+    QThread* const owner = QThread::currentThread();
+    std::vector<std::shared_ptr<DataTrack>> tracks(curves.size());
+    std::vector<std::exception_ptr> failures(curves.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (std::size_t position = next++; position < curves.size() && !failed; position = next++) {
+            try {
+                std::shared_ptr<DataTrack> track = LoadTrack(curves[position], pool, position);
+                track->moveToThread(owner);
+                tracks[position] = std::move(track);
+            } catch (...) {
+                failures[position] = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    {
+        const std::size_t workers = std::min<std::size_t>(curves.size(), std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::jthread> threads;
+        threads.reserve(workers);
+        for (std::size_t k = 0; k < workers; ++k) {
+            threads.emplace_back(work);
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return tracks;
 }
 
 ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel& project,

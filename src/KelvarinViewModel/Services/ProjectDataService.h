@@ -12,7 +12,9 @@
 #include <QString>
 
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Kelvarin::Services {
 
@@ -36,6 +38,12 @@ public:
     static void SetAppVersion(const QString& version);
 
 private:
+    std::shared_ptr<DataTrack> LoadTrack(const Json::CurveStorage& curve, const Json::PointPool& pool,
+                                         std::size_t position) const;
+    // The file's tracks in its order, each on this thread; throws the first track's failure.
+    std::vector<std::shared_ptr<DataTrack>> LoadTracks(const std::vector<Json::CurveStorage>& curves,
+                                                       const Json::PointPool& pool) const;
+
     TrackFactory m_trackFactory;
     Clock m_clock;
 };

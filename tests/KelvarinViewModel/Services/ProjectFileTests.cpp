@@ -248,6 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CurvesDataNull", R"({"CurvesData":null})", "CurvesData is null"},
         BrokenCase{"UnknownFunction", R"({"CurvesData":[{"Function":42}]})", "CurvesData[0].Function is 42"},
         BrokenCase{"UnknownEditMode", R"({"CurvesData":[{"EditMode":2}]})", "CurvesData[0].EditMode is 2"},
+        // Tracks are made in parallel; the report is still the first broken one in the file.
+        BrokenCase{"SeveralBrokenTracks",
+                   R"({"AllPoints":[{"X":0,"Y":0}],"CurvesData":[{},{},{"PointsIndex":[0,7]},{},{"Function":42},)"
+                   R"({"EditMode":2},{},{"PointsIndex":[9]}]})",
+                   "CurvesData[2].PointsIndex[1] refers to the pool position 7"},
         BrokenCase{"MalformedTimeLength", R"({"TimeLength":"1 min"})", "time span"},
         BrokenCase{"EnumerationAsText", R"({"MotionMode":"Pose"})", "Expected an enumeration"}),
     KelvarinTests::ParamName);
