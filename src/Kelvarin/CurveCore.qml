@@ -29,8 +29,9 @@ CurveCoreBase {
         objectName: "BorderRoot9863"
         anchors.fill: parent
         clip: true
-        ToolTip.visible: thisCurveCore.toolTipText.length > 0
-        ToolTip.text: thisCurveCore.toolTipText
+        // A thumb's own tooltip before the warning range under it.
+        ToolTip.visible: thisCurveCore.thumbToolTipText.length > 0 || thisCurveCore.toolTipText.length > 0
+        ToolTip.text: thisCurveCore.thumbToolTipText.length > 0 ? thisCurveCore.thumbToolTipText : thisCurveCore.toolTipText
         ToolTip.delay: 0
 
         SkElement {

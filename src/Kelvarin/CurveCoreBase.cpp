@@ -478,6 +478,26 @@ void CurveCoreBase::SetToolTip(double x)
     }
 }
 
+void CurveCoreBase::ThumbHoverChanged(PointThumb* thumb)
+{
+    // The pointer may enter the next thumb before it is seen leaving the last.
+    if (thumb->IsHovered()) {
+        m_toolTipThumb = thumb;
+    } else if (m_toolTipThumb == thumb) {
+        m_toolTipThumb = nullptr;
+    }
+    UpdateThumbToolTip();
+}
+
+void CurveCoreBase::UpdateThumbToolTip()
+{
+    const QString text = m_toolTipThumb ? m_toolTipThumb->ShownToolTip() : QString();
+    if (text != m_thumbToolTipText) {
+        m_thumbToolTipText = text;
+        emit thumbToolTipTextChanged();
+    }
+}
+
 void CurveCoreBase::UpdateCursor()
 {
     setCursor(m_input.IsPanning() ? Qt::SizeHorCursor : Qt::ArrowCursor);
@@ -613,6 +633,7 @@ PointThumb* CurveCoreBase::MakeThumb(const CurveCoreInput::ControlPointPtr& poin
     thumb->setSize({ThumbSize, ThumbSize});
     thumb->setCursor(Qt::SizeAllCursor);
     thumb->SetDataPoint(point);
+    connect(thumb, &PointThumb::hoveredChanged, this, [this, thumb] { ThumbHoverChanged(thumb); });
     return thumb;
 }
 
@@ -643,6 +664,10 @@ void CurveCoreBase::LoadThumbForControlPoint(const CurveCoreInput::ControlPointP
 void CurveCoreBase::RemoveThumb(PointThumb* thumb)
 {
     disconnect(thumb, nullptr, this, nullptr);
+    if (thumb == m_toolTipThumb) {
+        m_toolTipThumb = nullptr;
+        UpdateThumbToolTip();
+    }
     thumb->SetDataPoint({});
     thumb->setVisible(false);
     thumb->setParentItem(nullptr);
@@ -690,6 +715,9 @@ void CurveCoreBase::MoveThumb(PointThumb* thumb)
         return;
     }
     thumb->setPosition(DataToCanvas(point->X(), point->Y()) - QPointF(ThumbSize / 2, ThumbSize / 2));
+    if (thumb == m_toolTipThumb) {
+        UpdateThumbToolTip();
+    }
 }
 
 void CurveCoreBase::ControlPointThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args)
@@ -883,6 +911,9 @@ void CurveCoreBase::UpdateHandleAppearance(PointThumb* thumb)
     thumb->SetHandleMode(mode);
     thumb->SetToolTip(HandleModeName(mode) + QLatin1Char('\n') +
                       Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Tip_BezierHandle")));
+    if (thumb == m_toolTipThumb) {
+        UpdateThumbToolTip();
+    }
 }
 
 void CurveCoreBase::HandleThumb_OnDragStarted(PointThumb* thumb, MyVectorEventArgs* args)

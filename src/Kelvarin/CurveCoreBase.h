@@ -73,6 +73,9 @@ public:
     // The message of the warning range under the pointer, empty elsewhere.
     Q_PROPERTY(QString toolTipText READ ToolTipText NOTIFY toolTipTextChanged)
     QString ToolTipText() const { return m_toolTipText; }
+    // The tooltip of the thumb under the pointer, empty while none is.
+    Q_PROPERTY(QString thumbToolTipText READ ThumbToolTipText NOTIFY thumbToolTipTextChanged)
+    QString ThumbToolTipText() const { return m_thumbToolTipText; }
 
     // Colours of the items over the drawing, from the canvas's style table.
     Q_PROPERTY(QColor startTimeLineColor READ StartTimeLineColor CONSTANT)
@@ -143,6 +146,7 @@ signals:
     void currentViewMaxYChanged();
     void currentViewMinYChanged();
     void toolTipTextChanged();
+    void thumbToolTipTextChanged();
     void itemsChanged();
     void hScrollValueChanged();
     void scaleXChanged();
@@ -171,6 +175,8 @@ private:
     void InvalidateSurface();
     void PointerMoved(QPointF position);
     void ShowThumb(QPointF position);
+    void ThumbHoverChanged(PointThumb* thumb);
+    void UpdateThumbToolTip();
     void SetToolTip(double x);
     void UpdateCursor();
     double CanvasHeight() const;
@@ -219,6 +225,9 @@ private:
     double m_currentViewMaxY = 0;
     double m_currentViewMinY = 0;
     QString m_toolTipText;
+    QString m_thumbToolTipText;
+    // The thumb whose tooltip shows.
+    QPointer<PointThumb> m_toolTipThumb;
     CurveCoreInput m_input;
 
     QPointer<Pellmark2D::UI::Tools::SkElement> m_surface;

@@ -51,6 +51,7 @@ PointThumb::PointThumb(QQuickItem* parent)
     : MyThumb(parent)
 {
     setFlag(ItemHasContents);
+    setAcceptHoverEvents(true);
 }
 
 void PointThumb::SetDataPoint(Point value)
@@ -97,6 +98,26 @@ void PointThumb::SetToolTip(const QString& value)
         m_toolTip = value;
         emit toolTipChanged();
     }
+}
+
+QString PointThumb::ShownToolTip() const
+{
+    const ControlPointPtr point = ControlPoint();
+    return m_kind == Kinds::Point && point ? point->ToolTipString() : m_toolTip;
+}
+
+void PointThumb::hoverEnterEvent(QHoverEvent* event)
+{
+    m_hovered = true;
+    emit hoveredChanged();
+    MyThumb::hoverEnterEvent(event);
+}
+
+void PointThumb::hoverLeaveEvent(QHoverEvent* event)
+{
+    m_hovered = false;
+    emit hoveredChanged();
+    MyThumb::hoverLeaveEvent(event);
 }
 
 QStringList PointThumb::StyleClasses() const

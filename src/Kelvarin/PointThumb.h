@@ -57,13 +57,21 @@ public:
     Q_PROPERTY(QString toolTip READ ToolTip WRITE SetToolTip NOTIFY toolTipChanged)
     const QString& ToolTip() const { return m_toolTip; }
     void SetToolTip(const QString& value);
+    // What its tooltip shows: a control point's coordinates as they are now, else the text set.
+    QString ShownToolTip() const;
+
+    Q_PROPERTY(bool hovered READ IsHovered NOTIFY hoveredChanged)
+    bool IsHovered() const { return m_hovered; }
 
 signals:
     void dataPointChanged();
     void lookChanged();
     void toolTipChanged();
+    void hoveredChanged();
 
 protected:
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
@@ -75,6 +83,7 @@ private:
     bool m_selected = false;
     Interpolation::HandleModes m_handleMode = Interpolation::HandleModes::Auto;
     QString m_toolTip;
+    bool m_hovered = false;
 };
 
 } // namespace Kelvarin

@@ -197,6 +197,24 @@ TEST_F(CurveCoreThumbsTest, Undo_GivesTheThumbsTheRestoredPoints)
     EXPECT_EQ(Centre(Thumb(2)), QPoint(400, 50));
 }
 
+TEST_F(CurveCoreThumbsTest, HoveredThumb_ShowsItsTooltip_PointCoordinatesOrHandleHelp)
+{
+    QTest::mouseMove(window.get(), {400, 50});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == Point(2)->ToolTipString(); }, 2000))
+        << canvas->ThumbToolTipText().toStdString();
+    EXPECT_EQ(canvas->ThumbToolTipText(), QStringLiteral("X:400.00 , Y:10.00"));
+    QTest::qWait(300); // the tooltip's fade
+    Grab("PointToolTip");
+
+    canvas->SelectControlPointAt(0);
+    QTest::mouseMove(window.get(), Centre(canvas->OutHandleThumb()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == canvas->OutHandleThumb()->ToolTip(); }, 2000))
+        << canvas->ThumbToolTipText().toStdString();
+
+    QTest::mouseMove(window.get(), {700, 250});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText().isEmpty(); }, 2000));
+}
+
 TEST_F(CurveCoreThumbsTest, Handles_ShowForTheSelectedPoint_AZeroSideHidden)
 {
     canvas->SelectControlPointAt(0);
