@@ -8,6 +8,7 @@
 // thread.
 
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace Kelvarin {
-
-class CurveCoreViewModel;
-class DataTracksViewModel;
 
 class TrackRowSync : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
