@@ -39,6 +39,7 @@ constexpr Binding Bindings[] = {
     {Qt::Key_Tab, &Get<&Editor::SelectAdjacentControlPointCommand>, "1"},
     {Qt::SHIFT | Qt::Key_Tab, &Get<&Editor::SelectAdjacentControlPointCommand>, "-1"},
     {Qt::CTRL | Qt::Key_G, &Get<&Editor::ToggleGridCommand>, nullptr},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_G, &Get<&Editor::ToggleSnapToMarksCommand>, nullptr},
     {Qt::CTRL | Qt::Key_D, &Get<&Editor::InsertDelayCommand>, nullptr},
     {Qt::CTRL | Qt::Key_T, &Get<&Editor::TimeScaleCommand>, nullptr},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_W, &Get<&Editor::GenerateWaveformCommand>, nullptr},

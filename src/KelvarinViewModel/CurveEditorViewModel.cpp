@@ -803,6 +803,11 @@ Mvvm::DelegateCommand* CurveEditorViewModel::ToggleGridCommand()
     return Command(m_toggleGridCommand, [this](const QVariant&) { SetIsGridVisible(!m_isGridVisible); });
 }
 
+Mvvm::DelegateCommand* CurveEditorViewModel::ToggleSnapToMarksCommand()
+{
+    return Command(m_toggleSnapToMarksCommand, [this](const QVariant&) { SetIsSnapToMarks(!m_isSnapToMarks); });
+}
+
 Mvvm::DelegateCommand* CurveEditorViewModel::InsertDelayCommand()
 {
     return Command(m_insertDelayCommand, [this](const QVariant&) { InsertDelayAsync(); }, [this](const QVariant&) { return m_dataTrack != nullptr; });

@@ -312,6 +312,9 @@ public:
     Mvvm::DelegateCommand* GotoNextMarkCommand();
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* toggleGridCommand READ ToggleGridCommand CONSTANT)
     Mvvm::DelegateCommand* ToggleGridCommand();
+    // Ctrl+Shift+G, which the snap button's tooltip names.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* toggleSnapToMarksCommand READ ToggleSnapToMarksCommand CONSTANT)
+    Mvvm::DelegateCommand* ToggleSnapToMarksCommand();
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* insertDelayCommand READ InsertDelayCommand CONSTANT)
     Mvvm::DelegateCommand* InsertDelayCommand();
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* trackMathCommand READ TrackMathCommand CONSTANT)
@@ -433,6 +436,7 @@ private:
     Mvvm::LazyCommand m_gotoPreviousMarkCommand;
     Mvvm::LazyCommand m_gotoNextMarkCommand;
     Mvvm::LazyCommand m_toggleGridCommand;
+    Mvvm::LazyCommand m_toggleSnapToMarksCommand;
     Mvvm::LazyCommand m_insertDelayCommand;
     Mvvm::LazyCommand m_trackMathCommand;
     Mvvm::LazyCommand m_nudgeCommand;

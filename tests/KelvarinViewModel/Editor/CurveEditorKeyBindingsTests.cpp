@@ -61,6 +61,7 @@ TEST_F(CurveEditorKeyBindingsTest, Table_BindsEveryGestureToItsCommandAndParamet
         {Qt::Key_Tab, "selectAdjacentControlPointCommand", "1"},
         {Qt::SHIFT | Qt::Key_Tab, "selectAdjacentControlPointCommand", "-1"},
         {Qt::CTRL | Qt::Key_G, "toggleGridCommand", nullptr},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_G, "toggleSnapToMarksCommand", nullptr},
         {Qt::CTRL | Qt::Key_D, "insertDelayCommand", nullptr},
         {Qt::CTRL | Qt::Key_T, "timeScaleCommand", nullptr},
         {Qt::CTRL | Qt::SHIFT | Qt::Key_W, "generateWaveformCommand", nullptr},
@@ -161,7 +162,7 @@ TEST_F(CurveEditorKeyBindingsTest, Modifiers_ComparedAsAWholeSetWithoutTheKeypad
     const Case cases[] = {
         {Qt::Key_G, Qt::ControlModifier, true},
         {Qt::Key_G, Qt::ControlModifier | Qt::KeypadModifier, true},
-        {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, false},
         {Qt::Key_G, Qt::ControlModifier | Qt::AltModifier, false},
         {Qt::Key_G, Qt::NoModifier, false},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false},
@@ -186,14 +187,21 @@ TEST_F(CurveEditorKeyBindingsTest, KeypadArrow_NudgesLikeTheArrow)
     EXPECT_EQ(ControlPositions(*track)[1].X, 60);
 }
 
-TEST_F(CurveEditorKeyBindingsTest, CtrlG_FlipsTheGridEachTime)
+TEST_F(CurveEditorKeyBindingsTest, CtrlG_FlipsTheGrid_CtrlShiftG_SnappingToMarks_EachTime)
 {
-    const bool before = editor.IsGridVisible();
+    const bool grid = editor.IsGridVisible();
+    const bool snap = editor.IsSnapToMarks();
 
     EXPECT_TRUE(bindings.handle(Qt::Key_G, Qt::ControlModifier));
-    EXPECT_EQ(editor.IsGridVisible(), !before);
+    EXPECT_EQ(editor.IsGridVisible(), !grid);
     EXPECT_TRUE(bindings.handle(Qt::Key_G, Qt::ControlModifier));
-    EXPECT_EQ(editor.IsGridVisible(), before);
+    EXPECT_EQ(editor.IsGridVisible(), grid);
+
+    EXPECT_TRUE(bindings.handle(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(editor.IsSnapToMarks(), !snap);
+    EXPECT_EQ(editor.IsGridVisible(), grid);
+    EXPECT_TRUE(bindings.handle(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(editor.IsSnapToMarks(), snap);
 }
 
 TEST(CurveEditorKeyBindingsWithoutViewModel, TakesNoKey)

@@ -52,6 +52,7 @@ const NamedCommand AlwaysEnabledCommands[] = {
     {"GotoPreviousMark", &CurveEditorViewModel::GotoPreviousMarkCommand},
     {"GotoNextMark", &CurveEditorViewModel::GotoNextMarkCommand},
     {"ToggleGrid", &CurveEditorViewModel::ToggleGridCommand},
+    {"ToggleSnapToMarks", &CurveEditorViewModel::ToggleSnapToMarksCommand},
     {"RequestExitEditing", &CurveEditorViewModel::RequestExitEditingCommand},
 };
 
