@@ -19,7 +19,10 @@ extern "C" const char* __tsan_default_suppressions()
     return "race:QWaitCondition::~QWaitCondition\n"
            "race:QFutureInterfaceBase::runContinuation\n"
            "race:QFutureInterfaceBase::cleanContinuation\n"
-           "race:QMetaCallEvent::~QMetaCallEvent\n";
+           "race:QMetaCallEvent::~QMetaCallEvent\n"
+           // A queued call's event, made inside Qt on the posting thread and freed by the
+           // receiving thread's event loop.
+           "race:QMetaMethod::invoke\n";
 }
 #endif
 
