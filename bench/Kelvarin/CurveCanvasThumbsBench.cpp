@@ -52,7 +52,9 @@ bool EnsureApplication()
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        static QGuiApplication application(argc, argv);
+        // Never destroyed: at exit, Qt Quick's clean-up routines would run after statics they
+        // use are gone. The process ends anyway.
+        new QGuiApplication(argc, argv);
     }
     return true;
 }
