@@ -4,6 +4,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -44,8 +45,10 @@ template <typename T>
 T CopyPrefix(std::span<const std::uint8_t> bytes, std::string_view what, const char* paramName)
 {
     RequireLength<T>(bytes.size(), sizeof(T), what, paramName);
-    T value;
-    std::memcpy(&value, bytes.data(), sizeof(T));
+    T value{};
+    // The bound restates the check above for g++'s -O3 array-bounds analysis, which does not
+    // follow it and reports a copy from too short a buffer.
+    std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof(T)));
     return value;
 }
 
