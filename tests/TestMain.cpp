@@ -22,7 +22,10 @@ extern "C" const char* __tsan_default_suppressions()
            "race:QMetaCallEvent::~QMetaCallEvent\n"
            // A queued call's event, made inside Qt on the posting thread and freed by the
            // receiving thread's event loop.
-           "race:QMetaMethod::invoke\n";
+           "race:QMetaMethod::invoke\n"
+           // Data a finished pool thread allocated inside Qt, freed by the main thread when Qt
+           // tears its threads down at exit.
+           "race:QArrayData::allocate\n";
 }
 #endif
 
