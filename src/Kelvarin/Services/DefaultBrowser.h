@@ -1,5 +1,5 @@
 #pragma once
-// The user's default web browser on a desktop that follows the XDG specifications: the first
+// The user's default web browser on a freedesktop.org desktop: the first
 // installed handler of "x-scheme-handler/https" in the mimeapps.list files, in their order of
 // precedence, and the command line of its desktop entry. Reads only files; starts nothing.
 

@@ -1,6 +1,6 @@
 #pragma once
-// The command line of a desktop entry's Exec key (XDG Desktop Entry Specification), turned
-// into a program and its arguments for a direct start, never through a shell.
+// The command line of a desktop entry's Exec key, as the freedesktop.org desktop-entry format
+// defines it, turned into a program and its arguments for a direct start, never through a shell.
 
 #include <QString>
 #include <QStringList>
