@@ -7,6 +7,7 @@
 #include "Quennick/CommonModule/LogException.h"
 #include "Quennick/CommonModule/NumberText.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -398,22 +399,30 @@ QFuture<void> VideoViewModel::SetTimePosAsync(double seconds)
     } catch (...) {
         return FailedFuture(std::current_exception());
     }
+    // The waits run on the pool and may outlast this object: the continuations hop to the
+    // application object, which outlives it, and check that it still exists.
+    QObject* uiThread = QCoreApplication::instance();
+    const QPointer self(this);
     if (FileState() == Video::FileState::Loaded) {
-        return WaitForPlayerState(Video::PlayerState::Paused).then(this, [this, seconds](bool) {
-            if (FileState() == Video::FileState::Loaded) {
-                SetTimePosInDouble(seconds);
+        return WaitForPlayerState(Video::PlayerState::Paused).then(uiThread, [self, seconds](bool) {
+            if (self && self->FileState() == Video::FileState::Loaded) {
+                self->SetTimePosInDouble(seconds);
             }
         });
     }
     return WaitForPlayerState(Video::PlayerState::Paused)
-        .then(this, [this](bool) {
-            LoadFile();
-            return WaitForFileState(Video::FileState::Loaded);
-        })
+        .then(uiThread,
+              [self](bool) {
+                  if (!self) {
+                      return QtFuture::makeReadyFuture(false);
+                  }
+                  self->LoadFile();
+                  return self->WaitForFileState(Video::FileState::Loaded);
+              })
         .unwrap()
-        .then(this, [this, seconds](bool loaded) {
-            if (loaded) {
-                SetTimePosInDouble(seconds);
+        .then(uiThread, [self, seconds](bool loaded) {
+            if (loaded && self) {
+                self->SetTimePosInDouble(seconds);
             }
         });
 }

@@ -216,6 +216,11 @@ TEST_F(MotionBaseTest, ClientState_OneCopyOfParametersAndStatus)
 {
     ConnectAndPause();
     SendAndWait(Status(8000, 6, 140));
+    // A streamed packet still landing may have stood in for it; the next one sent tells.
+    ASSERT_TRUE(Eventually([&] {
+        controller.SendStatus(Status(8001, 6, 140));
+        return client->StatusNow().PacketCount == 8001;
+    }));
     const auto state = client->ClientState();
     EXPECT_EQ(state.MaxStroke, 300.0f);
     EXPECT_EQ(state.ActuatorStroke[5], 140.0f);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace KelvarinTests {
@@ -156,6 +157,23 @@ TEST_F(ToolDialogFlowsTest, ConfirmedFlow_ResumesAfterTheClickNotInsideIt)
     EXPECT_FALSE(running.isFinished());
     ASSERT_TRUE(LoopUntilFinished(running));
     EXPECT_EQ(Ys(*track), (std::vector<double>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(ToolDialogFlowsTest, EditorClosedWhileItsDialogIsOpen_ConfirmChangesNothing)
+{
+    const auto track = AddDirectTrack(5);
+    auto closing = std::make_unique<CurveEditorViewModel>(aggregator, filePicker, notifications, container);
+    closing->ApplyEditContext(track, &project, 1, 0);
+    const auto running = closing->OffsetYAsync();
+    auto& model = ShownViewModel<Kelvarin::OffsetYViewModel>();
+    model.SetOffset(1);
+    model.SetIsSelectedRange(false);
+    const auto before = StateOf(*track);
+    closing.reset();
+
+    Confirm(running);
+    EXPECT_EQ(StateOf(*track), before);
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 TEST_F(ToolDialogFlowsTest, FailedPrecondition_ShowsNothingAndEndsAtOnce)

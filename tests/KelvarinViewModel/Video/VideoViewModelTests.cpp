@@ -195,6 +195,15 @@ TEST_F(VideoViewModelTest, SetTimePosAsync_WithoutMediaUrl_GivesUpAfterTheWaitLi
     EXPECT_FALSE(recorder.Names.contains("TimePosInDouble"));
 }
 
+TEST_F(VideoViewModelTest, SetTimePosAsync_PlayerClosedDuringTheWait_EndsWithoutTouchingIt)
+{
+    m_player = MakePlayer(Headless(milliseconds(200)));
+    const auto seek = m_player->SetTimePosAsync(1.0);
+    m_player.reset();
+
+    EXPECT_TRUE(LoopUntilFinished(seek));
+}
+
 TEST_F(VideoViewModelTest, SetTimePosInDouble_ToTheCurrentTime_RaisesNothing)
 {
     Load(MpvClips::Get().WithSound());
