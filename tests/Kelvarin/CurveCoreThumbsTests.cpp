@@ -143,6 +143,29 @@ TEST_F(CurveCoreThumbsTest, RightPressThenFree_ChangesTheMode)
     EXPECT_EQ(canvas->OutHandleThumb()->HandleMode(), HandleModes::Free);
 }
 
+TEST_F(CurveCoreThumbsTest, HandleMenu_InBothLanguages_ShowsTheDictionaryTexts)
+{
+    auto& localization = Services::LocalizationService::Instance();
+    localization.AttachEngine(&engine);
+    for (const QString& language : {QStringLiteral("zh-CN"), QStringLiteral("en")}) {
+        SCOPED_TRACE(language.toStdString());
+        localization.Initialize(language);
+        QTest::mousePress(window.get(), Qt::RightButton, {}, {400, 50});
+        QTest::mouseRelease(window.get(), Qt::RightButton, {}, {400, 50});
+        auto* menu = window->findChild<QObject*>("HandleModeMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+
+        const QString free = window->findChild<QQuickItem*>("HandleFreeItem")->property("text").toString();
+        EXPECT_EQ(free, localization.Get(QStringLiteral("LangRes_Handle_Free")));
+        EXPECT_NE(free, QStringLiteral("LangRes_Handle_Free"));
+        Grab(qPrintable(QStringLiteral("HandleMenu-") + language));
+
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    }
+}
+
 TEST_F(CurveCoreThumbsTest, DoubleClickOnAThumb_OpensTheDialog_AndAddsNoPoint)
 {
     KelvarinTests::FakeMessageBoxPresenter presenter;

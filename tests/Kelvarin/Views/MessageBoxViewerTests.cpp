@@ -460,20 +460,35 @@ TEST_F(MessageBoxViewerTest, Caption_AmpersandShownAsWritten_NoMnemonic)
 TEST_F(MessageBoxViewerTest, DefaultDialog_LightAndDark_GrabbedForALook)
 {
     using Variant = Kelvarin::Themes::ThemeResources::ThemeVariant;
+    struct Look {
+        const char* Name;
+        Variant Theme;
+        const char* Title;
+        const char* Message;
+        const char* Captions[3];
+    };
+    const Look looks[] = {
+        {"MessageBoxLight", Variant::Light, "Unsaved changes",
+         "The project has unsaved changes. Save them before you exit?", {"Save & Exit", "Exit", "Cancel"}},
+        {"MessageBoxDark", Variant::Dark, "Unsaved changes",
+         "The project has unsaved changes. Save them before you exit?", {"Save & Exit", "Exit", "Cancel"}},
+        {"MessageBoxChinese", Variant::Light, "未保存的更改", "项目有未保存的更改。退出前保存吗？",
+         {"保存并退出", "退出", "取消"}},
+    };
     const QString file = folder.Write("HelpfulView.qml", HelpfulViewQml);
-    for (const Variant variant : {Variant::Light, Variant::Dark}) {
-        const bool dark = variant == Variant::Dark;
-        SCOPED_TRACE(dark ? "dark" : "light");
-        Kelvarin::Themes::ThemeResources::Instance().SetRequestedVariant(variant);
-        auto dialog = Dialog("Unsaved changes", "The project has unsaved changes. Save them before you exit?");
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.Name);
+        const bool dark = look.Theme == Variant::Dark;
+        Kelvarin::Themes::ThemeResources::Instance().SetRequestedVariant(look.Theme);
+        auto dialog = Dialog(look.Title, look.Message);
         dialog->SetCustomizeContent(std::make_shared<CustomView>(QUrl::fromLocalFile(file), nullptr));
         dialog->CloseButtonBehavior()->SetClickAction([] {});
-        AddButton(*dialog, "Save & Exit", [] {})->SetIsDefault(true);
-        AddButton(*dialog, "Exit", [] {})->SetIsDanger(true);
-        AddButton(*dialog, "Cancel", [] {})->SetIsCancel(true);
+        AddButton(*dialog, look.Captions[0], [] {})->SetIsDefault(true);
+        AddButton(*dialog, look.Captions[1], [] {})->SetIsDanger(true);
+        AddButton(*dialog, look.Captions[2], [] {})->SetIsCancel(true);
         Show(dialog);
         QTest::qWait(50);
-        const QImage image = KelvarinTests::Grab(*window, dark ? "MessageBoxDark" : "MessageBoxLight");
+        const QImage image = KelvarinTests::Grab(*window, QString::fromUtf8(look.Name));
         QQuickItem* box = TopLayerItem("CustomizeMessageBoxRootBorder");
         const QPoint inside = box->mapToScene(QPointF(6, box->height() / 2)).toPoint() * window->devicePixelRatio();
         const QColor background = image.pixelColor(inside);
