@@ -25,7 +25,10 @@ extern "C" const char* __tsan_default_suppressions()
            "race:QMetaMethod::invoke\n"
            // Data a finished pool thread allocated inside Qt, freed by the main thread when Qt
            // tears its threads down at exit.
-           "race:QArrayData::allocate\n";
+           "race:QArrayData::allocate\n"
+           // A string's last reference dropped by an assignment inside Qt, after another
+           // thread dropped its own.
+           "race:QString::operator=\n";
 }
 #endif
 

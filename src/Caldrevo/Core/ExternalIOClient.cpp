@@ -70,7 +70,7 @@ ExternalIOClient::ExternalIOClient(asio::io_context& io, Options options, QObjec
     m_tcp->DataReceived.Subscribe([this](const DataReceivedEventArgs& args) { Tcp_DataReceived(args.Data); });
     m_tcp->PropertyChanged.Subscribe([this](const std::string& name) {
         if (name == "IsConnecting") {
-            Publish([this](State& state) { state.IsConnecting = m_tcp->IsConnecting(); });
+            m_latest.Publish([this](State& state) { state.IsConnecting = m_tcp->IsConnecting(); });
         }
     });
     m_sender = std::jthread([this](std::stop_token stop) { SendLoop(stop); });
@@ -131,7 +131,7 @@ void ExternalIOClient::Connect()
 void ExternalIOClient::Disconnect()
 {
     m_isConnectedNow = false;
-    Publish([](State& state) { state.IsConnected = false; });
+    m_latest.Publish([](State& state) { state.IsConnected = false; });
     try {
         m_stopping = m_tcp->StopAsync();
     } catch (const std::exception& error) {
@@ -166,7 +166,7 @@ void ExternalIOClient::Tcp_Connected()
         m_receiveBuffer.clear();
     }
     m_isConnectedNow = true;
-    Publish([](State& state) { state.IsConnected = true; });
+    m_latest.Publish([](State& state) { state.IsConnected = true; });
     Enqueue(ReportOnFrame());
 }
 
@@ -177,7 +177,7 @@ void ExternalIOClient::Tcp_Disconnected()
         m_receiveBuffer.clear();
     }
     m_isConnectedNow = false;
-    Publish([](State& state) {
+    m_latest.Publish([](State& state) {
         state.IsConnected = false;
         state.AutoReportOnChange = false;
     });
@@ -220,16 +220,16 @@ void ExternalIOClient::Decode(std::span<const std::uint8_t> frame)
         if (address <= 3) {
             const bool on = value != 0;
             spdlog::info("ExternalIOClient signal received: {} -> {}", address, on);
-            Publish([&](State& state) { state.Y[address] = on; });
+            m_latest.Publish([&](State& state) { state.Y[address] = on; });
         } else if (address == ReportRegister && value == 1) {
             Enqueue(ReadReportFlagFrame());
         }
     } else if (length == 5 && frame.size() >= 11 && frame[8] == 0x02 && frame[9] == 0x00) {
         const std::uint8_t value = frame[10];
         if (function == ReadHoldingRegisters && value == 1) {
-            Publish([](State& state) { state.AutoReportOnChange = true; });
+            m_latest.Publish([](State& state) { state.AutoReportOnChange = true; });
         } else if (function == ReadInputRegisters) {
-            Publish([&](State& state) {
+            m_latest.Publish([&](State& state) {
                 for (std::size_t bit = 0; bit < 4; ++bit) {
                     state.X[bit] = ((value >> bit) & 1u) != 0;
                 }
@@ -256,28 +256,9 @@ void ExternalIOClient::SendLoop(std::stop_token stop)
     }
 }
 
-template <typename Edit>
-void ExternalIOClient::Publish(Edit edit)
-{
-    bool post = false;
-    {
-        const std::lock_guard lock(m_stateMutex);
-        edit(m_latest);
-        post = !std::exchange(m_updatePending, true);
-    }
-    if (post) {
-        QMetaObject::invokeMethod(this, "ApplyState", Qt::QueuedConnection);
-    }
-}
-
 void ExternalIOClient::ApplyState()
 {
-    State next;
-    {
-        const std::lock_guard lock(m_stateMutex);
-        next = m_latest;
-        m_updatePending = false;
-    }
+    const State next = m_latest.Take();
     SetProperty(m_ui.IsConnecting, next.IsConnecting, Change(&ExternalIOClient::isConnectingChanged, u"IsConnecting"));
     SetProperty(m_ui.IsConnected, next.IsConnected, Change(&ExternalIOClient::isConnectedChanged, u"IsConnected"));
     SetProperty(m_ui.AutoReportOnChange, next.AutoReportOnChange,

@@ -14,6 +14,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "Quennick/CommonModule/BlockingQueue.h"
 #include "Quennick/CommonModule/DeviceTiming.h"
+#include "Quennick/CommonModule/LatestForUi.h"
 #include "Quennick/CommonModule/TcpClientService.h"
 
 #include <asio/io_context.hpp>
@@ -143,9 +144,6 @@ private:
     // The send thread.
     void SendLoop(std::stop_token stop);
 
-    // Any thread: changes the latest state and posts the UI update when none is pending.
-    template <typename Edit>
-    void Publish(Edit edit);
     // UI thread.
     Q_INVOKABLE void ApplyState();
 
@@ -158,9 +156,7 @@ private:
     mutable std::mutex m_receiveMutex;
     std::vector<std::uint8_t> m_receiveBuffer;
 
-    std::mutex m_stateMutex;
-    State m_latest;
-    bool m_updatePending = false;
+    Quennick::CommonModule::LatestForUi<State> m_latest{*this, "ApplyState"};
 
     // UI thread.
     QString m_host = QStringLiteral("192.168.1.8");

@@ -118,7 +118,7 @@ void MotionBase::InitUdp()
     m_udpMain->ErrorChanged.Subscribe([this](const std::string& error) { UdpMain_ErrorChanged(error); });
     m_udpMain->Disconnected.Subscribe([this] { UdpMain_Disconnected(); });
     m_udpMain->IsPortInUseChanged.Subscribe([this] {
-        Publish([this](Mirror& mirror) { mirror.IsPortInUse = m_udpMain->IsPortInUse(); });
+        m_latest.Publish([this](Mirror& mirror) { mirror.IsPortInUse = m_udpMain->IsPortInUse(); });
     });
     m_udpPrint->DataReceived.Subscribe([this](const ReceivedInfo& info) { UdpPrint_DataReceived(info); });
     m_udpSetting->DataReceived.Subscribe([this](const ReceivedInfo& info) { UdpSetting_DataReceived(info); });
@@ -301,7 +301,7 @@ void MotionBase::UdpMain_DataReceived(const ReceivedInfo& info)
     const auto conflict = m_conflict.Check(info.Data, known, ConnectionEndpoint().MotionBaseIP);
     if (conflict.IsIpConflictDetected != m_conflictFlag) {
         m_conflictFlag = conflict.IsIpConflictDetected;
-        Publish([&](Mirror& mirror) {
+        m_latest.Publish([&](Mirror& mirror) {
             mirror.IsIpConflictDetected = conflict.IsIpConflictDetected;
             mirror.ConflictDeviceSn = conflict.ConflictDeviceSn;
         });
@@ -442,7 +442,7 @@ bool MotionBase::ReadParas()
     parameters.Source = std::move(source);
     m_parameters.Store(std::move(parameters));
     const auto version = ++m_parametersVersion;
-    Publish([&](Mirror& mirror) { mirror.ParametersVersion = version; });
+    m_latest.Publish([&](Mirror& mirror) { mirror.ParametersVersion = version; });
     return true;
 }
 
@@ -527,7 +527,7 @@ void MotionBase::Received(std::span<const std::uint8_t> datagram)
             RunForwardKinematics(*parameters);
         } catch (...) {
             // What this packet set before the failed solve stays visible; the rest is skipped.
-            Publish([&](Mirror& mirror) { mirror.Status = state; });
+            m_latest.Publish([&](Mirror& mirror) { mirror.Status = state; });
             throw;
         }
         ReportNonFinitePose(packet, *parameters);
@@ -548,7 +548,7 @@ void MotionBase::Received(std::span<const std::uint8_t> datagram)
         state.TorqueAbs[i] = std::abs(packet.Torque[i]);
         state.AlarmCode[i] = packet.AlarmCode[i];
     }
-    Publish([&](Mirror& mirror) { mirror.Status = state; });
+    m_latest.Publish([&](Mirror& mirror) { mirror.Status = state; });
 
     const std::int64_t dispatchStart = m_diagnostics.Now();
     M2HReceived.Raise();
@@ -603,8 +603,7 @@ void MotionBase::ReportNonFinitePose(const MotionToHost& packet, const Parameter
 
 MotionStatusState MotionBase::StatusNow() const
 {
-    const std::lock_guard lock(m_mirrorMutex);
-    return m_latest.Status;
+    return m_latest.Read([](const Mirror& latest) { return latest.Status; });
 }
 
 Script::MotionClientState MotionBase::ClientState() const
@@ -713,7 +712,7 @@ std::uint32_t MotionBase::UdpSendLocked(HostToMotion& packet)
         sequence = static_cast<std::uint32_t>(m_sendCounter);
     }
     // Under the send lock, so two senders publish in the order they sent.
-    Publish([this](Mirror& mirror) {
+    m_latest.Publish([this](Mirror& mirror) {
         mirror.ControlWord = m_controlWord;
         mirror.LastHostToMotion = m_lastHostToMotion;
     });
@@ -740,24 +739,9 @@ std::uint64_t MotionBase::SentCount() const
 
 // ---- UI mirror ------------------------------------------------------------------------------
 
-template <typename Edit>
-void MotionBase::Publish(Edit edit)
-{
-    bool post = false;
-    {
-        const std::lock_guard lock(m_mirrorMutex);
-        edit(m_latest);
-        post = !std::exchange(m_updatePending, true);
-    }
-    if (post) {
-        // By name: the queued call carries nothing a race detector could see pass between threads.
-        QMetaObject::invokeMethod(this, "ApplyMirror", Qt::QueuedConnection);
-    }
-}
-
 void MotionBase::SetConnectionFlags(std::optional<bool> connected, std::optional<bool> connecting)
 {
-    Publish([&](Mirror& mirror) {
+    m_latest.Publish([&](Mirror& mirror) {
         if (connected) {
             mirror.IsConnected = *connected;
         }
@@ -769,12 +753,7 @@ void MotionBase::SetConnectionFlags(std::optional<bool> connected, std::optional
 
 void MotionBase::ApplyMirror()
 {
-    Mirror next;
-    {
-        const std::lock_guard lock(m_mirrorMutex);
-        next = m_latest;
-        m_updatePending = false;
-    }
+    const Mirror next = m_latest.Take();
     // Parameters first, so that whatever follows IsConnected sees them.
     if (next.ParametersVersion != m_ui.ParametersVersion) {
         m_ui.ParametersVersion = next.ParametersVersion;

@@ -30,6 +30,7 @@
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/DeviceTiming.h"
 #include "Quennick/CommonModule/Event.h"
+#include "Quennick/CommonModule/LatestForUi.h"
 
 #include <asio/io_context.hpp>
 
@@ -433,9 +434,6 @@ private:
     std::uint32_t UdpSendLocked(DataStruct::HostToMotion& packet);
     std::uint32_t SendStateCommand(Enums::eCommandWord command);
 
-    // Any thread: changes the latest state and posts the UI update when none is pending.
-    template <typename Edit>
-    void Publish(Edit edit);
     void SetConnectionFlags(std::optional<bool> connected, std::optional<bool> connecting);
     // UI thread.
     Q_INVOKABLE void ApplyMirror();
@@ -495,9 +493,7 @@ private:
     mutable std::mutex m_warningMutex;
     std::vector<WarningHisItem> m_warningHistory;
 
-    mutable std::mutex m_mirrorMutex;
-    Mirror m_latest;
-    bool m_updatePending = false;
+    Quennick::CommonModule::LatestForUi<Mirror> m_latest{*this, "ApplyMirror"};
 
     // UI thread only.
     Mirror m_ui;
