@@ -16,36 +16,13 @@ constexpr std::uint16_t Abort = 0x80;
 
 } // namespace
 
-SDO::SubscriptionId SDO::SubscribePropertyChanged(PropertyChangedHandler handler)
-{
-    return m_propertyChanged.Add(std::move(handler));
-}
-
-void SDO::UnsubscribePropertyChanged(SubscriptionId id)
-{
-    m_propertyChanged.Remove(id);
-}
-
-SDO::SubscriptionId SDO::SubscribeMessageReceived(MessageReceivedHandler handler)
-{
-    return m_messageReceived.Add(std::move(handler));
-}
-
-void SDO::UnsubscribeMessageReceived(SubscriptionId id)
-{
-    m_messageReceived.Remove(id);
-}
-
 template <typename T>
 void SDO::Set(std::atomic<T>& field, T value, std::string_view name)
 {
     if (field.exchange(value) == value) {
         return;
     }
-    const auto handlers = m_propertyChanged.Items();
-    for (const auto& handler : *handlers) {
-        handler.entry(name);
-    }
+    PropertyChanged.Raise(name);
 }
 
 void SDO::SetDataOut(std::int32_t value)
@@ -70,11 +47,7 @@ QString SDO::DataReceived(std::span<const std::uint8_t> bytes)
         Set(m_ccdIndex, width, "CcdIndex");
         Set(m_canWrite, true, "CanWrite");
     }
-    const SDOMessage message{text, reply.MessageCode};
-    const auto handlers = m_messageReceived.Items();
-    for (const auto& handler : *handlers) {
-        handler.entry(message);
-    }
+    MessageReceived.Raise(SDOMessage{text, reply.MessageCode});
     return text;
 }
 

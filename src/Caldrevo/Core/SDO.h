@@ -3,16 +3,16 @@
 // controller's setting link, keeps the last value and its width, and hands a readable hex
 // text of the reply to its listeners. Plain C++: nothing binds to it.
 // Threads: DataReceived runs on the setting link's receive thread, one reply at a time, and
-// calls the listeners there. Any thread may subscribe, unsubscribe and read the values.
+// calls the listeners there (a listener's exception stays with it). Any thread may subscribe,
+// unsubscribe and read the values.
 
-#include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Caldrevo/Core/SDOMessage.h"
+#include "Quennick/CommonModule/Event.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -20,14 +20,9 @@ namespace Caldrevo::Core {
 
 class SDO {
 public:
-    using PropertyChangedHandler = std::function<void(std::string_view propertyName)>;
-    using MessageReceivedHandler = std::function<void(const SDOMessage& message)>;
-    using SubscriptionId = Quennick::CommonModule::CopyOnWriteList<PropertyChangedHandler>::Id;
-
-    SubscriptionId SubscribePropertyChanged(PropertyChangedHandler handler);
-    void UnsubscribePropertyChanged(SubscriptionId id);
-    SubscriptionId SubscribeMessageReceived(MessageReceivedHandler handler);
-    void UnsubscribeMessageReceived(SubscriptionId id);
+    // The name of the property that changed.
+    Quennick::CommonModule::Event<std::string_view> PropertyChanged;
+    Quennick::CommonModule::Event<SDOMessage> MessageReceived;
 
     // The value of the last reply.
     std::int32_t DataOut() const { return m_dataOut.load(); }
@@ -56,8 +51,6 @@ private:
     std::atomic<std::int32_t> m_dataOut{0};
     std::atomic<std::int16_t> m_ccdIndex{1};
     std::atomic<bool> m_canWrite{false};
-    Quennick::CommonModule::CopyOnWriteList<PropertyChangedHandler> m_propertyChanged;
-    Quennick::CommonModule::CopyOnWriteList<MessageReceivedHandler> m_messageReceived;
 };
 
 } // namespace Caldrevo::Core

@@ -22,8 +22,8 @@ std::array<std::uint8_t, 16> Reply(std::uint16_t command, std::uint16_t index, s
 struct Recorder {
     explicit Recorder(SDO& sdo)
     {
-        sdo.SubscribePropertyChanged([this](std::string_view name) { Names.emplace_back(name); });
-        sdo.SubscribeMessageReceived([this](const SDOMessage& message) { Messages.push_back(message); });
+        sdo.PropertyChanged.Subscribe([this](std::string_view name) { Names.emplace_back(name); });
+        sdo.MessageReceived.Subscribe([this](const SDOMessage& message) { Messages.push_back(message); });
     }
     std::vector<std::string> Names;
     std::vector<SDOMessage> Messages;
@@ -117,10 +117,10 @@ TEST(SDO, Unsubscribed_HearsNothing)
 {
     SDO sdo;
     int calls = 0;
-    const auto property = sdo.SubscribePropertyChanged([&](std::string_view) { ++calls; });
-    const auto message = sdo.SubscribeMessageReceived([&](const SDOMessage&) { ++calls; });
-    sdo.UnsubscribePropertyChanged(property);
-    sdo.UnsubscribeMessageReceived(message);
+    const auto property = sdo.PropertyChanged.Subscribe([&](std::string_view) { ++calls; });
+    const auto message = sdo.MessageReceived.Subscribe([&](const SDOMessage&) { ++calls; });
+    sdo.PropertyChanged.Unsubscribe(property);
+    sdo.MessageReceived.Unsubscribe(message);
     sdo.DataReceived(Reply(0x4F, 1, 1, 1));
     EXPECT_EQ(calls, 0);
 }
