@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,17 @@ TEST(SDO, Unsubscribed_HearsNothing)
     sdo.MessageReceived.Unsubscribe(message);
     sdo.DataReceived(Reply(0x4F, 1, 1, 1));
     EXPECT_EQ(calls, 0);
+}
+
+TEST(SDO, ThrowingListener_NeitherStopsTheReplyNorTheOtherListeners)
+{
+    SDO sdo;
+    sdo.PropertyChanged.Subscribe([](std::string_view) { throw std::runtime_error("listener failed"); });
+    const Recorder recorder(sdo);
+
+    EXPECT_EQ(sdo.DataReceived(Reply(0x4F, 1, 1, 1)), sdo.HexText(0x4F, 1, 1, 1));
+    EXPECT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_FALSE(recorder.Names.empty());
 }
 
 TEST(SDOMessageStruct, FieldsAtTheirOffsets)
