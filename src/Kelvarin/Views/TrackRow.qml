@@ -55,11 +55,13 @@ Item {
                 }
             }
 
-            Button {
+            ToolButton {
                 objectName: "TrackEditButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 4
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.NoFocus
                 enabled: trackRowItem.editCommand !== null && trackRowItem.editCommand.canExecute
                 onClicked: trackRowItem.editCommand.execute(trackRowItem.modelData)
