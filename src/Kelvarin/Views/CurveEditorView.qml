@@ -128,7 +128,7 @@ Item {
                 marks: thisCurveEditorView.marks
                 hScrollValue: -thisCurveEditorView.scrollValue
                 // The canvas draws the marks' lines too, so it follows a dragged mark.
-                onMarkDragDelta: curveCore.surface.update()
+                onMarkDragDelta: curveCore.surface.Invalidate()
                 onMarkDeleteRequested: mark => thisCurveEditorView.markDeleteRequested(mark)
             }
 

@@ -85,7 +85,7 @@ Item {
             // Every canvas draws the marks' lines, so all of them follow a dragged mark.
             onMarkDragDelta: {
                 for (const canvas of thisDataTracksView.canvases()) {
-                    canvas.surface.update()
+                    canvas.surface.Invalidate()
                 }
             }
             onMarkDeleteRequested: mark => thisDataTracksView.markDeleteRequested(mark)

@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
@@ -230,6 +231,28 @@ TEST_F(CurveEditorViewTest, FirstMark_ShowsTheMarkBarWithTheNewMarksFlyoutOpen)
     QQuickItem* control = MarkControls()[0];
     EXPECT_TRUE(ProcessEventsUntil([&] { return control->property("flyoutOpen").toBool(); }));
     Grab(*window, QStringLiteral("CurveEditorView-new-mark"));
+}
+
+TEST_F(CurveEditorViewTest, MarkDrag_RedrawsTheCanvasAndDeleteIsPassedOn)
+{
+    const auto track = AddDirectTrack(600);
+    Open(track);
+    editor.AddMark();
+    Settle();
+    QTest::qWait(50);
+    const auto mark = project.Marks().Items().front();
+    const std::vector<RPoint> before = track->Points();
+    QSignalSpy renders(FindItem(Item("CurveCore448"), QStringLiteral("SkElement0132")), SIGNAL(BeforeRender()));
+
+    QMetaObject::invokeMethod(Item("EditorMarkBar"), "markDragDelta", Q_ARG(Kelvarin::Mark*, mark.get()));
+
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !renders.isEmpty(); }));
+    EXPECT_EQ(track->Points(), before);
+
+    QSignalSpy deletes(view, SIGNAL(markDeleteRequested(Kelvarin::Mark*)));
+    QMetaObject::invokeMethod(Item("EditorMarkBar"), "markDeleteRequested", Q_ARG(Kelvarin::Mark*, mark.get()));
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(deletes[0][0].value<Kelvarin::Mark*>(), mark.get());
 }
 
 TEST_F(CurveEditorViewTest, AudioPeaks_ShowTheWaveformStrip)

@@ -6,6 +6,7 @@
 
 #include "KelvarinViewModel/Audio/AudioPeaks.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/FlatTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
@@ -15,9 +16,11 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -80,6 +83,16 @@ protected:
         QWheelEvent wheel(at, window->mapToGlobal(at), {}, angleDelta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window.get(), &wheel);
+    }
+
+    static void CollectNamed(QQuickItem* root, const QString& name, std::vector<QQuickItem*>& found)
+    {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == name) {
+                found.push_back(child);
+            }
+            CollectNamed(child, name, found);
+        }
     }
 
     double BarValue() const
@@ -168,6 +181,53 @@ TEST_F(DataTracksViewTest, MarksAndPeaks_ShowTheirStrips)
     EXPECT_TRUE(Item("WaveformBar")->isVisible());
     QCoreApplication::processEvents();
     Grab(*window, QStringLiteral("DataTracksView"));
+}
+
+TEST_F(DataTracksViewTest, EditButtonOfARow_AsksToEditThatRowsTrack)
+{
+    std::vector<Kelvarin::CurveCoreViewModel*> requested;
+    QObject subscriber;
+    aggregator.GetEvent<Kelvarin::OnRequestEditing>().Subscribe(
+        &subscriber, [&](Kelvarin::CurveCoreViewModel* canvas) { requested.push_back(canvas); });
+    std::vector<QQuickItem*> buttons;
+    CollectNamed(view, QStringLiteral("TrackEditButton"), buttons);
+    ASSERT_EQ(buttons.size(), 3u);
+
+    QQuickItem* second = buttons[1];
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      second->mapToScene({second->width() / 2, second->height() / 2}).toPoint());
+
+    EXPECT_EQ(requested, std::vector<Kelvarin::CurveCoreViewModel*>{&Row(1)});
+    EXPECT_EQ(window->activeFocusItem(), view);
+}
+
+TEST_F(DataTracksViewTest, MarkDrag_RedrawsEveryCanvasAndDeleteIsPassedOn)
+{
+    auto mark = std::make_shared<Kelvarin::Mark>();
+    mark->SetX(200);
+    project->Marks().Add(mark);
+    QCoreApplication::processEvents();
+    std::vector<QQuickItem*> surfaces;
+    CollectNamed(view, QStringLiteral("SkElement0132"), surfaces);
+    ASSERT_EQ(surfaces.size(), 3u);
+    QTest::qWait(50);
+    std::vector<std::unique_ptr<QSignalSpy>> renders;
+    for (QQuickItem* surface : surfaces) {
+        renders.push_back(std::make_unique<QSignalSpy>(surface, SIGNAL(BeforeRender())));
+    }
+    QQuickItem* bar = Item("MarkBarView2842");
+
+    QMetaObject::invokeMethod(bar, "markDragDelta", Q_ARG(Kelvarin::Mark*, mark.get()));
+
+    EXPECT_TRUE(ProcessEventsUntil([&] {
+        return std::all_of(renders.begin(), renders.end(), [](const auto& spy) { return !spy->isEmpty(); });
+    }));
+
+    QSignalSpy deletes(view, SIGNAL(markDeleteRequested(Kelvarin::Mark*)));
+    QMetaObject::invokeMethod(bar, "markDeleteRequested", Q_ARG(Kelvarin::Mark*, mark.get()));
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(deletes[0][0].value<Kelvarin::Mark*>(), mark.get());
+    EXPECT_EQ(project->Marks().Count(), 1) << "the main view removes the mark";
 }
 
 } // namespace
