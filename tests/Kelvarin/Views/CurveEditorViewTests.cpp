@@ -484,6 +484,31 @@ TEST_F(CurveEditorViewTest, CtrlShiftA_ReachesAmplitudeScalingWithItsButtonHidde
     EXPECT_TRUE(ProcessEventsUntil([&] { return reports.Reports().size() > before; }));
 }
 
+TEST_F(CurveEditorViewTest, OverlayList_TicksAChoiceOfTheOtherTracks)
+{
+    const auto shown = AddDirectTrack(600);
+    shown->SetDataName(QStringLiteral("Pitch track"));
+    const auto other = AddDirectTrack(600, Functions::Roll);
+    other->SetDataName(QStringLiteral("Roll track"));
+    Open(shown);
+    Settle();
+    ASSERT_TRUE(editor.HasOverlayChoices());
+    ASSERT_TRUE(Enabled("OverlayButton"));
+
+    Click("OverlayButton");
+    QQuickItem* box = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        box = FindItem(window->contentItem(), QStringLiteral("OverlayChoice"));
+        return box != nullptr && box->isVisible() && box->width() > 0;
+    }));
+    EXPECT_EQ(box->property("text").toString(), editor.OverlayChoices().At(0)->Name());
+    Grab(*window, QStringLiteral("CurveEditorView-overlay-list"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, box->mapToScene({10, box->height() / 2}).toPoint());
+
+    EXPECT_TRUE(editor.OverlayChoices().At(0)->IsSelected());
+    EXPECT_TRUE(box->property("checked").toBool());
+}
+
 TEST_F(CurveEditorViewTest, EaseOutInTheMenu_RunsTheEasingCommandWithEaseOut)
 {
     const std::vector<double> ys = {0, 0, 0, 0, 0, 4};

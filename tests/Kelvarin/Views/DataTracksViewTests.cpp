@@ -183,6 +183,47 @@ TEST_F(DataTracksViewTest, MarksAndPeaks_ShowTheirStrips)
     Grab(*window, QStringLiteral("DataTracksView"));
 }
 
+TEST_F(DataTracksViewTest, TrackAddedWhileZoomedIn_TakesTheFirstRowsZoomAndOffset)
+{
+    Row(0).SetScaleX(2);
+    Row(0).SetHScrollValue(-500);
+
+    auto added = Kelvarin::FlatTrack(aggregator, 6000);
+    project->DataTracks().Add(added);
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tracks.CurveCoreViewModelList().Count() == 4; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Row(3).ScaleX() == 2 && Row(3).HScrollValue() == -500; }));
+}
+
+TEST_F(DataTracksViewTest, Resize_RecomputesTheBarMaximum)
+{
+    QObject* adapter = view->findChild<QObject*>(QStringLiteral("HScrollBarAdapter"));
+    const double before = adapter->property("maximum").toDouble();
+
+    window->resize(700, 600);
+
+    EXPECT_TRUE(ProcessEventsUntil([&] { return adapter->property("maximum").toDouble() == before + 300; }))
+        << adapter->property("maximum").toDouble() << " from " << before;
+}
+
+TEST_F(DataTracksViewTest, NoProject_HidesRulerAndBarWithStripsAtZoomOne)
+{
+    // A view of its own over a view model without a project, as at program start.
+    Kelvarin::DataTracksViewModel empty{aggregator};
+    QQmlComponent component(&app.Engine);
+    component.setData(HostQml, QUrl(QStringLiteral("qrc:/DataTracksViewTests/Empty.qml")));
+    std::unique_ptr<QQuickWindow> fresh(qobject_cast<QQuickWindow*>(
+        component.createWithInitialProperties({{"tracks", QVariant::fromValue(&empty)}})));
+    ASSERT_NE(fresh, nullptr);
+    QQuickItem* freshView = fresh->findChild<QQuickItem*>(QStringLiteral("ThisDataTracksView"));
+
+    EXPECT_FALSE(FindItem(freshView, QStringLiteral("HorizontalRuler"))->isVisible());
+    EXPECT_FALSE(FindItem(freshView, QStringLiteral("HScrollBar23487"))->isVisible());
+    for (const char* strip : {"WaveformBar", "MarkBarView2842", "HorizontalRuler"}) {
+        EXPECT_DOUBLE_EQ(FindItem(freshView, QLatin1String(strip))->property("scaleX").toDouble(), 1) << strip;
+    }
+}
+
 TEST_F(DataTracksViewTest, EditButtonOfARow_AsksToEditThatRowsTrack)
 {
     std::vector<Kelvarin::CurveCoreViewModel*> requested;
