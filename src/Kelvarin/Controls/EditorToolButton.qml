@@ -3,13 +3,15 @@ import QtQuick.Controls
 import Kelvarin
 import Kelvarin.ViewModel
 
-// A button of the curve editor's tool bars. It runs its command, is enabled only while the
-// command can execute and `allowed` holds, and never takes the keyboard focus: the editor's
+// A button of the curve editor's tool bars. A command button runs its command and is enabled
+// only while there is one that can execute and `allowed` holds; a button that runs none (a
+// toggle, a drop-down) follows `allowed` alone. It never takes the keyboard focus: the editor's
 // key bindings live on the editor root, which a click or a Tab must not leave.
 ToolButton {
     id: button
 
     property DelegateCommand command: null
+    property bool runsCommand: true
     property bool allowed: true
     // The dictionary key of the tooltip; the text follows a change of language.
     property string toolTipKey
@@ -19,7 +21,7 @@ ToolButton {
     property bool iconMirrorY: false
 
     focusPolicy: Qt.NoFocus
-    enabled: allowed && (command === null || command.canExecute)
+    enabled: allowed && (!runsCommand || (command !== null && command.canExecute))
     padding: 6
     onClicked: {
         if (command !== null) {

@@ -51,6 +51,7 @@ RowLayout {
         // The view-model switch this toggle shows; a click flips it.
         property bool switchedOn: false
         signal flipped()
+        runsCommand: false
         checkable: false
         checked: switchedOn
         onClicked: flipped()
@@ -104,14 +105,12 @@ RowLayout {
             EditorToolButton {
                 objectName: "UndoButton"
                 command: toolBars.viewModel ? toolBars.viewModel.undoCommand : null
-                allowed: command !== null
                 toolTipKey: "LangRes_Tip_Undo"
                 iconPath: EditorIcons.undo
             }
             EditorToolButton {
                 objectName: "RedoButton"
                 command: toolBars.viewModel ? toolBars.viewModel.redoCommand : null
-                allowed: command !== null
                 toolTipKey: "LangRes_Tip_Redo"
                 iconPath: EditorIcons.redo
             }
@@ -195,6 +194,7 @@ RowLayout {
             EditorToolButton {
                 id: overlayButton
                 objectName: "OverlayButton"
+                runsCommand: false
                 allowed: toolBars.viewModel !== null && toolBars.viewModel.hasOverlayChoices
                 toolTipKey: "LangRes_Tip_Overlay"
                 iconPath: EditorIcons.layers
@@ -342,6 +342,7 @@ RowLayout {
             EditorToolButton {
                 id: easingButton
                 objectName: "EasingButton"
+                runsCommand: false
                 allowed: toolBars.hasSelection
                 toolTipKey: "LangRes_Tip_Easing"
                 onClicked: easingMenu.popup(easingButton, 0, easingButton.height)

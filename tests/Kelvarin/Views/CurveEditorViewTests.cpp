@@ -255,6 +255,20 @@ TEST_F(CurveEditorViewTest, MarkDrag_RedrawsTheCanvasAndDeleteIsPassedOn)
     EXPECT_EQ(deletes[0][0].value<Kelvarin::Mark*>(), mark.get());
 }
 
+TEST_F(CurveEditorViewTest, MarkAddedWithoutAControl_OpensNothingAndReportsNothing)
+{
+    Open(AddDirectTrack(600));
+    Settle();
+    Kelvarin::Mark elsewhere;
+    const std::size_t reported = reports.Reports().size();
+
+    emit editor.markAdded(&elsewhere);
+    QTest::qWait(50);
+
+    EXPECT_TRUE(MarkControls().empty());
+    EXPECT_EQ(reports.Reports().size(), reported);
+}
+
 TEST_F(CurveEditorViewTest, AudioPeaks_ShowTheWaveformStrip)
 {
     Open(AddDirectTrack(600));

@@ -234,12 +234,20 @@ TEST_F(DataTracksViewTest, EditButtonOfARow_AsksToEditThatRowsTrack)
     CollectNamed(view, QStringLiteral("TrackEditButton"), buttons);
     ASSERT_EQ(buttons.size(), 3u);
 
-    QQuickItem* second = buttons[1];
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      second->mapToScene({second->width() / 2, second->height() / 2}).toPoint());
+    auto click = [&](QQuickItem* button) {
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+    };
 
+    click(buttons[1]);
     EXPECT_EQ(requested, std::vector<Kelvarin::CurveCoreViewModel*>{&Row(1)});
     EXPECT_EQ(window->activeFocusItem(), view);
+
+    // Without a view model the view keeps the one it had, and its rows still reach it.
+    window->setProperty("tracks", QVariant::fromValue<QObject*>(nullptr));
+    QCoreApplication::processEvents();
+    click(buttons[2]);
+    EXPECT_EQ(requested, (std::vector<Kelvarin::CurveCoreViewModel*>{&Row(1), &Row(2)}));
 }
 
 TEST_F(DataTracksViewTest, MarkDrag_RedrawsEveryCanvasAndDeleteIsPassedOn)
