@@ -25,8 +25,18 @@ Item {
     // A mark's delete button was pressed; the main view removes the mark.
     signal markDeleteRequested(Mark mark)
 
+    // Each time the view joins a window it takes the keyboard focus, so that its keys act at once.
     focus: true
-    Component.onCompleted: forceActiveFocus()
+    onWindowChanged: newWindow => {
+        if (newWindow) {
+            thisDataTracksView.forceActiveFocus()
+        }
+    }
+    Component.onCompleted: {
+        if (thisDataTracksView.Window.window) {
+            thisDataTracksView.forceActiveFocus()
+        }
+    }
 
     TrackRowSync {
         id: rowSync

@@ -185,6 +185,25 @@ TEST_F(CurveEditorViewTest, Shown_TakesTheFocusAndCarriesEveryNamedElement)
     EXPECT_EQ(window->activeFocusItem(), view);
 }
 
+TEST_F(CurveEditorViewTest, AttachedToAWindow_TakesTheFocusEachTime)
+{
+    QQmlComponent component(&app.Engine);
+    component.setData("import Kelvarin\nCurveEditorView { objectName: \"Late\" }\n",
+                      QUrl(QStringLiteral("qrc:/CurveEditorViewTests/Late.qml")));
+    std::unique_ptr<QQuickItem> late(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{"viewModel", QVariant::fromValue(&editor)}})));
+    ASSERT_NE(late, nullptr) << component.errorString().toStdString();
+
+    // As a region shows a view: made first, then put into the window.
+    late->setParentItem(window->contentItem());
+    EXPECT_EQ(window->activeFocusItem(), late.get());
+
+    view->forceActiveFocus();
+    late->setParentItem(nullptr);
+    late->setParentItem(window->contentItem());
+    EXPECT_EQ(window->activeFocusItem(), late.get());
+}
+
 TEST_F(CurveEditorViewTest, ScrollOffset_DrivesBarStripsAndRulerAndTheBarWritesBack)
 {
     Open(AddDirectTrack(6000));
