@@ -21,6 +21,8 @@ Item {
     readonly property ProjectViewModel project: viewModel ? viewModel.parentProject : null
     // The scroll bar's value, −hScrollValue of the canvas.
     readonly property real scrollValue: scrollAdapter.value
+    // The mark added last, whose flyout opens once the event has been handled.
+    property Mark addedMark: null
 
     // A mark's delete button was pressed; the main view removes the mark.
     signal markDeleteRequested(Mark mark)
@@ -53,13 +55,11 @@ Item {
             curveCore.loadThumbsForAllControlPoints()
         }
         function onMarkAdded(mark: Mark) {
-            addedMark = mark
+            thisCurveEditorView.addedMark = mark
             markFlyoutOpener.restart()
         }
     }
 
-    // The mark added last, whose flyout opens once the event has been handled.
-    property Mark addedMark: null
     Timer {
         id: markFlyoutOpener
         interval: 0
@@ -96,7 +96,6 @@ Item {
         spacing: 0
 
         CurveEditorToolBars {
-            id: editorToolbar
             objectName: "EditorToolbar"
             Layout.fillWidth: true
             viewModel: thisCurveEditorView.viewModel
