@@ -13,9 +13,12 @@
 #include "Kelvarin/Services/UserManual.h"
 #include "Kelvarin/TerminationSignals.h"
 #include "Kelvarin/Themes/ThemeResources.h"
+#include "Kelvarin/Views/CurveEditorView.h"
+#include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/NoDataView.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
@@ -159,6 +162,9 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
 
     registry.RegisterSingleton<DataTracksViewModel>();
     registry.RegisterForNavigation<Views::NoDataView>(QStringLiteral("NoDataView"));
+    registry.RegisterForNavigation<Views::DataTracksView, DataTracksViewModel>(QStringLiteral("DataTracksView"));
+    registry.RegisterSingleton<CurveEditorViewModel>();
+    registry.RegisterForNavigation<Views::CurveEditorView, CurveEditorViewModel>(QStringLiteral("CurveEditorView"));
     registry.RegisterSingleton<Services::IFilePickerService, Services::UiFilePickerService>();
     registry.RegisterSingleton<Services::INotificationService, Services::UiNotificationService>();
     registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();

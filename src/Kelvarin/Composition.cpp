@@ -7,8 +7,11 @@
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/Views/CurveEditorView.h"
+#include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/NoDataView.h"
 
+#include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
@@ -62,9 +65,12 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Services::IKinematicsAnalysisService),
          MakeRoot<&C::KinematicsAnalysisServiceRoot>("Kelvarin::Services::IKinematicsAnalysisService")},
         {typeid(DataTracksViewModel), MakeRoot<&C::DataTracksViewModelRoot>("Kelvarin::DataTracksViewModel")},
+        {typeid(CurveEditorViewModel), MakeRoot<&C::CurveEditorViewModelRoot>("Kelvarin::CurveEditorViewModel")},
         {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
         {typeid(Views::NoDataView), MakeRoot<&C::NoDataViewRoot>("Kelvarin::Views::NoDataView", true)},
+        {typeid(Views::DataTracksView), MakeRoot<&C::DataTracksViewRoot>("Kelvarin::Views::DataTracksView", true)},
+        {typeid(Views::CurveEditorView), MakeRoot<&C::CurveEditorViewRoot>("Kelvarin::Views::CurveEditorView", true)},
     };
     return table;
 }
@@ -184,6 +190,14 @@ std::shared_ptr<DataTracksViewModel> Composition::DataTracksViewModelRoot()
                      [this] { return OnUiThread(std::make_shared<DataTracksViewModel>(*EventAggregatorRoot())); });
 }
 
+std::shared_ptr<CurveEditorViewModel> Composition::CurveEditorViewModelRoot()
+{
+    return Singleton(m_curveEditorViewModel, [this] {
+        return OnUiThread(std::make_shared<CurveEditorViewModel>(*EventAggregatorRoot(), *FilePickerServiceRoot(),
+                                                                 *NotificationServiceRoot(), *ContainerRoot()));
+    });
+}
+
 std::shared_ptr<Settings> Composition::SettingsRoot()
 {
     // The process-wide settings outlive every composition.
@@ -198,6 +212,16 @@ std::shared_ptr<DataTrack> Composition::DataTrackRoot()
 std::shared_ptr<Views::NoDataView> Composition::NoDataViewRoot()
 {
     return std::make_shared<Views::NoDataView>();
+}
+
+std::shared_ptr<Views::DataTracksView> Composition::DataTracksViewRoot()
+{
+    return std::make_shared<Views::DataTracksView>();
+}
+
+std::shared_ptr<Views::CurveEditorView> Composition::CurveEditorViewRoot()
+{
+    return std::make_shared<Views::CurveEditorView>();
 }
 
 } // namespace Kelvarin

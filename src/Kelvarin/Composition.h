@@ -20,6 +20,7 @@
 namespace Kelvarin {
 
 class CompositionContainerExtension;
+class CurveEditorViewModel;
 class DataTrack;
 class DataTracksViewModel;
 class Settings;
@@ -40,6 +41,8 @@ class IProjectDataService;
 class IScriptIOService;
 }
 namespace Views {
+class CurveEditorView;
+class DataTracksView;
 class NoDataView;
 }
 
@@ -70,10 +73,13 @@ public:
     std::shared_ptr<Services::IProjectDataService> ProjectDataServiceRoot();
     std::shared_ptr<Services::IKinematicsAnalysisService> KinematicsAnalysisServiceRoot();
     std::shared_ptr<DataTracksViewModel> DataTracksViewModelRoot();
+    std::shared_ptr<CurveEditorViewModel> CurveEditorViewModelRoot();
     std::shared_ptr<Settings> SettingsRoot();
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
     std::shared_ptr<Views::NoDataView> NoDataViewRoot();
+    std::shared_ptr<Views::DataTracksView> DataTracksViewRoot();
+    std::shared_ptr<Views::CurveEditorView> CurveEditorViewRoot();
 
 private:
     template <typename T, typename Build>
@@ -95,6 +101,7 @@ private:
     Mvvm::SingletonSlot<Services::IProjectDataService> m_projectDataService;
     Mvvm::SingletonSlot<Services::IKinematicsAnalysisService> m_kinematicsAnalysisService;
     Mvvm::SingletonSlot<DataTracksViewModel> m_dataTracksViewModel;
+    Mvvm::SingletonSlot<CurveEditorViewModel> m_curveEditorViewModel;
 };
 
 } // namespace Kelvarin

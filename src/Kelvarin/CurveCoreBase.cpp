@@ -597,7 +597,7 @@ PointThumb* CurveCoreBase::ThumbOf(const Interpolation::BezierControlPoint* poin
 
 void CurveCoreBase::LoadThumbsForAllControlPoints()
 {
-    if (!m_viewModel || m_track->IsReadonly() || m_track->EditMode() != EditModes::ControlPoints) {
+    if (!m_viewModel || !m_track || m_track->IsReadonly() || m_track->EditMode() != EditModes::ControlPoints) {
         ClearAllThumbs();
         return;
     }

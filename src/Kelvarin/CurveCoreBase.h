@@ -106,6 +106,7 @@ public:
 
     // --- Point thumbs and handles ----------------------------------------------------------
     void LoadThumbsForAllControlPoints();
+    Q_INVOKABLE void loadThumbsForAllControlPoints() { LoadThumbsForAllControlPoints(); }
     // The thumb of a control point, or null.
     PointThumb* ThumbOf(const Interpolation::BezierControlPoint* point) const;
     std::size_t ThumbCount() const { return m_thumbs.size(); }

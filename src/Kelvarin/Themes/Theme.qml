@@ -117,6 +117,13 @@ QtObject {
     readonly property int markDeleteIconSize: 14
     readonly property int markDeleteIconMargin: 2
 
+    // The stacked track view: a row's name column and value-ruler column.
+    readonly property int trackHeaderWidth: 100
+    readonly property int trackRulerWidth: 55
+
+    // The curve editor's tool bars.
+    readonly property color exitEditorForeground: "#FFCD5C5C"
+
     // The reference-video panel.
     readonly property color videoBackground: "#FF000000"
     readonly property color timecodeBackground: "#66000000"

@@ -4,6 +4,9 @@
 #include "Kelvarin/Regions/RegionViewRegistry.h"
 #include "Kelvarin/StartedApp.h"
 
+#include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -39,6 +42,34 @@ TEST(RegionsInTheMainWindow, NavigationByRegisteredName_ReplacesTheView)
     EXPECT_NE(host->View(), first);
     EXPECT_FALSE(manager->RequestNavigate(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoSuchView")));
     EXPECT_FALSE(manager->RequestNavigate(QStringLiteral("NoSuchRegion"), QStringLiteral("NoDataView")));
+}
+
+TEST(RegionsInTheMainWindow, TrackViews_AreShownInTheTracksRegionWithTheirOneViewModel)
+{
+    struct Case {
+        const char* ViewName;
+        const char* RootName;
+        QObject* (*ViewModel)(CompositionContainerExtension&);
+    };
+    const Case cases[] = {
+        {"DataTracksView", "ThisDataTracksView",
+         [](CompositionContainerExtension& c) -> QObject* { return c.Resolve<DataTracksViewModel>().get(); }},
+        {"CurveEditorView", "ThisCurveEditorView",
+         [](CompositionContainerExtension& c) -> QObject* { return c.Resolve<CurveEditorViewModel>().get(); }},
+    };
+    KelvarinTests::StartedApp app;
+    auto* host = app.Window->findChild<RegionHost*>(QStringLiteral("DataTracksViewRegion"));
+    ASSERT_NE(host, nullptr);
+    auto manager = app.Application.Container().Resolve<RegionManager>();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(manager->RequestNavigate(QStringLiteral("DataTracksViewRegion"), QLatin1String(c.ViewName)))
+            << c.ViewName;
+        EXPECT_EQ(host->View()->objectName(), QLatin1String(c.RootName));
+        EXPECT_EQ(host->View()->property("viewModel").value<QObject*>(), c.ViewModel(app.Application.Container()))
+            << c.ViewName;
+        EXPECT_EQ(host->View()->size(), host->size()) << c.ViewName;
+    }
+    EXPECT_TRUE(app.QmlMessages.isEmpty()) << app.QmlMessages.join('\n').toStdString();
 }
 
 // A manager over test views written to a temporary folder, with hosts made by a QML engine.
