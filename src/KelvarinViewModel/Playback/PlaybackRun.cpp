@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -29,7 +30,7 @@ std::optional<std::int64_t> FrameOf(double seconds)
     if (!std::isfinite(seconds)) {
         return std::nullopt;
     }
-    return std::clamp<double>(std::round(seconds * FramesPerSecond), 0.0, static_cast<double>(MaxFrame));
+    return static_cast<std::int64_t>(std::clamp(std::round(seconds * FramesPerSecond), 0.0, static_cast<double>(MaxFrame)));
 }
 
 std::uint64_t PackLoop(const std::optional<double>& startSec, const std::optional<double>& endSec,

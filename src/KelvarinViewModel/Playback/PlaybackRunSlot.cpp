@@ -2,6 +2,8 @@
 
 #include "KelvarinViewModel/Playback/PlaybackRun.h"
 
+#include <utility>
+
 namespace Kelvarin::Playback {
 
 void PlaybackRunSlot::Publish(std::shared_ptr<PlaybackRun> run)

@@ -434,6 +434,31 @@ TEST_F(PlaybackControlTest, PlatformClock_LoopBackSeeksTheVideoToTheLoopStartAnd
     EXPECT_EQ(devices.Platform().back().Values[1], 1200.0f);
 }
 
+TEST_F(PlaybackControlTest, PlatformClock_FollowsLoopAndLengthChangesMadeWhilePlaying)
+{
+    control.PlayOrPauseAsync(QString());
+    const auto handler = control.StatusPacketHandler();
+    for (int packet = 0; packet < 5; ++packet) {
+        handler();
+    }
+
+    project->SetLoopStartSec(0.02);
+    project->SetLoopEndSec(0.04);
+    handler(); // frame 6 is past the loop end: back to 2
+    project->SetLoopEndSec(std::nullopt);
+    project->SetPointsCount(4);
+    handler(); // frame 3
+    handler(); // frame 4 is the end
+    dispatcher.RunPending();
+
+    std::vector<float> frames;
+    for (const auto& command : devices.Platform()) {
+        frames.push_back(command.Values[1] - 1000);
+    }
+    EXPECT_EQ(frames, (std::vector<float>{1, 2, 3, 4, 5, 2, 3}));
+    EXPECT_FALSE(control.IsPlaying());
+}
+
 TEST_F(PlaybackControlTest, SyncVideoWithProject_LoadsAnExistingFileAndStopsForAMissingOne)
 {
     std::vector<QString> peaks;
