@@ -7,10 +7,9 @@
 //
 // Threads: everything is for the UI thread except StatusPacketHandler's handler, which runs
 // on the motion controller's receive thread and reaches the UI thread only through the
-// dispatcher, in order. The dependencies must outlive the object; the handler may outlive it
-// (it then does nothing).
+// dispatcher, in order. The dependencies must outlive the object, and the devices every call
+// of the handler; the handler may outlive the object (it then does nothing).
 
-#include "Caldrevo/Core/Script/MotionModes.h"
 #include "KelvarinViewModel/Playback/PlaybackRun.h"
 #include "KelvarinViewModel/Playback/PlaybackRunSlot.h"
 
