@@ -3,6 +3,7 @@
 #include "Support/Eventually.h"
 #include "Support/FakeNetworkInterfaces.h"
 #include "Support/FakeTurntable.h"
+#include "Support/FreeLoopbackUdpPort.h"
 #include "Support/FastDeviceTiming.h"
 #include "Support/IoThreads.h"
 #include "Support/LogCapture.h"
@@ -21,6 +22,7 @@ namespace Kelvarin {
 namespace {
 
 using Caldrevo::Core::TurntableClient;
+using KelvarinTests::FreeLoopbackUdpPort;
 using KelvarinTests::LoopUntil;
 using Quennick::CommonModule::NetworkInterfaceInfo;
 
@@ -31,13 +33,6 @@ NetworkInterfaceInfo Interface(int id, bool up, QStringList addresses)
         info.UnicastAddresses << QHostAddress(address);
     }
     return info;
-}
-
-int FreeLoopbackUdpPort()
-{
-    asio::io_context io;
-    asio::ip::udp::socket socket(io, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
-    return socket.local_endpoint().port();
 }
 
 bool HasLog(const KelvarinTests::LogCapture& log, spdlog::level::level_enum level, const std::string& message)

@@ -346,6 +346,16 @@ bool VideoViewModel::IsPaused() const
     return m_context->GetFlag("pause").value_or(true);
 }
 
+void VideoViewModel::SetPause(bool paused)
+{
+    m_context->SetFlag("pause", paused);
+}
+
+void VideoViewModel::Stop()
+{
+    m_context->Command({"stop"});
+}
+
 void VideoViewModel::LoadFile()
 {
     if (m_mediaUrl.trimmed().isEmpty()) {

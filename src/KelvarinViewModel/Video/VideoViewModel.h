@@ -14,6 +14,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/Mpv/MpvContext.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
+#include "KelvarinViewModel/Playback/IPlaybackPlayer.h"
 #include "KelvarinViewModel/Video/PlayerStates.h"
 
 #include <QFuture>
@@ -28,7 +29,7 @@
 
 namespace Kelvarin::Video {
 
-class VideoViewModel : public Caldrevo::Core::ViewModelBase {
+class VideoViewModel : public Caldrevo::Core::ViewModelBase, public Playback::IPlaybackPlayer {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The one player is made by the container.")
@@ -53,22 +54,22 @@ public:
     std::shared_ptr<Mpv::MpvHandle> PlayerHandle() const { return m_context ? m_context->Handle() : nullptr; }
 
     Q_PROPERTY(QString mediaUrl READ MediaUrl WRITE SetMediaUrl NOTIFY mediaUrlChanged)
-    QString MediaUrl() const { return m_mediaUrl; }
+    QString MediaUrl() const override { return m_mediaUrl; }
     // Stores the path only; LoadFile opens it.
-    void SetMediaUrl(const QString& value);
+    void SetMediaUrl(const QString& value) override;
 
     Q_PROPERTY(Kelvarin::Video::FileState fileState READ FileState NOTIFY fileStateChanged)
-    Video::FileState FileState() const { return m_states->File.load(); }
+    Video::FileState FileState() const override { return m_states->File.load(); }
     Q_PROPERTY(Kelvarin::Video::PlayerState playerState READ PlayerState NOTIFY playerStateChanged)
-    Video::PlayerState PlayerState() const { return m_states->Player.load(); }
+    Video::PlayerState PlayerState() const override { return m_states->Player.load(); }
 
     Q_PROPERTY(double fps READ Fps NOTIFY fpsChanged)
-    double Fps() const { return m_fps; }
+    double Fps() const override { return m_fps; }
     void SetFps(double value);
 
     Q_PROPERTY(double trackTimeSeconds READ TrackTimeSeconds WRITE SetTrackTimeSeconds NOTIFY trackTimeSecondsChanged)
     double TrackTimeSeconds() const { return m_trackTimeSeconds; }
-    void SetTrackTimeSeconds(double value);
+    void SetTrackTimeSeconds(double value) override;
 
     // "HH:MM:SS:FF" of TrackTimeSeconds at Fps; empty for a time no timecode can show.
     Q_PROPERTY(QString timecodeText READ TimecodeText NOTIFY timecodeTextChanged)
@@ -76,7 +77,7 @@ public:
 
     // libmpv's "time-pos"; 0 without a value.
     Q_PROPERTY(double timePosInDouble READ TimePosInDouble NOTIFY timePosInDoubleChanged)
-    double TimePosInDouble() const;
+    double TimePosInDouble() const override;
     // Seeks to the time unless libmpv is there already. Throws MpvException.
     void SetTimePosInDouble(double seconds);
 
@@ -94,15 +95,19 @@ public:
     // is not a number is reported, not thrown, and the speed stays.
     Q_PROPERTY(QString speedText READ SpeedText WRITE SetSpeedText NOTIFY speedTextChanged)
     QString SpeedText() const { return m_speedText; }
-    void SetSpeedText(const QString& value);
+    void SetSpeedText(const QString& value) override;
 
     Q_PROPERTY(bool isSpeedLocked READ IsSpeedLocked WRITE SetIsSpeedLocked NOTIFY isSpeedLockedChanged)
-    bool IsSpeedLocked() const { return m_isSpeedLocked; }
-    void SetIsSpeedLocked(bool value);
+    bool IsSpeedLocked() const override { return m_isSpeedLocked; }
+    void SetIsSpeedLocked(bool value) override;
 
     // libmpv's "pause"; true when there is no value.
     Q_PROPERTY(bool isPaused READ IsPaused NOTIFY isPausedChanged)
     bool IsPaused() const;
+    // Sets libmpv's "pause". Throws MpvException.
+    void SetPause(bool paused) override;
+    // Sends "stop". Throws MpvException.
+    void Stop() override;
 
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* toggleMuteCommand READ ToggleMuteCommand CONSTANT)
     Mvvm::DelegateCommand* ToggleMuteCommand() const { return m_toggleMuteCommand.get(); }
@@ -116,10 +121,10 @@ public:
     Mvvm::DelegateCommand* TogglePlayPauseCommand() const { return m_togglePlayPauseCommand.get(); }
 
     // Sends "stop" for a blank MediaUrl, else opens it paused. Throws MpvException.
-    void LoadFile();
+    void LoadFile() override;
     // Pauses, loads the file when it is not loaded, then seeks; a state wait that runs out
     // skips the seek. The future fails with what libmpv raised; it resumes on the UI thread.
-    QFuture<void> SetTimePosAsync(double seconds);
+    QFuture<void> SetTimePosAsync(double seconds) override;
     // True once the state is reached; false when the wait limit passes first.
     QFuture<bool> WaitForFileState(Video::FileState state) const;
     QFuture<bool> WaitForPlayerState(Video::PlayerState state) const;
