@@ -7,7 +7,16 @@
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/Views/AboutView.h"
+#include "Kelvarin/Views/AmplitudeScalingView.h"
+#include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
+#include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/SmoothView.h"
+#include "Kelvarin/Views/SwitchToDirectTipView.h"
+#include "Kelvarin/Views/TimeScaleView.h"
+#include "Kelvarin/Views/TrackMathView.h"
 
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
@@ -65,6 +74,15 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
         {typeid(Views::NoDataView), MakeRoot<&C::NoDataViewRoot>("Kelvarin::Views::NoDataView", true)},
+        {typeid(Views::SwitchToDirectTipView), MakeRoot<&C::SwitchToDirectTipViewRoot>("Kelvarin::Views::SwitchToDirectTipView", true)},
+        {typeid(Views::InsertDelayView), MakeRoot<&C::InsertDelayViewRoot>("Kelvarin::Views::InsertDelayView", true)},
+        {typeid(Views::AmplitudeScalingView), MakeRoot<&C::AmplitudeScalingViewRoot>("Kelvarin::Views::AmplitudeScalingView", true)},
+        {typeid(Views::OffsetYView), MakeRoot<&C::OffsetYViewRoot>("Kelvarin::Views::OffsetYView", true)},
+        {typeid(Views::SmoothView), MakeRoot<&C::SmoothViewRoot>("Kelvarin::Views::SmoothView", true)},
+        {typeid(Views::TimeScaleView), MakeRoot<&C::TimeScaleViewRoot>("Kelvarin::Views::TimeScaleView", true)},
+        {typeid(Views::EffectGeneratorView), MakeRoot<&C::EffectGeneratorViewRoot>("Kelvarin::Views::EffectGeneratorView", true)},
+        {typeid(Views::TrackMathView), MakeRoot<&C::TrackMathViewRoot>("Kelvarin::Views::TrackMathView", true)},
+        {typeid(Views::AboutView), MakeRoot<&C::AboutViewRoot>("Kelvarin::Views::AboutView", true)},
     };
     return table;
 }
@@ -198,6 +216,51 @@ std::shared_ptr<DataTrack> Composition::DataTrackRoot()
 std::shared_ptr<Views::NoDataView> Composition::NoDataViewRoot()
 {
     return std::make_shared<Views::NoDataView>();
+}
+
+std::shared_ptr<Views::SwitchToDirectTipView> Composition::SwitchToDirectTipViewRoot()
+{
+    return std::make_shared<Views::SwitchToDirectTipView>();
+}
+
+std::shared_ptr<Views::InsertDelayView> Composition::InsertDelayViewRoot()
+{
+    return std::make_shared<Views::InsertDelayView>();
+}
+
+std::shared_ptr<Views::AmplitudeScalingView> Composition::AmplitudeScalingViewRoot()
+{
+    return std::make_shared<Views::AmplitudeScalingView>();
+}
+
+std::shared_ptr<Views::OffsetYView> Composition::OffsetYViewRoot()
+{
+    return std::make_shared<Views::OffsetYView>();
+}
+
+std::shared_ptr<Views::SmoothView> Composition::SmoothViewRoot()
+{
+    return std::make_shared<Views::SmoothView>();
+}
+
+std::shared_ptr<Views::TimeScaleView> Composition::TimeScaleViewRoot()
+{
+    return std::make_shared<Views::TimeScaleView>();
+}
+
+std::shared_ptr<Views::EffectGeneratorView> Composition::EffectGeneratorViewRoot()
+{
+    return std::make_shared<Views::EffectGeneratorView>();
+}
+
+std::shared_ptr<Views::TrackMathView> Composition::TrackMathViewRoot()
+{
+    return std::make_shared<Views::TrackMathView>();
+}
+
+std::shared_ptr<Views::AboutView> Composition::AboutViewRoot()
+{
+    return std::make_shared<Views::AboutView>();
 }
 
 } // namespace Kelvarin

@@ -40,7 +40,16 @@ class IProjectDataService;
 class IScriptIOService;
 }
 namespace Views {
+class AboutView;
+class AmplitudeScalingView;
+class EffectGeneratorView;
+class InsertDelayView;
 class NoDataView;
+class OffsetYView;
+class SmoothView;
+class SwitchToDirectTipView;
+class TimeScaleView;
+class TrackMathView;
 }
 
 class Composition {
@@ -74,6 +83,15 @@ public:
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
     std::shared_ptr<Views::NoDataView> NoDataViewRoot();
+    std::shared_ptr<Views::SwitchToDirectTipView> SwitchToDirectTipViewRoot();
+    std::shared_ptr<Views::InsertDelayView> InsertDelayViewRoot();
+    std::shared_ptr<Views::AmplitudeScalingView> AmplitudeScalingViewRoot();
+    std::shared_ptr<Views::OffsetYView> OffsetYViewRoot();
+    std::shared_ptr<Views::SmoothView> SmoothViewRoot();
+    std::shared_ptr<Views::TimeScaleView> TimeScaleViewRoot();
+    std::shared_ptr<Views::EffectGeneratorView> EffectGeneratorViewRoot();
+    std::shared_ptr<Views::TrackMathView> TrackMathViewRoot();
+    std::shared_ptr<Views::AboutView> AboutViewRoot();
 
 private:
     template <typename T, typename Build>
