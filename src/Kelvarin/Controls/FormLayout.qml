@@ -14,7 +14,7 @@ Control {
     property alias rowSpacing: grid.rowSpacing
 
     padding: 0
-    palette.window: Theme.dialogBackground
+    palette.window: Theme.inputOutlineBase
     palette.windowText: Theme.dialogForeground
     palette.text: Theme.dialogForeground
     palette.base: Theme.inputBackground

@@ -75,6 +75,8 @@ QtObject {
     readonly property color inputBackground: ThemeResources.isDark ? "#FF3A3F47" : "#FFFFFFFF"
     readonly property color inputBorder: ThemeResources.isDark ? "#FF6A717C" : "#FFCED4DA"
     readonly property color inputFocusBorder: "#FF0064FA"
+    // The style draws the outlines of radio buttons and check boxes 1.5 times darker than this.
+    readonly property color inputOutlineBase: ThemeResources.isDark ? "#FFA0A6AE" : "#FFFAFAFA"
     readonly property color inputDisabledForeground: ThemeResources.isDark ? "#FF7A8088" : "#FFA0A4A8"
     readonly property int numericMinWidth: 80
     readonly property int numericHeight: 30

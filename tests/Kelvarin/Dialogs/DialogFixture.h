@@ -79,6 +79,7 @@ protected:
         Kelvarin::Themes::ThemeResources::Instance().SetRequestedVariant(
             Kelvarin::Themes::ThemeResources::ThemeVariant::Light);
         QLocale::setDefault(QLocale::c());
+        EXPECT_TRUE(app.QmlMessages.isEmpty()) << app.QmlMessages.join(u'\n').toStdString();
     }
 
     template <typename Shape>
