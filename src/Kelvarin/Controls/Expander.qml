@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,15 +10,26 @@ ColumnLayout {
 
     property string text: ""
     property bool expanded: false
-    property Component header: defaultHeader
+    // Replaces the default header (arrow and text) when set.
+    property Component header: null
     default property alias content: body.data
 
     spacing: 0
 
-    Component {
-        id: defaultHeader
+    Item {
+        objectName: "ExpanderHeader"
+        Layout.fillWidth: true
+        implicitWidth: expander.header ? headerLoader.implicitWidth : defaultHeader.implicitWidth
+        implicitHeight: Math.max(Theme.expanderHeaderHeight,
+                                 expander.header ? headerLoader.implicitHeight : defaultHeader.implicitHeight)
 
         RowLayout {
+            id: defaultHeader
+
+            objectName: "ExpanderDefaultHeader"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            visible: !expander.header
             spacing: 6
 
             Label {
@@ -33,19 +43,13 @@ ColumnLayout {
                 font.bold: true
             }
         }
-    }
-
-    Item {
-        objectName: "ExpanderHeader"
-        Layout.fillWidth: true
-        implicitWidth: headerLoader.implicitWidth
-        implicitHeight: Math.max(Theme.expanderHeaderHeight, headerLoader.implicitHeight)
 
         Loader {
             id: headerLoader
 
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
+            active: expander.header !== null
             sourceComponent: expander.header
         }
 
