@@ -13,9 +13,17 @@
 #include "Kelvarin/Services/UserManual.h"
 #include "Kelvarin/TerminationSignals.h"
 #include "Kelvarin/Themes/ThemeResources.h"
+#include "Kelvarin/Views/AmplitudeScalingView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
+#include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
+#include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/SmoothView.h"
+#include "Kelvarin/Views/SwitchToDirectTipView.h"
+#include "Kelvarin/Views/TimeScaleView.h"
+#include "Kelvarin/Views/TrackMathView.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
@@ -28,6 +36,7 @@
 #include "KelvarinViewModel/UnsetValue.h"
 
 #include "MessageBox/Shared/MessageBoxManager.h"
+#include "MessageBox/Views/CustomView.h"
 #include "MessageBox/Views/MessageBoxViewer.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
@@ -99,6 +108,11 @@ private:
 
 void SetDataContext(QObject* view, QObject* dataContext)
 {
+    // A dialog's content is built when the dialog is shown, with the view model given here.
+    if (auto* content = qobject_cast<MessageBox::Views::CustomView*>(view)) {
+        content->SetDataContext(dataContext);
+        return;
+    }
     auto* item = qobject_cast<QQuickItem*>(view);
     if (!item) {
         throw Quennick::CommonModule::ApplicationException("DataContext can only be set for StyledElement.");
@@ -165,6 +179,16 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterForNavigation<Views::DataTracksView, DataTracksViewModel>(QStringLiteral("DataTracksView"));
     registry.RegisterSingleton<CurveEditorViewModel>();
     registry.RegisterForNavigation<Views::CurveEditorView, CurveEditorViewModel>(QStringLiteral("CurveEditorView"));
+    // The curve editor's dialogs; SimplifyView, ClipLibraryView and MarkListView take their
+    // places in this order when they are built.
+    registry.RegisterDialog<Views::SwitchToDirectTipView>(QStringLiteral("SwitchToDirectTipView"));
+    registry.RegisterDialog<Views::InsertDelayView>(QStringLiteral("InsertDelayView"));
+    registry.RegisterDialog<Views::AmplitudeScalingView>(QStringLiteral("AmplitudeScalingView"));
+    registry.RegisterDialog<Views::OffsetYView>(QStringLiteral("OffsetYView"));
+    registry.RegisterDialog<Views::SmoothView>(QStringLiteral("SmoothView"));
+    registry.RegisterDialog<Views::TimeScaleView>(QStringLiteral("TimeScaleView"));
+    registry.RegisterDialog<Views::EffectGeneratorView>(QStringLiteral("EffectGeneratorView"));
+    registry.RegisterDialog<Views::TrackMathView>(QStringLiteral("TrackMathView"));
     registry.RegisterSingleton<Services::IFilePickerService, Services::UiFilePickerService>();
     registry.RegisterSingleton<Services::INotificationService, Services::UiNotificationService>();
     registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();

@@ -7,9 +7,18 @@
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/Views/AboutView.h"
+#include "Kelvarin/Views/AmplitudeScalingView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
+#include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
+#include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/SmoothView.h"
+#include "Kelvarin/Views/SwitchToDirectTipView.h"
+#include "Kelvarin/Views/TimeScaleView.h"
+#include "Kelvarin/Views/TrackMathView.h"
 
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
@@ -71,6 +80,15 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Views::NoDataView), MakeRoot<&C::NoDataViewRoot>("Kelvarin::Views::NoDataView", true)},
         {typeid(Views::DataTracksView), MakeRoot<&C::DataTracksViewRoot>("Kelvarin::Views::DataTracksView", true)},
         {typeid(Views::CurveEditorView), MakeRoot<&C::CurveEditorViewRoot>("Kelvarin::Views::CurveEditorView", true)},
+        {typeid(Views::SwitchToDirectTipView), MakeRoot<&C::SwitchToDirectTipViewRoot>("Kelvarin::Views::SwitchToDirectTipView", true)},
+        {typeid(Views::InsertDelayView), MakeRoot<&C::InsertDelayViewRoot>("Kelvarin::Views::InsertDelayView", true)},
+        {typeid(Views::AmplitudeScalingView), MakeRoot<&C::AmplitudeScalingViewRoot>("Kelvarin::Views::AmplitudeScalingView", true)},
+        {typeid(Views::OffsetYView), MakeRoot<&C::OffsetYViewRoot>("Kelvarin::Views::OffsetYView", true)},
+        {typeid(Views::SmoothView), MakeRoot<&C::SmoothViewRoot>("Kelvarin::Views::SmoothView", true)},
+        {typeid(Views::TimeScaleView), MakeRoot<&C::TimeScaleViewRoot>("Kelvarin::Views::TimeScaleView", true)},
+        {typeid(Views::EffectGeneratorView), MakeRoot<&C::EffectGeneratorViewRoot>("Kelvarin::Views::EffectGeneratorView", true)},
+        {typeid(Views::TrackMathView), MakeRoot<&C::TrackMathViewRoot>("Kelvarin::Views::TrackMathView", true)},
+        {typeid(Views::AboutView), MakeRoot<&C::AboutViewRoot>("Kelvarin::Views::AboutView", true)},
     };
     return table;
 }
@@ -222,6 +240,49 @@ std::shared_ptr<Views::DataTracksView> Composition::DataTracksViewRoot()
 std::shared_ptr<Views::CurveEditorView> Composition::CurveEditorViewRoot()
 {
     return std::make_shared<Views::CurveEditorView>();
+std::shared_ptr<Views::SwitchToDirectTipView> Composition::SwitchToDirectTipViewRoot()
+{
+    return std::make_shared<Views::SwitchToDirectTipView>();
+}
+
+std::shared_ptr<Views::InsertDelayView> Composition::InsertDelayViewRoot()
+{
+    return std::make_shared<Views::InsertDelayView>();
+}
+
+std::shared_ptr<Views::AmplitudeScalingView> Composition::AmplitudeScalingViewRoot()
+{
+    return std::make_shared<Views::AmplitudeScalingView>();
+}
+
+std::shared_ptr<Views::OffsetYView> Composition::OffsetYViewRoot()
+{
+    return std::make_shared<Views::OffsetYView>();
+}
+
+std::shared_ptr<Views::SmoothView> Composition::SmoothViewRoot()
+{
+    return std::make_shared<Views::SmoothView>();
+}
+
+std::shared_ptr<Views::TimeScaleView> Composition::TimeScaleViewRoot()
+{
+    return std::make_shared<Views::TimeScaleView>();
+}
+
+std::shared_ptr<Views::EffectGeneratorView> Composition::EffectGeneratorViewRoot()
+{
+    return std::make_shared<Views::EffectGeneratorView>();
+}
+
+std::shared_ptr<Views::TrackMathView> Composition::TrackMathViewRoot()
+{
+    return std::make_shared<Views::TrackMathView>();
+}
+
+std::shared_ptr<Views::AboutView> Composition::AboutViewRoot()
+{
+    return std::make_shared<Views::AboutView>();
 }
 
 } // namespace Kelvarin

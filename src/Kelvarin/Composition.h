@@ -41,9 +41,18 @@ class IProjectDataService;
 class IScriptIOService;
 }
 namespace Views {
+class AboutView;
+class AmplitudeScalingView;
 class CurveEditorView;
 class DataTracksView;
+class EffectGeneratorView;
+class InsertDelayView;
 class NoDataView;
+class OffsetYView;
+class SmoothView;
+class SwitchToDirectTipView;
+class TimeScaleView;
+class TrackMathView;
 }
 
 class Composition {
@@ -80,6 +89,15 @@ public:
     std::shared_ptr<Views::NoDataView> NoDataViewRoot();
     std::shared_ptr<Views::DataTracksView> DataTracksViewRoot();
     std::shared_ptr<Views::CurveEditorView> CurveEditorViewRoot();
+    std::shared_ptr<Views::SwitchToDirectTipView> SwitchToDirectTipViewRoot();
+    std::shared_ptr<Views::InsertDelayView> InsertDelayViewRoot();
+    std::shared_ptr<Views::AmplitudeScalingView> AmplitudeScalingViewRoot();
+    std::shared_ptr<Views::OffsetYView> OffsetYViewRoot();
+    std::shared_ptr<Views::SmoothView> SmoothViewRoot();
+    std::shared_ptr<Views::TimeScaleView> TimeScaleViewRoot();
+    std::shared_ptr<Views::EffectGeneratorView> EffectGeneratorViewRoot();
+    std::shared_ptr<Views::TrackMathView> TrackMathViewRoot();
+    std::shared_ptr<Views::AboutView> AboutViewRoot();
 
 private:
     template <typename T, typename Build>

@@ -3,6 +3,8 @@
 #include "Kelvarin/CannotResolveException.h"
 #include "Kelvarin/Composition.h"
 
+#include "MessageBox/Views/CustomView.h"
+
 #include <functional>
 
 namespace Kelvarin {
@@ -70,6 +72,17 @@ void CompositionContainerExtension::RegisterInstance(std::type_index type, Mvvm:
 {
     const std::lock_guard lock(m_storesMutex);
     m_instances.insert_or_assign(Key{type, std::nullopt}, std::move(instance));
+}
+
+void CompositionContainerExtension::RegisterDialogContent(const QString& name)
+{
+    Factory content = [this, name] {
+        const QUrl source = ResolveCore(typeid(Regions::ViewDescriptor), name).As<Regions::ViewDescriptor>()->Source();
+        return Mvvm::ResolvedObject::Of(
+            std::static_pointer_cast<QObject>(std::make_shared<MessageBox::Views::CustomView>(source, nullptr)));
+    };
+    const std::lock_guard lock(m_storesMutex);
+    m_factories.insert_or_assign(Key{typeid(QObject), name}, std::move(content));
 }
 
 Mvvm::ResolvedObject CompositionContainerExtension::ResolveCore(std::type_index type, const Name& name)

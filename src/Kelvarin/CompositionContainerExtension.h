@@ -59,10 +59,13 @@ public:
     }
 
     // Registers a dialog view under its name (its own short type name when none is given).
+    // Resolving a QObject under that name then gives the dialog's custom content: a new
+    // CustomView of the view, whose view model the dialog's builder sets.
     template <typename TView>
     void RegisterDialog(const QString& name = {})
     {
         RegisterView<TView>(name);
+        RegisterDialogContent(name.isEmpty() ? ShortName(typeid(TView)) : name);
     }
 
     // Resolution.
@@ -112,6 +115,7 @@ private:
         Register<Regions::ViewDescriptor, TView>(key);
     }
 
+    void RegisterDialogContent(const QString& name);
     Mvvm::ResolvedObject ResolveInstance(std::type_index type);
     Mvvm::ResolvedObject Build(std::type_index type, const Name& name);
     Composition& TheComposition();

@@ -8,7 +8,8 @@
 
 namespace Kelvarin {
 
-class OffsetYViewModel : public TrackScopeViewModel {
+// The base is named in full so that QML tooling finds its properties.
+class OffsetYViewModel : public Kelvarin::TrackScopeViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the curve editor for its dialog.")

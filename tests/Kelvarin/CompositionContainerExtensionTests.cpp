@@ -1,6 +1,7 @@
 #include "Kelvarin/Composition.h"
 #include "Kelvarin/CompositionContainerExtension.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
+#include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
 
 #include "KelvarinViewModel/DataTrack.h"
@@ -8,6 +9,7 @@
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/IDispatcherService.h"
 
+#include "MessageBox/Views/CustomView.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,21 @@ TEST_F(CompositionContainerExtensionTest, ViewByName_TwoRequestsGiveTwoViews)
 
     EXPECT_NE(first, second);
     EXPECT_NE(dynamic_cast<Views::NoDataView*>(first.get()), nullptr);
+}
+
+TEST_F(CompositionContainerExtensionTest, DialogByName_GivesNewCustomContentOfTheView)
+{
+    container.RegisterDialog<Views::InsertDelayView>(QStringLiteral("InsertDelayView"));
+
+    const auto first = container.Resolve<QObject>(QStringLiteral("InsertDelayView"));
+    const auto second = container.Resolve<QObject>(QStringLiteral("InsertDelayView"));
+
+    EXPECT_NE(first, second);
+    auto* content = qobject_cast<MessageBox::Views::CustomView*>(first.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->Source(), Views::InsertDelayView().Source());
+    EXPECT_EQ(content->ViewModelObject(), nullptr) << "the dialog's builder gives the view model";
+    EXPECT_THROW(container.Resolve<QObject>(QStringLiteral("TimeScaleView")), InvalidOperationException);
 }
 
 TEST_F(CompositionContainerExtensionTest, GetRegistrationType_ByKeyOrByTheViewTypesShortName)

@@ -67,6 +67,51 @@ QtObject {
     readonly property int dialogMessageSpacing: 20
     readonly property int dialogProgressHeight: 4
 
+    // The form kit of dialogs and panels: forms, number boxes, banners, expanders, dividers.
+    readonly property int formColumnSpacing: 12
+    readonly property int formRowSpacing: 10
+    readonly property int formScopeSpacing: 30
+    readonly property color formRequiredMarker: "#FFD64040"
+    readonly property color inputBackground: ThemeResources.isDark ? "#FF3A3F47" : "#FFFFFFFF"
+    readonly property color inputBorder: ThemeResources.isDark ? "#FF6A717C" : "#FFCED4DA"
+    readonly property color inputFocusBorder: "#FF0064FA"
+    // The style draws the outlines of radio buttons and check boxes 1.5 times darker than this.
+    readonly property color inputOutlineBase: ThemeResources.isDark ? "#FFA0A6AE" : "#FFFAFAFA"
+    readonly property color inputDisabledForeground: ThemeResources.isDark ? "#FF7A8088" : "#FFA0A4A8"
+    readonly property int numericMinWidth: 80
+    readonly property int numericHeight: 30
+    readonly property int numericArrowWidth: 18
+    readonly property int numericUnitSpacing: 4
+    readonly property color bannerWarningBackground: ThemeResources.isDark ? "#FF3D3320" : "#FFFFF7E6"
+    readonly property color bannerWarningBorder: ThemeResources.isDark ? "#FF8A6D2F" : "#FFFFD591"
+    readonly property color bannerWarningIcon: "#FFFA8C16"
+    readonly property color bannerInformationBackground: ThemeResources.isDark ? "#FF1E2D40" : "#FFE6F4FF"
+    readonly property color bannerInformationBorder: ThemeResources.isDark ? "#FF2F5C8A" : "#FF91CAFF"
+    readonly property color bannerInformationIcon: "#FF1677FF"
+    readonly property color bannerDangerBackground: ThemeResources.isDark ? "#FF402226" : "#FFFFF1F0"
+    readonly property color bannerDangerBorder: ThemeResources.isDark ? "#FF8A2F36" : "#FFFFA39E"
+    readonly property color bannerDangerIcon: "#FFFF4D4F"
+    readonly property color bannerSuccessBackground: ThemeResources.isDark ? "#FF213524" : "#FFF6FFED"
+    readonly property color bannerSuccessBorder: ThemeResources.isDark ? "#FF3D7A44" : "#FFB7EB8F"
+    readonly property color bannerSuccessIcon: "#FF52C41A"
+    readonly property int bannerPadding: 12
+    readonly property int bannerRadius: 4
+    readonly property int bannerIconSize: 20
+    readonly property int bannerHeaderFontSize: 14
+    readonly property int switchTipContentWidth: 600
+    readonly property int expanderHeaderHeight: 32
+    readonly property color dividerColor: ThemeResources.isDark ? "#FF3C424B" : "#FFDDE1E6"
+    readonly property real noteOpacity: 0.7
+    readonly property int noteMaxWidth: 400
+    readonly property int trackMathMinWidth: 420
+    readonly property int aboutWidth: 800
+    readonly property int aboutIconSize: 64
+    readonly property int aboutSpacing: 20
+    readonly property int aboutCreditsHeight: 300
+    readonly property int aboutCardPadding: 10
+    readonly property int aboutCardSpacing: 8
+    readonly property color linkColor: ThemeResources.isDark ? "#FF69B1FF" : "#FF0064FA"
+
     // Titles H1 to H6, tags and cards.
     readonly property list<int> titleFontSizes: [26, 22, 18, 16, 14, 12]
     readonly property int tagRadius: 4

@@ -14,4 +14,12 @@ CustomView::CustomView(QUrl source, std::shared_ptr<QObject> viewModel, QObject*
     }
 }
 
+void CustomView::SetDataContext(QObject* dataContext)
+{
+    if (dataContext) {
+        QQmlEngine::setObjectOwnership(dataContext, QQmlEngine::CppOwnership);
+    }
+    m_dataContext = dataContext;
+}
+
 } // namespace MessageBox::Views

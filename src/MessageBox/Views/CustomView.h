@@ -4,6 +4,7 @@
 // so one CustomView can be shown again and again. UI thread.
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,11 +25,16 @@ public:
 
     const QUrl& Source() const { return m_source; }
     const std::shared_ptr<QObject>& ViewModel() const { return m_viewModel; }
-    QObject* ViewModelObject() const { return m_viewModel.get(); }
+    // The view model the view is built with: the owned one, else the data context.
+    QObject* ViewModelObject() const { return m_viewModel ? m_viewModel.get() : m_dataContext.data(); }
+    // A view model that the dialog's owner keeps for the dialog's life; set before the dialog
+    // is shown. An owned view model takes precedence.
+    void SetDataContext(QObject* dataContext);
 
 private:
     QUrl m_source;
     std::shared_ptr<QObject> m_viewModel;
+    QPointer<QObject> m_dataContext;
 };
 
 } // namespace MessageBox::Views

@@ -1,0 +1,28 @@
+#pragma once
+// The program's version as the About box shows it: the four parts of a file version (major,
+// minor, build, private), taken from the build's version, where Linux has no version
+// resource to read them from.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace Kelvarin::Views {
+
+class ProgramVersion : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString fileVersion READ FileVersion CONSTANT)
+
+public:
+    explicit ProgramVersion(QObject* parent = nullptr) : QObject(parent) {}
+
+    // The build's version in four parts.
+    static QString FileVersion();
+    // "a.b.c.d" of a dotted version: missing parts and parts that are no non-negative number
+    // read as 0, parts beyond the fourth are dropped.
+    static QString FourParts(const QString& version);
+};
+
+} // namespace Kelvarin::Views
