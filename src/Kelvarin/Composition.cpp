@@ -52,6 +52,13 @@ Root MakeRoot(const char* name, bool isView = false)
     return {name, isView, [](Composition& composition) { return Mvvm::ResolvedObject::Of((composition.*Accessor)()); }};
 }
 
+// Views need nothing from the composition and are made afresh for each request.
+template <typename View>
+Root MakeViewRoot(const char* name)
+{
+    return {name, true, [](Composition&) { return Mvvm::ResolvedObject::Of(std::make_shared<View>()); }};
+}
+
 // Looked up by type identity; built once, on first use.
 const std::unordered_map<std::type_index, Root>& RootTable()
 {
@@ -77,18 +84,21 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(CurveEditorViewModel), MakeRoot<&C::CurveEditorViewModelRoot>("Kelvarin::CurveEditorViewModel")},
         {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
-        {typeid(Views::NoDataView), MakeRoot<&C::NoDataViewRoot>("Kelvarin::Views::NoDataView", true)},
-        {typeid(Views::DataTracksView), MakeRoot<&C::DataTracksViewRoot>("Kelvarin::Views::DataTracksView", true)},
-        {typeid(Views::CurveEditorView), MakeRoot<&C::CurveEditorViewRoot>("Kelvarin::Views::CurveEditorView", true)},
-        {typeid(Views::SwitchToDirectTipView), MakeRoot<&C::SwitchToDirectTipViewRoot>("Kelvarin::Views::SwitchToDirectTipView", true)},
-        {typeid(Views::InsertDelayView), MakeRoot<&C::InsertDelayViewRoot>("Kelvarin::Views::InsertDelayView", true)},
-        {typeid(Views::AmplitudeScalingView), MakeRoot<&C::AmplitudeScalingViewRoot>("Kelvarin::Views::AmplitudeScalingView", true)},
-        {typeid(Views::OffsetYView), MakeRoot<&C::OffsetYViewRoot>("Kelvarin::Views::OffsetYView", true)},
-        {typeid(Views::SmoothView), MakeRoot<&C::SmoothViewRoot>("Kelvarin::Views::SmoothView", true)},
-        {typeid(Views::TimeScaleView), MakeRoot<&C::TimeScaleViewRoot>("Kelvarin::Views::TimeScaleView", true)},
-        {typeid(Views::EffectGeneratorView), MakeRoot<&C::EffectGeneratorViewRoot>("Kelvarin::Views::EffectGeneratorView", true)},
-        {typeid(Views::TrackMathView), MakeRoot<&C::TrackMathViewRoot>("Kelvarin::Views::TrackMathView", true)},
-        {typeid(Views::AboutView), MakeRoot<&C::AboutViewRoot>("Kelvarin::Views::AboutView", true)},
+        {typeid(Views::NoDataView), MakeViewRoot<Views::NoDataView>("Kelvarin::Views::NoDataView")},
+        {typeid(Views::DataTracksView), MakeViewRoot<Views::DataTracksView>("Kelvarin::Views::DataTracksView")},
+        {typeid(Views::CurveEditorView), MakeViewRoot<Views::CurveEditorView>("Kelvarin::Views::CurveEditorView")},
+        {typeid(Views::SwitchToDirectTipView),
+         MakeViewRoot<Views::SwitchToDirectTipView>("Kelvarin::Views::SwitchToDirectTipView")},
+        {typeid(Views::InsertDelayView), MakeViewRoot<Views::InsertDelayView>("Kelvarin::Views::InsertDelayView")},
+        {typeid(Views::AmplitudeScalingView),
+         MakeViewRoot<Views::AmplitudeScalingView>("Kelvarin::Views::AmplitudeScalingView")},
+        {typeid(Views::OffsetYView), MakeViewRoot<Views::OffsetYView>("Kelvarin::Views::OffsetYView")},
+        {typeid(Views::SmoothView), MakeViewRoot<Views::SmoothView>("Kelvarin::Views::SmoothView")},
+        {typeid(Views::TimeScaleView), MakeViewRoot<Views::TimeScaleView>("Kelvarin::Views::TimeScaleView")},
+        {typeid(Views::EffectGeneratorView),
+         MakeViewRoot<Views::EffectGeneratorView>("Kelvarin::Views::EffectGeneratorView")},
+        {typeid(Views::TrackMathView), MakeViewRoot<Views::TrackMathView>("Kelvarin::Views::TrackMathView")},
+        {typeid(Views::AboutView), MakeViewRoot<Views::AboutView>("Kelvarin::Views::AboutView")},
     };
     return table;
 }
@@ -225,64 +235,6 @@ std::shared_ptr<Settings> Composition::SettingsRoot()
 std::shared_ptr<DataTrack> Composition::DataTrackRoot()
 {
     return OnUiThread(std::make_shared<DataTrack>(*EventAggregatorRoot()));
-}
-
-std::shared_ptr<Views::NoDataView> Composition::NoDataViewRoot()
-{
-    return std::make_shared<Views::NoDataView>();
-}
-
-std::shared_ptr<Views::DataTracksView> Composition::DataTracksViewRoot()
-{
-    return std::make_shared<Views::DataTracksView>();
-}
-
-std::shared_ptr<Views::CurveEditorView> Composition::CurveEditorViewRoot()
-{
-    return std::make_shared<Views::CurveEditorView>();
-std::shared_ptr<Views::SwitchToDirectTipView> Composition::SwitchToDirectTipViewRoot()
-{
-    return std::make_shared<Views::SwitchToDirectTipView>();
-}
-
-std::shared_ptr<Views::InsertDelayView> Composition::InsertDelayViewRoot()
-{
-    return std::make_shared<Views::InsertDelayView>();
-}
-
-std::shared_ptr<Views::AmplitudeScalingView> Composition::AmplitudeScalingViewRoot()
-{
-    return std::make_shared<Views::AmplitudeScalingView>();
-}
-
-std::shared_ptr<Views::OffsetYView> Composition::OffsetYViewRoot()
-{
-    return std::make_shared<Views::OffsetYView>();
-}
-
-std::shared_ptr<Views::SmoothView> Composition::SmoothViewRoot()
-{
-    return std::make_shared<Views::SmoothView>();
-}
-
-std::shared_ptr<Views::TimeScaleView> Composition::TimeScaleViewRoot()
-{
-    return std::make_shared<Views::TimeScaleView>();
-}
-
-std::shared_ptr<Views::EffectGeneratorView> Composition::EffectGeneratorViewRoot()
-{
-    return std::make_shared<Views::EffectGeneratorView>();
-}
-
-std::shared_ptr<Views::TrackMathView> Composition::TrackMathViewRoot()
-{
-    return std::make_shared<Views::TrackMathView>();
-}
-
-std::shared_ptr<Views::AboutView> Composition::AboutViewRoot()
-{
-    return std::make_shared<Views::AboutView>();
 }
 
 } // namespace Kelvarin

@@ -40,20 +40,6 @@ class INotificationService;
 class IProjectDataService;
 class IScriptIOService;
 }
-namespace Views {
-class AboutView;
-class AmplitudeScalingView;
-class CurveEditorView;
-class DataTracksView;
-class EffectGeneratorView;
-class InsertDelayView;
-class NoDataView;
-class OffsetYView;
-class SmoothView;
-class SwitchToDirectTipView;
-class TimeScaleView;
-class TrackMathView;
-}
 
 class Composition {
 public:
@@ -86,18 +72,6 @@ public:
     std::shared_ptr<Settings> SettingsRoot();
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
-    std::shared_ptr<Views::NoDataView> NoDataViewRoot();
-    std::shared_ptr<Views::DataTracksView> DataTracksViewRoot();
-    std::shared_ptr<Views::CurveEditorView> CurveEditorViewRoot();
-    std::shared_ptr<Views::SwitchToDirectTipView> SwitchToDirectTipViewRoot();
-    std::shared_ptr<Views::InsertDelayView> InsertDelayViewRoot();
-    std::shared_ptr<Views::AmplitudeScalingView> AmplitudeScalingViewRoot();
-    std::shared_ptr<Views::OffsetYView> OffsetYViewRoot();
-    std::shared_ptr<Views::SmoothView> SmoothViewRoot();
-    std::shared_ptr<Views::TimeScaleView> TimeScaleViewRoot();
-    std::shared_ptr<Views::EffectGeneratorView> EffectGeneratorViewRoot();
-    std::shared_ptr<Views::TrackMathView> TrackMathViewRoot();
-    std::shared_ptr<Views::AboutView> AboutViewRoot();
 
 private:
     template <typename T, typename Build>
