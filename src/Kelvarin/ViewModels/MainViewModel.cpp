@@ -414,36 +414,36 @@ QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
                                 ReportOpenFailure();
                                 return;
                             }
-                            SwapIn(ProjectPtr(std::move(result.Project)), path, result.SchemaVersion, result.AppVersion);
+                            OpenProject(std::move(result), path);
                         });
 }
 
 void MainViewModel::OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path)
 {
-    ProjectPtr project;
+    Services::OpenedProject opened;
     try {
-        project = ProjectPtr(m_projectDataService.LoadProject(storage));
+        opened.Project = m_projectDataService.LoadProject(storage);
     } catch (...) {
         ReportOpenFailure();
         return;
     }
-    std::optional<QString> appVersion;
+    opened.SchemaVersion = storage.SchemaVersion;
     if (storage.Metadata && !storage.Metadata->AppVersion.isNull()) {
-        appVersion = storage.Metadata->AppVersion;
+        opened.AppVersion = storage.Metadata->AppVersion;
     }
-    SwapIn(std::move(project), path, storage.SchemaVersion, appVersion);
+    OpenProject(std::move(opened), path);
 }
 
-void MainViewModel::SwapIn(ProjectPtr project, const std::optional<QString>& path, std::int32_t schemaVersion,
-                           const std::optional<QString>& appVersion)
+void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optional<QString>& path)
 {
     try {
+        ProjectPtr project(std::move(opened.Project));
         ClearCurrent();
         ActivateProject(project, path, project->ReferenceVideo());
         if (path) {
             AddRecentProject(*path);
         }
-        WarnIfNewerSchema(schemaVersion, appVersion);
+        WarnIfNewerSchema(opened.SchemaVersion, opened.AppVersion);
     } catch (...) {
         ReportOpenFailure();
         try {

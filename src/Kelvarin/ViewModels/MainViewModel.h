@@ -153,6 +153,9 @@ public:
     QFuture<void> OpenProjectFileAsync(const QString& path);
     // Makes a loaded record the current project; `path` is its file or none.
     void OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path);
+    // The UI thread's part of opening: swaps a project read on a worker in. A failure after the
+    // old project was cleared leaves no project.
+    void OpenProject(Services::OpenedProject opened, const std::optional<QString>& path);
     void ActivateProject(ProjectPtr project, const std::optional<QString>& file, const std::optional<QString>& video);
     void ClearCurrent();
     QFuture<bool> SaveAsync();
@@ -199,9 +202,6 @@ private:
     std::shared_ptr<QObject> ResolveFormView();
     void MarkProjectChanged();
     void OnProjectPropertyChanged(const QString& propertyName);
-    // Swaps an opened project in; a failure after the old one was cleared leaves no project.
-    void SwapIn(ProjectPtr project, const std::optional<QString>& path, std::int32_t schemaVersion,
-                const std::optional<QString>& appVersion);
     void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
     void ReportOpenFailure();
     // Loads the project's video, or stops the player when the file is missing; a named
