@@ -13,11 +13,16 @@
 #include "Kelvarin/Services/UserManual.h"
 #include "Kelvarin/TerminationSignals.h"
 #include "Kelvarin/Themes/ThemeResources.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/NoDataView.h"
 
+#include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
+#include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
@@ -164,6 +169,12 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();
     registry.RegisterSingleton<Services::IScriptIOService, Services::ScriptIOService>();
     registry.RegisterSingleton<Services::IProjectDataService, Services::ProjectDataService>();
+    registry.RegisterSingleton<Services::IVideoMetadataService, Services::MpvVideoMetadataService>();
+    registry.RegisterSingleton<Services::IAudioWaveformService, Services::MpvAudioWaveformService>();
+    registry.RegisterSingleton<Video::VideoViewModel>();
+    registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
+    registry.RegisterSingleton<CurveEditorViewModel>();
+    registry.RegisterSingleton<MainViewModel>();
 }
 
 QQuickWindow* App::CreateShell()
@@ -199,6 +210,11 @@ void App::OnInitialized()
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+
+    // Exit ends the program like any quit, so the shutdown steps still run once.
+    auto mainViewModel = Container().Resolve<MainViewModel>();
+    connect(mainViewModel.get(), &MainViewModel::exitRequested, QCoreApplication::instance(), &QCoreApplication::exit);
+    AddShutdownStep("MainViewModel.Dispose", [mainViewModel] { mainViewModel->Dispose(); });
 }
 
 void App::AttachMessageBoxViewer()
