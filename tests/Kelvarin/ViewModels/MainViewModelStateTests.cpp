@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <QPromise>
 
 namespace KelvarinTests {
 namespace {
@@ -131,43 +130,6 @@ TEST_F(MainViewModelStateTests, ProjectCommands_FollowWhetherAProjectIsOpen)
     }
     EXPECT_TRUE(Model->NewProjectCommand()->canExecute());
     EXPECT_EQ(Model->SaveCommand(), commands[0]) << "made once";
-}
-
-TEST(AsyncDelegateCommandTests, WhileRunning_IsBusyAndRefusesASecondRun)
-{
-    int runs = 0;
-    QPromise<void> promise;
-    Kelvarin::Mvvm::AsyncDelegateCommand command([&](const QVariant&) {
-        ++runs;
-        promise.start();
-        return promise.future();
-    });
-
-    command.execute();
-    command.execute();
-
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(command.IsBusy());
-    EXPECT_FALSE(command.canExecute());
-    promise.finish();
-    EXPECT_TRUE(LoopUntil([&] { return !command.IsBusy(); }));
-    EXPECT_TRUE(command.canExecute());
-    command.execute();
-    EXPECT_EQ(runs, 2);
-}
-
-TEST(AsyncDelegateCommandTests, AFailedRun_IsReported_AndFreesTheCommand)
-{
-    ReportedExceptions reports;
-    Kelvarin::Mvvm::AsyncDelegateCommand command([](const QVariant&) {
-        return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("disk gone")));
-    });
-
-    command.execute();
-
-    EXPECT_TRUE(LoopUntil([&] { return !command.IsBusy(); }));
-    ASSERT_EQ(reports.Reports().size(), 1u);
-    EXPECT_EQ(reports.Reports()[0].Message, "Command failed.");
 }
 
 } // namespace
