@@ -573,8 +573,14 @@ QFuture<bool> MainViewModel::SaveAsync(const QString& path)
     if (!m_currentProject) {
         return QtFuture::makeReadyFuture(false);
     }
-    auto storage = std::make_shared<const Storage>(
-        m_projectDataService.BuildStorage(*m_currentProject, m_currentProject->ReferenceVideo()));
+    std::shared_ptr<const Storage> storage;
+    try {
+        storage = std::make_shared<const Storage>(
+            m_projectDataService.BuildStorage(*m_currentProject, m_currentProject->ReferenceVideo()));
+    } catch (...) {
+        ShowSaveFailure(std::current_exception());
+        return QtFuture::makeReadyFuture(false);
+    }
     const Services::IProjectDataService& service = m_projectDataService;
     QFuture<void> write =
         QtConcurrent::run([&service, storage, path] { service.SaveProject(*storage, path, true); });
@@ -582,14 +588,18 @@ QFuture<bool> MainViewModel::SaveAsync(const QString& path)
         try {
             written.waitForFinished();
         } catch (...) {
-            m_notificationService.Show(QStringLiteral("Failed to save project. ") +
-                                           ExceptionText(std::current_exception()),
-                                       Services::INotificationService::Error);
+            ShowSaveFailure(std::current_exception());
             return false;
         }
         AfterSaved(path);
         return true;
     });
+}
+
+void MainViewModel::ShowSaveFailure(const std::exception_ptr& failure)
+{
+    m_notificationService.Show(QStringLiteral("Failed to save project. ") + ExceptionText(failure),
+                               Services::INotificationService::Error);
 }
 
 void MainViewModel::AfterSaved(const QString& path)

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -208,6 +209,8 @@ private:
     // video that is missing or that libmpv cannot play is reported as a warning.
     void LoadVideo(const std::optional<QString>& video);
     void OnVideoEndFile(int reason, const QString& errorText);
+    // Also for a record that cannot be built: the save fails like a failed write.
+    void ShowSaveFailure(const std::exception_ptr& failure);
     void AfterSaved(const QString& path);
     QString SuggestedSaveName() const;
     Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
