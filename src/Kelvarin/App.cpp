@@ -13,6 +13,7 @@
 #include "Kelvarin/Services/UserManual.h"
 #include "Kelvarin/TerminationSignals.h"
 #include "Kelvarin/Themes/ThemeResources.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/AmplitudeScalingView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
@@ -25,10 +26,13 @@
 #include "Kelvarin/Views/TimeScaleView.h"
 #include "Kelvarin/Views/TrackMathView.h"
 
+#include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
+#include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
@@ -194,6 +198,11 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();
     registry.RegisterSingleton<Services::IScriptIOService, Services::ScriptIOService>();
     registry.RegisterSingleton<Services::IProjectDataService, Services::ProjectDataService>();
+    registry.RegisterSingleton<Services::IVideoMetadataService, Services::MpvVideoMetadataService>();
+    registry.RegisterSingleton<Services::IAudioWaveformService, Services::MpvAudioWaveformService>();
+    registry.RegisterSingleton<Video::VideoViewModel>();
+    registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
+    registry.RegisterSingleton<MainViewModel>();
 }
 
 QQuickWindow* App::CreateShell()
@@ -229,6 +238,11 @@ void App::OnInitialized()
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+
+    // Exit ends the program like any quit, so the shutdown steps still run once.
+    auto mainViewModel = Container().Resolve<MainViewModel>();
+    connect(mainViewModel.get(), &MainViewModel::exitRequested, QCoreApplication::instance(), &QCoreApplication::exit);
+    AddShutdownStep("MainViewModel.Dispose", [mainViewModel] { mainViewModel->Dispose(); });
 }
 
 void App::AttachMessageBoxViewer()

@@ -7,6 +7,7 @@
 #include "Kelvarin/Services/UiDispatcherService.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/Services/UiNotificationService.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/AboutView.h"
 #include "Kelvarin/Views/AmplitudeScalingView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
@@ -20,15 +21,20 @@
 #include "Kelvarin/Views/TimeScaleView.h"
 #include "Kelvarin/Views/TrackMathView.h"
 
+#include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/KinematicsAnalysisService.h"
+#include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
+#include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Settings.h"
+#include "KelvarinViewModel/Video/VideoViewModel.h"
 
+#include "Quennick/CommonModule/DeviceIoContext.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/TypeName.h"
 
@@ -81,8 +87,15 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Services::IKinematicsAnalysisService),
          MakeRoot<&C::KinematicsAnalysisServiceRoot>("Kelvarin::Services::IKinematicsAnalysisService")},
         {typeid(DataTracksViewModel), MakeRoot<&C::DataTracksViewModelRoot>("Kelvarin::DataTracksViewModel")},
-        {typeid(CurveEditorViewModel), MakeRoot<&C::CurveEditorViewModelRoot>("Kelvarin::CurveEditorViewModel")},
         {typeid(Settings), MakeRoot<&C::SettingsRoot>("Kelvarin::Settings")},
+        {typeid(Services::IVideoMetadataService),
+         MakeRoot<&C::VideoMetadataServiceRoot>("Kelvarin::Services::IVideoMetadataService")},
+        {typeid(Services::IAudioWaveformService),
+         MakeRoot<&C::AudioWaveformServiceRoot>("Kelvarin::Services::IAudioWaveformService")},
+        {typeid(Video::VideoViewModel), MakeRoot<&C::VideoViewModelRoot>("Kelvarin::Video::VideoViewModel")},
+        {typeid(Caldrevo::Core::MotionBase), MakeRoot<&C::MotionBaseRoot>("Caldrevo::Core::MotionBase")},
+        {typeid(CurveEditorViewModel), MakeRoot<&C::CurveEditorViewModelRoot>("Kelvarin::CurveEditorViewModel")},
+        {typeid(MainViewModel), MakeRoot<&C::MainViewModelRoot>("Kelvarin::MainViewModel")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
         {typeid(Views::NoDataView), MakeViewRoot<Views::NoDataView>("Kelvarin::Views::NoDataView")},
         {typeid(Views::DataTracksView), MakeViewRoot<Views::DataTracksView>("Kelvarin::Views::DataTracksView")},
@@ -218,6 +231,34 @@ std::shared_ptr<DataTracksViewModel> Composition::DataTracksViewModelRoot()
                      [this] { return OnUiThread(std::make_shared<DataTracksViewModel>(*EventAggregatorRoot())); });
 }
 
+std::shared_ptr<Settings> Composition::SettingsRoot()
+{
+    // The process-wide settings outlive every composition.
+    return {std::shared_ptr<void>(), &Settings::Default()};
+}
+
+std::shared_ptr<Services::IVideoMetadataService> Composition::VideoMetadataServiceRoot()
+{
+    return Singleton(m_videoMetadataService, [] { return std::make_shared<Services::MpvVideoMetadataService>(); });
+}
+
+std::shared_ptr<Services::IAudioWaveformService> Composition::AudioWaveformServiceRoot()
+{
+    return Singleton(m_audioWaveformService, [] { return std::make_shared<Services::MpvAudioWaveformService>(); });
+}
+
+std::shared_ptr<Video::VideoViewModel> Composition::VideoViewModelRoot()
+{
+    return Singleton(m_videoViewModel, [] { return OnUiThread(std::make_shared<Video::VideoViewModel>()); });
+}
+
+std::shared_ptr<Caldrevo::Core::MotionBase> Composition::MotionBaseRoot()
+{
+    return Singleton(m_motionBase, [] {
+        return OnUiThread(std::make_shared<Caldrevo::Core::MotionBase>(Quennick::CommonModule::DeviceIoContext::Default()));
+    });
+}
+
 std::shared_ptr<CurveEditorViewModel> Composition::CurveEditorViewModelRoot()
 {
     return Singleton(m_curveEditorViewModel, [this] {
@@ -226,10 +267,16 @@ std::shared_ptr<CurveEditorViewModel> Composition::CurveEditorViewModelRoot()
     });
 }
 
-std::shared_ptr<Settings> Composition::SettingsRoot()
+std::shared_ptr<MainViewModel> Composition::MainViewModelRoot()
 {
-    // The process-wide settings outlive every composition.
-    return {std::shared_ptr<void>(), &Settings::Default()};
+    return Singleton(m_mainViewModel, [this] {
+        return OnUiThread(std::make_shared<MainViewModel>(
+            *VideoViewModelRoot(), *DataTracksViewModelRoot(), *CurveEditorViewModelRoot(), *RegionManagerRoot(),
+            *ContainerRoot(), *EventAggregatorRoot(), *MotionBaseRoot(), *FilePickerServiceRoot(),
+            *NotificationServiceRoot(), *DispatcherServiceRoot(), *KinematicsAnalysisServiceRoot(),
+            *ScriptIOServiceRoot(), *ProjectDataServiceRoot(), *VideoMetadataServiceRoot(),
+            *AudioWaveformServiceRoot()));
+    });
 }
 
 std::shared_ptr<DataTrack> Composition::DataTrackRoot()

@@ -17,12 +17,17 @@
 #include <mutex>
 #include <typeindex>
 
+namespace Caldrevo::Core {
+class MotionBase;
+}
+
 namespace Kelvarin {
 
 class CompositionContainerExtension;
 class CurveEditorViewModel;
 class DataTrack;
 class DataTracksViewModel;
+class MainViewModel;
 class Settings;
 namespace Mvvm {
 class EventAggregator;
@@ -33,12 +38,17 @@ class RegionManager;
 class RegionViewRegistry;
 }
 namespace Services {
+class IAudioWaveformService;
 class IDispatcherService;
 class IFilePickerService;
 class IKinematicsAnalysisService;
 class INotificationService;
 class IProjectDataService;
 class IScriptIOService;
+class IVideoMetadataService;
+}
+namespace Video {
+class VideoViewModel;
 }
 
 class Composition {
@@ -68,8 +78,13 @@ public:
     std::shared_ptr<Services::IProjectDataService> ProjectDataServiceRoot();
     std::shared_ptr<Services::IKinematicsAnalysisService> KinematicsAnalysisServiceRoot();
     std::shared_ptr<DataTracksViewModel> DataTracksViewModelRoot();
-    std::shared_ptr<CurveEditorViewModel> CurveEditorViewModelRoot();
     std::shared_ptr<Settings> SettingsRoot();
+    std::shared_ptr<Services::IVideoMetadataService> VideoMetadataServiceRoot();
+    std::shared_ptr<Services::IAudioWaveformService> AudioWaveformServiceRoot();
+    std::shared_ptr<Video::VideoViewModel> VideoViewModelRoot();
+    std::shared_ptr<Caldrevo::Core::MotionBase> MotionBaseRoot();
+    std::shared_ptr<CurveEditorViewModel> CurveEditorViewModelRoot();
+    std::shared_ptr<MainViewModel> MainViewModelRoot();
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
 
@@ -93,7 +108,12 @@ private:
     Mvvm::SingletonSlot<Services::IProjectDataService> m_projectDataService;
     Mvvm::SingletonSlot<Services::IKinematicsAnalysisService> m_kinematicsAnalysisService;
     Mvvm::SingletonSlot<DataTracksViewModel> m_dataTracksViewModel;
+    Mvvm::SingletonSlot<Services::IVideoMetadataService> m_videoMetadataService;
+    Mvvm::SingletonSlot<Services::IAudioWaveformService> m_audioWaveformService;
+    Mvvm::SingletonSlot<Video::VideoViewModel> m_videoViewModel;
+    Mvvm::SingletonSlot<Caldrevo::Core::MotionBase> m_motionBase;
     Mvvm::SingletonSlot<CurveEditorViewModel> m_curveEditorViewModel;
+    Mvvm::SingletonSlot<MainViewModel> m_mainViewModel;
 };
 
 } // namespace Kelvarin

@@ -3,6 +3,7 @@
 #include "Kelvarin/CompositionContainerExtension.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Services/UiDispatcherService.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/NoDataView.h"
 
 #include "KelvarinViewModel/DataTrack.h"
@@ -85,6 +86,17 @@ TEST_F(CompositionTest, KinematicsAnalysisAskedFromAWorker_OneDisabledServiceLiv
     EXPECT_FALSE(service->IsEnabled());
     ASSERT_TRUE(dynamic_cast<QObject*>(service.get()));
     EXPECT_EQ(dynamic_cast<QObject*>(service.get())->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST_F(CompositionTest, MainViewModel_IsOneObjectOverTheCompositionsPlayerAndController)
+{
+    const auto first = composition.Resolve(typeid(MainViewModel)).As<MainViewModel>();
+    const auto second = composition.Resolve(typeid(MainViewModel)).As<MainViewModel>();
+
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->VideoViewModel(), composition.VideoViewModelRoot().get());
+    EXPECT_EQ(&first->MotionBase(), composition.MotionBaseRoot().get());
+    EXPECT_EQ(first->CurrentProjectVM(), nullptr);
 }
 
 TEST_F(CompositionTest, DataTrackAskedTwice_TwoTracksSharingTheOneAggregator)

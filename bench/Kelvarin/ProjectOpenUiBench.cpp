@@ -1,0 +1,180 @@
+// The UI thread's share of opening a long project: the main view model swapping in a project
+// that a worker has read (clearing the old one, activating the new one, showing its tracks).
+// The worker's read of the same file is reported beside it as "worker_ms". The project is the
+// generated 30-minute ride of 13 tracks. The player runs headless.
+// The file goes to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
+
+#include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
+
+#include "Caldrevo/Core/MotionBase.h"
+#include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Mvvm/IContainerProvider.h"
+#include "KelvarinViewModel/Services/IAudioWaveformService.h"
+#include "KelvarinViewModel/Services/IDispatcherService.h"
+#include "KelvarinViewModel/Services/IFilePickerService.h"
+#include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
+#include "KelvarinViewModel/Services/INotificationService.h"
+#include "KelvarinViewModel/Services/IVideoMetadataService.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <asio/io_context.hpp>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace Kelvarin;
+
+class NoPicker : public Services::IFilePickerService {
+public:
+    QFuture<std::optional<QString>> OpenFileAsync(const QString&, const QList<Services::FilePickerFileType>&) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    QFuture<std::optional<QString>> SaveFileAsync(const QString&, const QList<Services::FilePickerFileType>&,
+                                                  const QString&) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+};
+
+class NoToasts : public Services::INotificationService {
+public:
+    void Show(const QString&, int) override {}
+};
+
+class InlineDispatcher : public Services::IDispatcherService {
+public:
+    void Post(std::function<void()> action) override { action(); }
+};
+
+class IdleKinematics : public Services::IKinematicsAnalysisService {
+public:
+    void Initialize(Project::ProjectViewModel*) override {}
+    bool IsEnabled() const override { return false; }
+    void SetIsEnabled(bool) override {}
+    void Dispose() override {}
+};
+
+class NoMetadata : public Services::IVideoMetadataService {
+public:
+    QFuture<Quennick::CommonModule::TimeSpan> GetDurationAsync(const QString&) override
+    {
+        return QtFuture::makeReadyFuture(Quennick::CommonModule::TimeSpan(0));
+    }
+};
+
+class NoWaveform : public Services::IAudioWaveformService {
+public:
+    QFuture<AudioPeaksPtr> GetPeaksAsync(const QString&, std::stop_token) override
+    {
+        return QtFuture::makeReadyFuture(AudioPeaksPtr());
+    }
+};
+
+class TrackContainer : public Mvvm::IContainerProvider {
+public:
+    explicit TrackContainer(Mvvm::EventAggregator& events) : m_events(events) {}
+    Mvvm::ResolvedObject Resolve(std::type_index type, const Name&) override
+    {
+        if (type != typeid(DataTrack)) {
+            throw Quennick::CommonModule::InvalidOperationException("Only tracks are made here.");
+        }
+        return Mvvm::ResolvedObject::Of(std::make_shared<DataTrack>(m_events));
+    }
+    using IContainerProvider::Resolve;
+
+private:
+    Mvvm::EventAggregator& m_events;
+};
+
+Video::VideoViewModel::Options Headless()
+{
+    Video::VideoViewModel::Options options;
+    options.MpvOptions = {{"vo", "null"}, {"ao", "null"}};
+    return options;
+}
+
+struct Setup {
+    Setup()
+        : Folder(qEnvironmentVariableIsSet("KELVARIN_BENCH_DIR")
+                     ? QDir(qEnvironmentVariable("KELVARIN_BENCH_DIR")).filePath("openuibench-XXXXXX")
+                     : QDir::temp().filePath("openuibench-XXXXXX"))
+    {
+        auto project = KelvarinTests::MakeProject(Events, 13, 30, 1);
+        Path = Folder.filePath("Ride.KelvarinProject");
+        ProjectData.SaveProject(ProjectData.BuildStorage(*project, project->ReferenceVideo()), Path, true);
+    }
+
+    QTemporaryDir Folder;
+    asio::io_context Io;
+    Mvvm::EventAggregator Events;
+    Video::VideoViewModel Video{Headless()};
+    DataTracksViewModel Tracks{Events};
+    TrackContainer Container{Events};
+    NoPicker Picker;
+    NoToasts Toasts;
+    InlineDispatcher Dispatcher;
+    CurveEditorViewModel Editor{Events, Picker, Toasts, Container};
+    Regions::RegionViewRegistry RegionViews;
+    Regions::RegionManager RegionManager{RegionViews, [](const QString&) -> Regions::RegionContent {
+                                             throw Quennick::CommonModule::InvalidOperationException("no views");
+                                         }};
+    Caldrevo::Core::MotionBase Motion{Io};
+    IdleKinematics Kinematics;
+    Services::ScriptIOService ScriptIO;
+    Services::ProjectDataService ProjectData{[this] { return std::make_shared<DataTrack>(Events); }};
+    NoMetadata Metadata;
+    NoWaveform Waveform;
+    MainViewModel Model{Video,   Tracks,     Editor,     RegionManager, Container, Events, Motion,   Picker,
+                        Toasts,  Dispatcher, Kinematics, ScriptIO,      ProjectData, Metadata, Waveform};
+    QString Path;
+};
+
+// Kept to the end of the process, so that the toolkit's exit clean-up finds it.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "kelvarin_bench_project_open_ui";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+}
+
+void BM_ProjectOpenUiPart(benchmark::State& state)
+{
+    EnsureApplication();
+    static Setup setup;
+    double workerMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto readStart = std::chrono::steady_clock::now();
+        Services::OpenedProject opened = setup.ProjectData.OpenProject(setup.Path);
+        workerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readStart).count();
+        state.ResumeTiming();
+        // Swapping in also lets go of the project opened before, as the real open does.
+        setup.Model.OpenProject(std::move(opened), setup.Path);
+        QCoreApplication::processEvents();
+    }
+    state.counters["worker_ms"] = workerMs;
+}
+BENCHMARK(BM_ProjectOpenUiPart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

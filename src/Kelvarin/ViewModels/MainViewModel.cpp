@@ -1,0 +1,816 @@
+#include "Kelvarin/ViewModels/MainViewModel.h"
+
+#include "Kelvarin/Regions/RegionManager.h"
+
+#include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/DevToolSettings.h"
+#include "KelvarinViewModel/EditorEvents.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Mvvm/IContainerProvider.h"
+#include "KelvarinViewModel/Project/ProjectPropertiesChange.h"
+#include "KelvarinViewModel/Services/IFilePickerService.h"
+#include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
+#include "KelvarinViewModel/Services/INotificationService.h"
+#include "KelvarinViewModel/TextTemplate.h"
+#include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "MessageBox/Views/MessageBoxViewer.h"
+#include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <mpv/client.h>
+
+#include <set>
+
+namespace Kelvarin {
+
+namespace {
+
+using Caldrevo::Core::Script::Functions;
+using Caldrevo::Core::Script::FunctionsExt;
+using KelvarinViewModel::CurrentPlatform;
+using KelvarinViewModel::TextTemplate;
+using MessageBox::Shared::ButtonBehavior;
+using MessageBox::Shared::ButtonBehaviorCollection;
+using MessageBox::Shared::MessageBoxManager;
+using MessageBox::Shared::MessageBoxViewModel;
+using Quennick::CommonModule::TaskExtensions::Forget;
+
+const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
+const QString ProjectPropertyViewName = QStringLiteral("ProjectPropertyView");
+
+QString Loc(const char* key)
+{
+    return CurrentPlatform::Loc(QString::fromUtf8(key));
+}
+
+QList<Services::FilePickerFileType> ProjectFileTypes()
+{
+    return {{Loc("LangRes_Filter_KelvarinProject"), {QStringLiteral("*.KelvarinProject")}}};
+}
+
+QString ExceptionText(const std::exception_ptr& exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+std::shared_ptr<ButtonBehavior> MakeButton(const std::weak_ptr<MessageBoxViewModel>& weakDialog, const QString& caption,
+                                           int result, std::function<bool()> accept = {})
+{
+    auto button = std::make_shared<ButtonBehavior>();
+    button->SetButtonContent(caption);
+    // Weak: the dialog owns its buttons.
+    button->SetClickAction([weakDialog, result, accept = std::move(accept)] {
+        const auto dialog = weakDialog.lock();
+        if (!dialog || (accept && !accept())) {
+            return;
+        }
+        dialog->SetResult(result);
+        Forget(MessageBoxManager::Default().CloseMessageBox(dialog));
+    });
+    return button;
+}
+
+} // namespace
+
+MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksViewModel& dataTracksViewModel,
+                             CurveEditorViewModel& curveEditorViewModel, Regions::RegionManager& regionManager,
+                             Mvvm::IContainerProvider& container, Mvvm::EventAggregator& eventAggregator,
+                             Caldrevo::Core::MotionBase& motionBase, Services::IFilePickerService& filePickerService,
+                             Services::INotificationService& notificationService,
+                             Services::IDispatcherService& dispatcherService,
+                             Services::IKinematicsAnalysisService& kinematicsAnalysisService,
+                             Services::IScriptIOService& scriptIOService,
+                             Services::IProjectDataService& projectDataService,
+                             Services::IVideoMetadataService& videoMetadataService,
+                             Services::IAudioWaveformService& audioWaveformService, QObject* parent)
+    : ViewModelBase(parent)
+    , m_videoViewModel(videoViewModel)
+    , m_dataTracksViewModel(dataTracksViewModel)
+    , m_curveEditorViewModel(curveEditorViewModel)
+    , m_regionManager(regionManager)
+    , m_container(container)
+    , m_eventAggregator(eventAggregator)
+    , m_motionBase(motionBase)
+    , m_filePickerService(filePickerService)
+    , m_notificationService(notificationService)
+    , m_dispatcherService(dispatcherService)
+    , m_kinematicsAnalysisService(kinematicsAnalysisService)
+    , m_scriptIOService(scriptIOService)
+    , m_projectDataService(projectDataService)
+    , m_videoMetadataService(videoMetadataService)
+    , m_audioWaveformService(audioWaveformService)
+    , m_motionController(motionBase)
+{
+    connect(&m_videoViewModel, &Video::VideoViewModel::EndFile, this, &MainViewModel::OnVideoEndFile);
+    connect(&m_videoViewModel, &Video::VideoViewModel::FileLoaded, this, [this] { m_watchedVideo.reset(); });
+    m_languageSubscription = CurrentPlatform::SubscribeLanguageChanged([guard = QPointer(this)] {
+        if (guard) {
+            guard->RefreshTitle();
+        }
+    });
+
+    auto& viewer = MessageBox::Views::MessageBoxViewer::Default();
+    auto& manager = MessageBoxManager::Default();
+    viewer.Attach(&manager);
+    manager.SetEnterAnimation(
+        [&viewer](MessageBoxViewModel& dialog) { return viewer.RunOpacityAnimation(dialog, 0, 1); });
+    manager.SetExitAnimation(
+        [&viewer](MessageBoxViewModel& dialog) { return viewer.RunOpacityAnimation(dialog, 1, 0); });
+
+    SubscribeAggregator();
+    RefreshTitle();
+}
+
+MainViewModel::~MainViewModel()
+{
+    if (m_languageSubscription) {
+        CurrentPlatform::UnsubscribeLanguageChanged(*m_languageSubscription);
+    }
+    disconnect(m_projectConnection);
+}
+
+template <typename T, typename Handler>
+auto MainViewModel::WhenFinished(QFuture<T> future, Handler handler)
+{
+    using Result = std::invoke_result_t<Handler, QFuture<T>>;
+    return future.then(QCoreApplication::instance(),
+                       [guard = QPointer(this), handler = std::move(handler)](QFuture<T> finished) -> Result {
+                           if (!guard) {
+                               return Result();
+                           }
+                           return handler(std::move(finished));
+                       });
+}
+
+void MainViewModel::SubscribeAggregator()
+{
+    auto subscribe = [this](auto& event, auto handler) {
+        const auto token = event.Subscribe(this, std::move(handler));
+        m_subscriptionTokens.emplace_back([&event, token] { event.Unsubscribe(token); });
+    };
+    auto& events = m_eventAggregator;
+    subscribe(events.GetEvent<OnRequestExitEditingEvent>(), [this](DataTrack*) { ClosePopupOut(); });
+    subscribe(events.GetEvent<OnControlPointAdded>(), [this](DataTrack*) { MarkProjectChanged(); });
+    subscribe(events.GetEvent<OnControlPointRemoved>(), [this](DataTrack*) { MarkProjectChanged(); });
+    subscribe(events.GetEvent<OnControlPointsCleared>(), [this](DataTrack*) { MarkProjectChanged(); });
+    subscribe(events.GetEvent<OnDataChanged>(), [this](DataTrack*) { MarkProjectChanged(); });
+}
+
+void MainViewModel::Dispose()
+{
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    if (m_languageSubscription) {
+        CurrentPlatform::UnsubscribeLanguageChanged(*m_languageSubscription);
+        m_languageSubscription.reset();
+    }
+    for (Mvvm::Disposable& token : m_subscriptionTokens) {
+        token.Dispose();
+    }
+    m_subscriptionTokens.clear();
+    m_kinematicsAnalysisService.Dispose();
+}
+
+void MainViewModel::MarkProjectChanged()
+{
+    if (m_currentProject && !m_currentProject->AnyChange()) {
+        m_currentProject->SetAnyChange(true);
+    }
+}
+
+bool MainViewModel::IsScreenshotToolEnabled() const
+{
+    return DevToolSettings::Default().EnableScreenshotTool;
+}
+
+void MainViewModel::RefreshTitle()
+{
+    const QString title =
+        m_currentProjectFile ? QFileInfo(*m_currentProjectFile).fileName() : Loc("LangRes_UnnamedProject");
+    SetProperty(m_title, title, {&MainViewModel::titleChanged, u"Title"});
+}
+
+void MainViewModel::SetCurrentProjectFile(std::optional<QString> value)
+{
+    if (SetProperty(m_currentProjectFile, std::move(value),
+                    {&MainViewModel::currentProjectFileChanged, u"CurrentProjectFile"})) {
+        RefreshTitle();
+    }
+}
+
+void MainViewModel::SetCurrentProjectVM(ProjectPtr value)
+{
+    if (value == m_currentProject) {
+        return;
+    }
+    disconnect(m_projectConnection);
+    m_currentProject = std::move(value);
+    RaisePropertyChanged({Change(u"MarkListCommand"),
+                          {&MainViewModel::anyChangeChanged, u"AnyChange"},
+                          Change(u"FixKinematicWarningsCommand"),
+                          Change(u"SetLoopStartCommand"),
+                          Change(u"SetLoopEndCommand"),
+                          Change(u"ClearLoopCommand"),
+                          Change(u"GotoPreviousMarkCommand"),
+                          Change(u"GotoNextMarkCommand"),
+                          Change(u"LeftCommand"),
+                          Change(u"LeftTenCommand"),
+                          Change(u"RightTenCommand"),
+                          Change(u"RightCommand"),
+                          Change(u"ProjectPropertyCommand"),
+                          Change(u"SaveCommand"),
+                          Change(u"SaveAsCommand"),
+                          Change(u"ImportCsvCommand"),
+                          Change(u"ExportToCsvCommand"),
+                          Change(u"ImportIoScriptCommand"),
+                          Change(u"ExportToOrvanePoseCommand"),
+                          {&MainViewModel::currentProjectVMChanged, u"CurrentProjectVM"}});
+    m_autosaveDirty = false;
+    if (m_currentProject) {
+        m_projectConnection = connect(m_currentProject.get(), &Project::ProjectViewModel::PropertyChanged, this,
+                                      &MainViewModel::OnProjectPropertyChanged);
+    }
+    RaisePropertyChanged({{&MainViewModel::undoCommandChanged, u"UndoCommand"},
+                          {&MainViewModel::redoCommandChanged, u"RedoCommand"}});
+}
+
+void MainViewModel::OnProjectPropertyChanged(const QString& propertyName)
+{
+    if (propertyName == u"AnyChange") {
+        RaisePropertyChanged({&MainViewModel::anyChangeChanged, u"AnyChange"});
+    }
+}
+
+Mvvm::DelegateCommand* MainViewModel::UndoCommand() const
+{
+    return m_currentProject ? m_currentProject->UndoHistory().UndoCommand() : nullptr;
+}
+
+Mvvm::DelegateCommand* MainViewModel::RedoCommand() const
+{
+    return m_currentProject ? m_currentProject->UndoHistory().RedoCommand() : nullptr;
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
+                                                            std::function<QFuture<void>()> action, bool needsProject)
+{
+    if (!slot) {
+        Mvvm::DelegateCommand::CanExecutePredicate canExecute;
+        if (needsProject) {
+            canExecute = [this](const QVariant&) { return m_currentProject != nullptr; };
+        }
+        slot = std::make_unique<Mvvm::AsyncDelegateCommand>([action = std::move(action)](const QVariant&) { return action(); },
+                                                            std::move(canExecute));
+        if (needsProject) {
+            slot->ObservesProperty(this, &MainViewModel::currentProjectVMChanged);
+        }
+    }
+    return slot.get();
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::NewProjectCommand()
+{
+    return MakeAsyncCommand(m_newProjectCommand, [this] { return NewProject(); }, false);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::OpenProjectCommand()
+{
+    return MakeAsyncCommand(m_openProjectCommand, [this] { return OpenProjectAsync(); }, false);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::SaveCommand()
+{
+    return MakeAsyncCommand(m_saveCommand, [this] { return QFuture<void>(SaveAsync()); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::SaveAsCommand()
+{
+    return MakeAsyncCommand(m_saveAsCommand, [this] { return QFuture<void>(SaveAsAsync()); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ExitCommand()
+{
+    return MakeAsyncCommand(m_exitCommand, [this] { return ExitAsync(); }, false);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ProjectPropertyCommand()
+{
+    return MakeAsyncCommand(m_projectPropertyCommand, [this] { return ProjectProperty(); }, true);
+}
+
+// --- Project lifecycle ---------------------------------------------------------------------
+
+QFuture<bool> MainViewModel::CheckUnsaved(const QString& message, const QString& action)
+{
+    if (!AnyChange()) {
+        return QtFuture::makeReadyFuture(false);
+    }
+    auto dialog = std::make_shared<MessageBoxViewModel>();
+    dialog->SetTitle(Loc("LangRes_Dlg_UnsavedChanges"));
+    dialog->SetMessage(message);
+    auto buttons = std::make_shared<ButtonBehaviorCollection>();
+    auto save = MakeButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_SaveAndX"), {action}), SaveResult);
+    save->SetIsDefault(true);
+    save->SetIsSuccess(true);
+    auto dontSave = MakeButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_DontSaveAndX"), {action}), DontSaveResult);
+    dontSave->SetIsWarning(true);
+    auto cancel = MakeButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    cancel->SetIsCancel(true);
+    buttons->Add(save);
+    buttons->Add(dontSave);
+    buttons->Add(cancel);
+    dialog->SetButtonBehaviors(std::move(buttons));
+    Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
+    return WhenFinished(dialog->WaitUntilClosed(), [this, dialog](QFuture<void>) -> QFuture<bool> {
+        switch (dialog->Result()) {
+        case CancelResult:
+            return QtFuture::makeReadyFuture(true);
+        case SaveResult:
+            return SaveAsync().then([](bool saved) { return !saved; });
+        default:
+            return QtFuture::makeReadyFuture(false);
+        }
+    }).unwrap();
+}
+
+QFuture<void> MainViewModel::NewProject()
+{
+    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnNew"), Loc("LangRes_Op_NewProject")),
+                        [this](QFuture<bool> cancelled) -> QFuture<void> {
+                            if (cancelled.result()) {
+                                return QtFuture::makeReadyFuture();
+                            }
+                            auto [form, view] = PrepareNewProjectViewModel();
+                            return WhenFinished(ShowProjectPropertyMsgBox(Loc("LangRes_Dlg_NewProject"), view, form),
+                                                [this, form](QFuture<DialogPtr> shown) {
+                                                    if (shown.result()->Result() == CancelResult) {
+                                                        return;
+                                                    }
+                                                    try {
+                                                        ProjectPtr project = CreateNewProject(*form);
+                                                        ClearCurrent();
+                                                        ActivateProject(project, std::nullopt, project->ReferenceVideo());
+                                                    } catch (...) {
+                                                        Quennick::CommonModule::ExceptionHandler::Default()
+                                                            .ReportCurrentException("Creating the project failed.");
+                                                        m_notificationService.Show(
+                                                            ExceptionText(std::current_exception()),
+                                                            Services::INotificationService::Error);
+                                                    }
+                                                });
+                        })
+        .unwrap();
+}
+
+QFuture<void> MainViewModel::OpenProjectAsync()
+{
+    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnOpen"), Loc("LangRes_Op_OpenProject")),
+                        [this](QFuture<bool> cancelled) -> QFuture<void> {
+                            if (cancelled.result()) {
+                                return QtFuture::makeReadyFuture();
+                            }
+                            return WhenFinished(m_filePickerService.OpenFileAsync(Loc("LangRes_Dlg_OpenProject"),
+                                                                                  ProjectFileTypes()),
+                                                [this](QFuture<std::optional<QString>> picked) -> QFuture<void> {
+                                                    const std::optional<QString> path = picked.result();
+                                                    if (!path) {
+                                                        return QtFuture::makeReadyFuture();
+                                                    }
+                                                    return OpenProjectFileAsync(*path);
+                                                })
+                                .unwrap();
+                        })
+        .unwrap();
+}
+
+QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
+{
+    Services::IProjectDataService& service = m_projectDataService;
+    return WhenFinished(QtConcurrent::run([&service, path] { return service.OpenProject(path); }),
+                        [this, path](QFuture<Services::OpenedProject> opened) {
+                            Services::OpenedProject result;
+                            try {
+                                opened.waitForFinished();
+                                result = opened.takeResult();
+                            } catch (...) {
+                                ReportOpenFailure();
+                                return;
+                            }
+                            OpenProject(std::move(result), path);
+                        });
+}
+
+void MainViewModel::OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path)
+{
+    Services::OpenedProject opened;
+    try {
+        opened.Project = m_projectDataService.LoadProject(storage);
+    } catch (...) {
+        ReportOpenFailure();
+        return;
+    }
+    opened.SchemaVersion = storage.SchemaVersion;
+    if (storage.Metadata && !storage.Metadata->AppVersion.isNull()) {
+        opened.AppVersion = storage.Metadata->AppVersion;
+    }
+    OpenProject(std::move(opened), path);
+}
+
+void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optional<QString>& path)
+{
+    try {
+        ProjectPtr project(std::move(opened.Project));
+        ClearCurrent();
+        ActivateProject(project, path, project->ReferenceVideo());
+        if (path) {
+            AddRecentProject(*path);
+        }
+        WarnIfNewerSchema(opened.SchemaVersion, opened.AppVersion);
+    } catch (...) {
+        ReportOpenFailure();
+        try {
+            ClearCurrent();
+            SetCurrentProjectVM(nullptr);
+            m_kinematicsAnalysisService.Initialize(nullptr);
+            m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("NoDataView"));
+        } catch (...) {
+            Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Closing the project failed.");
+        }
+    }
+}
+
+void MainViewModel::ReportOpenFailure()
+{
+    Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Project opening failed.");
+    m_notificationService.Show(Loc("LangRes_Msg_ProjectOpenFailed"), Services::INotificationService::Error);
+}
+
+void MainViewModel::WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion)
+{
+    if (schemaVersion < 2) {
+        return;
+    }
+    const QString version = appVersion && !appVersion->isEmpty() ? *appVersion : QStringLiteral("?");
+    m_notificationService.Show(
+        TextTemplate::Format(Loc("LangRes_Msg_NewerProjectSchema"), {QString::number(schemaVersion), version}),
+        Services::INotificationService::Warning);
+}
+
+void MainViewModel::ActivateProject(ProjectPtr project, const std::optional<QString>& file,
+                                    const std::optional<QString>& video)
+{
+    project->UndoHistory().Clear();
+    project->SetAnyChange(false);
+    SetCurrentProjectFile(file);
+    SetCurrentProjectVM(project);
+    m_kinematicsAnalysisService.Initialize(project.get());
+    m_dataTracksViewModel.ApplyProject(project);
+    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("DataTracksView"));
+    m_dataTracksViewModel.SetTimePos(0);
+    m_videoViewModel.SetTrackTimeSeconds(0);
+    LoadVideo(video);
+    LoadAudioPeaks(*project, video.value_or(QString()));
+}
+
+void MainViewModel::LoadVideo(const std::optional<QString>& video)
+{
+    m_watchedVideo.reset();
+    const bool named = video && !video->isEmpty();
+    if (named && QFileInfo(*video).isFile()) {
+        m_videoViewModel.SetMediaUrl(*video);
+        m_watchedVideo = *video;
+        m_videoViewModel.LoadFile();
+        return;
+    }
+    m_videoViewModel.SetMediaUrl(QString());
+    m_videoViewModel.LoadFile();
+    if (named) {
+        m_notificationService.Show(TextTemplate::Format(Loc("LangRes_Msg_VideoLoadFailed"),
+                                                        {*video, QStringLiteral("The file does not exist.")}),
+                                   Services::INotificationService::Warning);
+    }
+}
+
+void MainViewModel::OnVideoEndFile(int reason, const QString& errorText)
+{
+    if (reason != MPV_END_FILE_REASON_ERROR || !m_watchedVideo || *m_watchedVideo != m_videoViewModel.MediaUrl()) {
+        return;
+    }
+    const QString video = *std::exchange(m_watchedVideo, std::nullopt);
+    m_notificationService.Show(TextTemplate::Format(Loc("LangRes_Msg_VideoLoadFailed"), {video, errorText}),
+                               Services::INotificationService::Warning);
+}
+
+void MainViewModel::ClearCurrent()
+{
+    DiscardAutosave();
+    SetCurrentProjectFile(std::nullopt);
+    SetIsPlaying(false);
+    ClosePopupOut();
+    if (m_currentProject) {
+        m_currentProject->DataTracks().Clear();
+    }
+    m_watchedVideo.reset();
+    if (m_videoViewModel.StopCommand()->canExecute()) {
+        m_videoViewModel.StopCommand()->execute();
+    }
+    m_curveEditorViewModel.SetTempData(nullptr);
+}
+
+QFuture<bool> MainViewModel::SaveAsync()
+{
+    if (m_currentProjectFile) {
+        return SaveAsync(*m_currentProjectFile);
+    }
+    return SaveAsAsync();
+}
+
+QString MainViewModel::SuggestedSaveName() const
+{
+    if (m_currentProjectFile) {
+        return QFileInfo(*m_currentProjectFile).completeBaseName();
+    }
+    if (!m_videoViewModel.MediaUrl().isEmpty()) {
+        return QFileInfo(m_videoViewModel.MediaUrl()).completeBaseName();
+    }
+    return {};
+}
+
+QFuture<bool> MainViewModel::SaveAsAsync()
+{
+    return WhenFinished(m_filePickerService.SaveFileAsync(Loc("LangRes_Dlg_SaveProjectAs"), ProjectFileTypes(),
+                                                          SuggestedSaveName()),
+                        [this](QFuture<std::optional<QString>> picked) -> QFuture<bool> {
+                            const std::optional<QString> path = picked.result();
+                            if (!path) {
+                                return QtFuture::makeReadyFuture(false);
+                            }
+                            return SaveAsync(*path);
+                        })
+        .unwrap();
+}
+
+QFuture<bool> MainViewModel::SaveAsync(const QString& path)
+{
+    if (!m_currentProject) {
+        return QtFuture::makeReadyFuture(false);
+    }
+    std::shared_ptr<const Storage> storage;
+    try {
+        storage = std::make_shared<const Storage>(
+            m_projectDataService.BuildStorage(*m_currentProject, m_currentProject->ReferenceVideo()));
+    } catch (...) {
+        ShowSaveFailure(std::current_exception());
+        return QtFuture::makeReadyFuture(false);
+    }
+    const Services::IProjectDataService& service = m_projectDataService;
+    QFuture<void> write =
+        QtConcurrent::run([&service, storage, path] { service.SaveProject(*storage, path, true); });
+    return WhenFinished(write, [this, path](QFuture<void> written) {
+        try {
+            written.waitForFinished();
+        } catch (...) {
+            ShowSaveFailure(std::current_exception());
+            return false;
+        }
+        AfterSaved(path);
+        return true;
+    });
+}
+
+void MainViewModel::ShowSaveFailure(const std::exception_ptr& failure)
+{
+    m_notificationService.Show(QStringLiteral("Failed to save project. ") + ExceptionText(failure),
+                               Services::INotificationService::Error);
+}
+
+void MainViewModel::AfterSaved(const QString& path)
+{
+    SetCurrentProjectFile(path);
+    if (m_currentProject) {
+        m_currentProject->SetAnyChange(false);
+    }
+    DiscardAutosave();
+    AddRecentProject(path);
+    m_notificationService.Show(Loc("LangRes_Msg_ProjectSaved"), Services::INotificationService::Success);
+}
+
+QFuture<void> MainViewModel::ExitAsync()
+{
+    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnExit"), Loc("LangRes_Op_Exit")),
+                        [this](QFuture<bool> cancelled) {
+                            if (!cancelled.result()) {
+                                emit exitRequested(0);
+                            }
+                        });
+}
+
+// --- Project properties --------------------------------------------------------------------
+
+std::pair<MainViewModel::FormPtr, std::shared_ptr<QObject>> MainViewModel::PrepareNewProjectViewModel()
+{
+    auto form = std::make_shared<Project::ProjectPropertyViewModel>(&m_motionController, m_turntableLink,
+                                                                    m_filePickerService, m_videoMetadataService);
+    form->SetMotionMode(Project::ProjectPropertyViewModel::MotionModes::Pose);
+    form->SetNewId(7);
+    form->SetTimeLength(Project::ProjectPropertyViewModel::TimeSpan(0));
+    form->DataTracksProperties().Clear();
+    const Functions functions[] = {Functions::Pitch, Functions::Roll, Functions::Yaw,
+                                   Functions::Sway,  Functions::Surge, Functions::Heave};
+    int id = 1;
+    for (const Functions function : functions) {
+        auto row = std::make_shared<Project::DataTrackProperties>();
+        row->SetID(id++);
+        row->SetFunction(function);
+        form->DataTracksProperties().Insert(form->DataTracksProperties().Count(), std::move(row));
+    }
+    return {form, ResolveFormView()};
+}
+
+std::pair<MainViewModel::FormPtr, std::shared_ptr<QObject>>
+MainViewModel::PrepareProjectPropertyViewModel(const Project::ProjectViewModel& project)
+{
+    auto form = std::make_shared<Project::ProjectPropertyViewModel>(&m_motionController, m_turntableLink,
+                                                                    m_filePickerService, m_videoMetadataService);
+    int highestId = 0;
+    for (const auto& track : project.DataTracks()) {
+        highestId = std::max(highestId, track->ID());
+    }
+    form->SetNewId(project.DataTracks().IsEmpty() ? 1 : highestId + 1);
+    // The mode first: setting it resets the rows, which are filled below.
+    form->SetMotionMode(project.MotionMode());
+    form->SetReferenceVideo(project.ReferenceVideoText());
+    form->SetAuthor(project.Author());
+    form->SetNotes(project.Notes());
+    form->SetVideoOffsetMs(project.VideoOffsetMs());
+    form->SetMaxAngVel(project.MaxAngVel());
+    form->SetMaxAngAcc(project.MaxAngAcc());
+    form->SetMaxLinearVel(project.MaxLinearVel());
+    form->SetMaxLinearAcc(project.MaxLinearAcc());
+    form->SetMaxStrokeVel(project.MaxStrokeVel());
+    form->SetMaxStrokeAcc(project.MaxStrokeAcc());
+    form->SetTurntableMaxAngVel(project.TurntableMaxAngVel());
+    form->SetTurntableMaxAngAcc(project.TurntableMaxAngAcc());
+    form->SetBaseLongSide(project.BaseLongSide());
+    form->SetBaseShortSide(project.BaseShortSide());
+    form->SetMotionLongSide(project.MotionLongSide());
+    form->SetMotionShortSide(project.MotionShortSide());
+    form->SetActuatorShortest(project.ActuatorShortest());
+    form->SetActuatorLongest(project.ActuatorLongest());
+    int longest = 0;
+    for (const auto& track : project.DataTracks()) {
+        longest = std::max(longest, track->DataLength());
+    }
+    form->SetTimeLength(std::chrono::duration_cast<Project::ProjectPropertyViewModel::TimeSpan>(
+        std::chrono::milliseconds(std::int64_t{longest} * 10)));
+    form->DataTracksProperties().Clear();
+    for (const auto& track : project.DataTracks()) {
+        auto row = std::make_shared<Project::DataTrackProperties>();
+        row->SetID(track->ID());
+        row->SetFunction(track->Function());
+        row->SetName(track->DataName());
+        row->SetDescription(track->Description());
+        row->SetMaximum(track->Maximum());
+        row->SetMinimum(track->Minimum());
+        form->DataTracksProperties().Insert(form->DataTracksProperties().Count(), std::move(row));
+    }
+    return {form, ResolveFormView()};
+}
+
+std::shared_ptr<QObject> MainViewModel::ResolveFormView()
+{
+    try {
+        return m_container.Resolve<QObject>(ProjectPropertyViewName);
+    } catch (const std::exception&) {
+        // Until the form's view is registered, the dialog shows the form itself.
+        return nullptr;
+    }
+}
+
+MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString& title, std::shared_ptr<QObject> view,
+                                                                   const FormPtr& form)
+{
+    auto dialog = std::make_shared<MessageBoxViewModel>();
+    dialog->SetTitle(title);
+    if (view) {
+        CurrentPlatform::SetDataContext(view.get(), form.get());
+        dialog->SetCustomizeContent(std::move(view));
+    } else {
+        dialog->SetCustomizeContent(form);
+    }
+    auto validate = [weakForm = std::weak_ptr(form)] {
+        const FormPtr form = weakForm.lock();
+        if (!form) {
+            return false;
+        }
+        if (form->TimeLength() < std::chrono::milliseconds(Project::ProjectPropertiesChange::MinTimeLengthMs)) {
+            form->SetErrorMsg(Loc("LangRes_Msg_TimeLengthRequired"));
+            return false;
+        }
+        std::set<QString> seen;
+        for (const auto& row : form->DataTracksProperties().Items()) {
+            if (row->Function() == Functions::Unset) {
+                continue;
+            }
+            if (!seen.insert(FunctionsExt::ToString(row->Function())).second) {
+                form->SetErrorMsg(
+                    TextTemplate::Format(Loc("LangRes_Msg_DuplicateFunction"), {row->FunctionDisplayName()}));
+                return false;
+            }
+        }
+        return true;
+    };
+    auto buttons = std::make_shared<ButtonBehaviorCollection>();
+    auto ok = MakeButton(dialog, Loc("LangRes_Dlg_Ok"), OkResult, std::move(validate));
+    ok->SetIsDefault(true);
+    auto cancel = MakeButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    cancel->SetIsCancel(true);
+    buttons->Add(ok);
+    buttons->Add(cancel);
+    dialog->SetButtonBehaviors(std::move(buttons));
+    return dialog;
+}
+
+QFuture<MainViewModel::DialogPtr> MainViewModel::ShowProjectPropertyMsgBox(const QString& title,
+                                                                           std::shared_ptr<QObject> view,
+                                                                           const FormPtr& form)
+{
+    DialogPtr dialog = BuildProjectPropertyMsgBox(title, std::move(view), form);
+    Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
+    return dialog->WaitUntilClosed().then(QtFuture::Launch::Sync, [dialog] { return dialog; });
+}
+
+MainViewModel::ProjectPtr MainViewModel::CreateNewProject(const Project::ProjectPropertyViewModel& form)
+{
+    return Project::ProjectPropertiesChange::CreateNewProject(
+        form, [this] { return m_container.Resolve<DataTrack>(); });
+}
+
+void MainViewModel::ApplyProjectProperties(Project::ProjectViewModel& project,
+                                           const Project::ProjectPropertyViewModel& form)
+{
+    Project::ProjectPropertiesChange::Apply(
+        project, form, [this] { return m_container.Resolve<DataTrack>(); },
+        [this, &project, &form] {
+            ClosePopupOut();
+            m_kinematicsAnalysisService.Initialize(&project);
+            if (form.ReferenceVideo() != m_videoViewModel.MediaUrl()) {
+                LoadVideo(form.ReferenceVideo().isEmpty() ? std::nullopt : std::optional(form.ReferenceVideo()));
+                LoadAudioPeaks(project, form.ReferenceVideo());
+            }
+        });
+}
+
+QFuture<void> MainViewModel::ProjectProperty()
+{
+    if (!m_currentProject) {
+        return QtFuture::makeReadyFuture();
+    }
+    auto [form, view] = PrepareProjectPropertyViewModel(*m_currentProject);
+    return WhenFinished(ShowProjectPropertyMsgBox(Loc("LangRes_Dlg_ProjectProperties"), view, form),
+                        [this, form, project = m_currentProject](QFuture<DialogPtr> shown) {
+                            if (shown.result()->Result() == CancelResult || project != m_currentProject) {
+                                return;
+                            }
+                            try {
+                                ApplyProjectProperties(*project, *form);
+                            } catch (...) {
+                                Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
+                                    "Applying the project properties failed.");
+                                m_notificationService.Show(ExceptionText(std::current_exception()),
+                                                           Services::INotificationService::Error);
+                            }
+                        });
+}
+
+// --- Filled by other features --------------------------------------------------------------
+
+void MainViewModel::DiscardAutosave() {}
+
+void MainViewModel::AddRecentProject(const QString&) {}
+
+void MainViewModel::ClosePopupOut() {}
+
+void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {}
+
+void MainViewModel::SetIsPlaying(bool) {}
+
+} // namespace Kelvarin

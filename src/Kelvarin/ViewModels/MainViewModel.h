@@ -1,0 +1,258 @@
+#pragma once
+// The program's central view model, bound by the main window, its menu and the main view. It
+// owns the open project from its creation or opening until another replaces it, and it holds
+// the commands of the menu: new, open, save, save as, exit and the project properties here;
+// the other features add theirs.
+//
+// Flows that wait for the user, a picker or a worker return a QFuture and resume in a
+// continuation on the UI thread; nothing runs a nested event loop, which would run queued work
+// (the playback's posted actions) out of order. A continuation's context is the application
+// object, which outlives every wait, and a guard tells whether this object still exists.
+//
+// Threads: UI thread, except the aggregator handlers, which run on the publishing thread (the
+// UI thread for every event the tracks publish). Reading and building a project and writing
+// one run on pool threads on data no other thread touches meanwhile.
+
+#include "Caldrevo/Core/ViewModelBase.h"
+#include "KelvarinViewModel/Json/ProjectStorage.h"
+#include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
+#include "KelvarinViewModel/Mvvm/PubSubEvent.h"
+#include "KelvarinViewModel/Project/ITurntableLink.h"
+#include "KelvarinViewModel/Project/MotionBaseController.h"
+#include "KelvarinViewModel/Project/ProjectPropertyViewModel.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "KelvarinViewModel/Services/IProjectDataService.h"
+#include "KelvarinViewModel/Video/VideoViewModel.h"
+
+#include <QFuture>
+#include <QMetaObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Caldrevo::Core {
+class MotionBase;
+}
+namespace MessageBox::Shared {
+class MessageBoxViewModel;
+}
+
+namespace Kelvarin {
+
+class CurveEditorViewModel;
+class DataTracksViewModel;
+namespace Mvvm {
+class EventAggregator;
+class IContainerProvider;
+}
+namespace Regions {
+class RegionManager;
+}
+namespace Services {
+class IAudioWaveformService;
+class IDispatcherService;
+class IFilePickerService;
+class IKinematicsAnalysisService;
+class INotificationService;
+class IScriptIOService;
+class IVideoMetadataService;
+}
+
+class MainViewModel : public Caldrevo::Core::ViewModelBase {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The one main view model is made by the container.")
+
+public:
+    using ProjectPtr = std::shared_ptr<Project::ProjectViewModel>;
+    using DialogPtr = std::shared_ptr<MessageBox::Shared::MessageBoxViewModel>;
+    using FormPtr = std::shared_ptr<Project::ProjectPropertyViewModel>;
+
+    // What the unsaved-changes question's buttons store.
+    static constexpr int SaveResult = 2;
+    static constexpr int DontSaveResult = 3;
+    static constexpr int CancelResult = 4;
+    static constexpr int OkResult = 1;
+
+    // Every dependency outlives this object. Attaches the message-box viewer to its manager.
+    MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksViewModel& dataTracksViewModel,
+                  CurveEditorViewModel& curveEditorViewModel, Regions::RegionManager& regionManager,
+                  Mvvm::IContainerProvider& container, Mvvm::EventAggregator& eventAggregator,
+                  Caldrevo::Core::MotionBase& motionBase, Services::IFilePickerService& filePickerService,
+                  Services::INotificationService& notificationService, Services::IDispatcherService& dispatcherService,
+                  Services::IKinematicsAnalysisService& kinematicsAnalysisService,
+                  Services::IScriptIOService& scriptIOService, Services::IProjectDataService& projectDataService,
+                  Services::IVideoMetadataService& videoMetadataService,
+                  Services::IAudioWaveformService& audioWaveformService, QObject* parent = nullptr);
+    ~MainViewModel() override;
+
+    // Ends the subscriptions to the aggregator and the language, and disposes the kinematic
+    // analysis. Once.
+    void Dispose();
+
+    // The turntable whose limits the properties form reads; none until the application sets it.
+    void SetTurntableLink(std::shared_ptr<Project::ITurntableLink> link) { m_turntableLink = std::move(link); }
+
+    // --- State ------------------------------------------------------------------------------
+    Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
+    const QString& Title() const { return m_title; }
+    Q_PROPERTY(QString currentProjectFile READ CurrentProjectFileText NOTIFY currentProjectFileChanged)
+    const std::optional<QString>& CurrentProjectFile() const { return m_currentProjectFile; }
+    QString CurrentProjectFileText() const { return m_currentProjectFile.value_or(QString()); }
+    void SetCurrentProjectFile(std::optional<QString> value);
+    Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectObject NOTIFY
+                   currentProjectVMChanged)
+    const ProjectPtr& CurrentProjectVM() const { return m_currentProject; }
+    Project::ProjectViewModel* CurrentProjectObject() const { return m_currentProject.get(); }
+    void SetCurrentProjectVM(ProjectPtr value);
+    Q_PROPERTY(Kelvarin::DataTrack* editorDataTrackViewModel READ EditorDataTrackViewModel NOTIFY
+                   editorDataTrackViewModelChanged)
+    DataTrack* EditorDataTrackViewModel() const { return m_editorDataTrack.get(); }
+    Q_PROPERTY(bool anyChange READ AnyChange NOTIFY anyChangeChanged)
+    bool AnyChange() const { return m_currentProject && m_currentProject->AnyChange(); }
+    Q_PROPERTY(bool isScreenshotToolEnabled READ IsScreenshotToolEnabled CONSTANT)
+    bool IsScreenshotToolEnabled() const;
+    Q_PROPERTY(Kelvarin::Video::VideoViewModel* videoViewModel READ VideoViewModel CONSTANT)
+    Video::VideoViewModel* VideoViewModel() const { return &m_videoViewModel; }
+    Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
+    // An undoable change happened since the last autosave or project switch.
+    bool AutosaveDirty() const { return m_autosaveDirty; }
+    // Recomputes the title: the project file's name with its extension, else the unnamed text
+    // of the current language.
+    void RefreshTitle();
+
+    // --- Commands ---------------------------------------------------------------------------
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* newProjectCommand READ NewProjectCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* NewProjectCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openProjectCommand READ OpenProjectCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* OpenProjectCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* saveCommand READ SaveCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* SaveCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* saveAsCommand READ SaveAsCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* SaveAsCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* exitCommand READ ExitCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ExitCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* projectPropertyCommand READ ProjectPropertyCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ProjectPropertyCommand();
+    // The current project's history commands; none without a project.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* undoCommand READ UndoCommand NOTIFY undoCommandChanged)
+    Mvvm::DelegateCommand* UndoCommand() const;
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand NOTIFY redoCommandChanged)
+    Mvvm::DelegateCommand* RedoCommand() const;
+
+    // --- Project lifecycle -----------------------------------------------------------------
+    // True when the calling operation is to be abandoned.
+    QFuture<bool> CheckUnsaved(const QString& message, const QString& action);
+    QFuture<void> NewProject();
+    QFuture<void> OpenProjectAsync();
+    // Opens the file on a pool thread and swaps the project in on the UI thread.
+    QFuture<void> OpenProjectFileAsync(const QString& path);
+    // Makes a loaded record the current project; `path` is its file or none.
+    void OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path);
+    // The UI thread's part of opening: swaps a project read on a worker in. A failure after the
+    // old project was cleared leaves no project.
+    void OpenProject(Services::OpenedProject opened, const std::optional<QString>& path);
+    void ActivateProject(ProjectPtr project, const std::optional<QString>& file, const std::optional<QString>& video);
+    void ClearCurrent();
+    QFuture<bool> SaveAsync();
+    QFuture<bool> SaveAsAsync();
+    QFuture<bool> SaveAsync(const QString& path);
+    QFuture<void> ExitAsync();
+
+    // --- Project properties ----------------------------------------------------------------
+    std::pair<FormPtr, std::shared_ptr<QObject>> PrepareNewProjectViewModel();
+    std::pair<FormPtr, std::shared_ptr<QObject>> PrepareProjectPropertyViewModel(const Project::ProjectViewModel& project);
+    DialogPtr BuildProjectPropertyMsgBox(const QString& title, std::shared_ptr<QObject> view, const FormPtr& form);
+    // Finishes with the box once it has closed.
+    QFuture<DialogPtr> ShowProjectPropertyMsgBox(const QString& title, std::shared_ptr<QObject> view, const FormPtr& form);
+    ProjectPtr CreateNewProject(const Project::ProjectPropertyViewModel& form);
+    void ApplyProjectProperties(Project::ProjectViewModel& project, const Project::ProjectPropertyViewModel& form);
+    QFuture<void> ProjectProperty();
+
+    // --- Filled by other features -----------------------------------------------------------
+    void DiscardAutosave();
+    void AddRecentProject(const QString& path);
+    void ClosePopupOut();
+    void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
+    void SetIsPlaying(bool value);
+
+signals:
+    void titleChanged();
+    void currentProjectFileChanged();
+    void currentProjectVMChanged();
+    void editorDataTrackViewModelChanged();
+    void anyChangeChanged();
+    void undoCommandChanged();
+    void redoCommandChanged();
+    // The user confirmed leaving the program; the application ends with this exit code.
+    void exitRequested(int exitCode);
+
+private:
+    using Storage = Json::ProjectStorage;
+
+    // Runs `handler` on the UI thread with the finished future, while this object exists.
+    template <typename T, typename Handler>
+    auto WhenFinished(QFuture<T> future, Handler handler);
+    void SubscribeAggregator();
+    // The form's view, or none while no view is registered for it.
+    std::shared_ptr<QObject> ResolveFormView();
+    void MarkProjectChanged();
+    void OnProjectPropertyChanged(const QString& propertyName);
+    void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
+    void ReportOpenFailure();
+    // Loads the project's video, or stops the player when the file is missing; a named
+    // video that is missing or that libmpv cannot play is reported as a warning.
+    void LoadVideo(const std::optional<QString>& video);
+    void OnVideoEndFile(int reason, const QString& errorText);
+    // Also for a record that cannot be built: the save fails like a failed write.
+    void ShowSaveFailure(const std::exception_ptr& failure);
+    void AfterSaved(const QString& path);
+    QString SuggestedSaveName() const;
+    Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
+                                                 std::function<QFuture<void>()> action, bool needsProject);
+
+    Video::VideoViewModel& m_videoViewModel;
+    DataTracksViewModel& m_dataTracksViewModel;
+    CurveEditorViewModel& m_curveEditorViewModel;
+    Regions::RegionManager& m_regionManager;
+    Mvvm::IContainerProvider& m_container;
+    Mvvm::EventAggregator& m_eventAggregator;
+    Caldrevo::Core::MotionBase& m_motionBase;
+    Services::IFilePickerService& m_filePickerService;
+    Services::INotificationService& m_notificationService;
+    Services::IDispatcherService& m_dispatcherService;
+    Services::IKinematicsAnalysisService& m_kinematicsAnalysisService;
+    Services::IScriptIOService& m_scriptIOService;
+    Services::IProjectDataService& m_projectDataService;
+    Services::IVideoMetadataService& m_videoMetadataService;
+    Services::IAudioWaveformService& m_audioWaveformService;
+
+    Project::MotionBaseController m_motionController;
+    std::shared_ptr<Project::ITurntableLink> m_turntableLink;
+
+    QString m_title;
+    std::optional<QString> m_currentProjectFile;
+    ProjectPtr m_currentProject;
+    std::shared_ptr<DataTrack> m_editorDataTrack;
+    bool m_autosaveDirty = false;
+    std::vector<Mvvm::Disposable> m_subscriptionTokens;
+    std::optional<std::uint64_t> m_languageSubscription;
+    QMetaObject::Connection m_projectConnection;
+    // The video whose loading is being watched for an error, if any.
+    std::optional<QString> m_watchedVideo;
+    bool m_disposed = false;
+
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_newProjectCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openProjectCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveAsCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
+};
+
+} // namespace Kelvarin

@@ -1,0 +1,161 @@
+#pragma once
+// A main view model over the real track rows, curve editor, player (headless libmpv), project
+// file service and script service, with fakes for the pickers, toasts, dialogs, kinematic
+// check and the waveform; files go to a temporary folder.
+
+#include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Regions/RegionViewRegistry.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
+
+#include "Caldrevo/Core/MotionBase.h"
+#include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Mvvm/IContainerProvider.h"
+#include "KelvarinViewModel/Services/IAudioWaveformService.h"
+#include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "Quennick/CommonModule/Exceptions.h"
+
+#include "KelvarinViewModel/Services/FakeFilePickerService.h"
+#include "KelvarinViewModel/Services/FakeNotificationService.h"
+#include "KelvarinViewModel/Services/FakeVideoMetadataService.h"
+#include "Support/FakeDispatcherService.h"
+#include "Support/FakeMessageBoxPresenter.h"
+#include "Support/ReportedExceptions.h"
+#include "Support/TempFolder.h"
+#include "Support/UiThreadPosting.h"
+
+#include <asio/io_context.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace KelvarinTests {
+
+class FakeKinematicsAnalysisService : public Kelvarin::Services::IKinematicsAnalysisService {
+public:
+    std::vector<Kelvarin::Project::ProjectViewModel*> Initialized;
+    bool FailOnProject = false;
+    int Disposed = 0;
+
+    void Initialize(Kelvarin::Project::ProjectViewModel* project) override
+    {
+        Initialized.push_back(project);
+        if (project && FailOnProject) {
+            throw Quennick::CommonModule::InvalidOperationException("The check cannot take this project.");
+        }
+    }
+    bool IsEnabled() const override { return false; }
+    void SetIsEnabled(bool) override {}
+    void Dispose() override { ++Disposed; }
+};
+
+class NoAudioWaveformService : public Kelvarin::Services::IAudioWaveformService {
+public:
+    QFuture<AudioPeaksPtr> GetPeaksAsync(const QString&, std::stop_token) override
+    {
+        return QtFuture::makeReadyFuture(AudioPeaksPtr());
+    }
+};
+
+// New tracks for the project, and nothing else.
+class TrackContainer : public Kelvarin::Mvvm::IContainerProvider {
+public:
+    explicit TrackContainer(Kelvarin::Mvvm::EventAggregator& aggregator) : m_aggregator(aggregator) {}
+
+    Kelvarin::Mvvm::ResolvedObject Resolve(std::type_index type, const Name&) override
+    {
+        if (type != typeid(Kelvarin::DataTrack)) {
+            throw Quennick::CommonModule::InvalidOperationException("Nothing is registered for that type.");
+        }
+        return Kelvarin::Mvvm::ResolvedObject::Of(std::make_shared<Kelvarin::DataTrack>(m_aggregator));
+    }
+    using IContainerProvider::Resolve;
+
+private:
+    Kelvarin::Mvvm::EventAggregator& m_aggregator;
+};
+
+class MainViewModelFixture : public testing::Test {
+protected:
+    using MainViewModel = Kelvarin::MainViewModel;
+    using ProjectPtr = MainViewModel::ProjectPtr;
+
+    MainViewModelFixture()
+    {
+        auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+        manager.SetAllowPresenterReplacement(true);
+        Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, Motion, Picker,
+                                                Toasts, Dispatcher, Kinematics, ScriptIO, ProjectData, VideoMetadata,
+                                                Waveform);
+        manager.Attach(&Presenter);
+    }
+
+    ~MainViewModelFixture() override
+    {
+        MessageBox::Shared::MessageBoxManager::Default().Detach(&Presenter);
+        Model.reset();
+    }
+
+    static Kelvarin::Video::VideoViewModel::Options Headless()
+    {
+        Kelvarin::Video::VideoViewModel::Options options;
+        options.MpvOptions = {{"vo", "null"}, {"ao", "null"}};
+        return options;
+    }
+
+    // A project of `seconds` with the six default tracks, made current without a file.
+    ProjectPtr ActivateNewProject(double seconds = 10)
+    {
+        auto [form, view] = Model->PrepareNewProjectViewModel();
+        form->SetTimeLength(Quennick::CommonModule::TimeSpanFromSeconds(seconds));
+        ProjectPtr project = Model->CreateNewProject(*form);
+        Model->ActivateProject(project, std::nullopt, std::nullopt);
+        return project;
+    }
+
+    std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> CurrentDialog() const { return Presenter.Current(); }
+
+    template <typename T>
+    T Await(const QFuture<T>& future)
+    {
+        EXPECT_TRUE(LoopUntilFinished(future));
+        if constexpr (!std::is_void_v<T>) {
+            return future.result();
+        }
+    }
+
+    UiThreadPosting Posting;
+    ReportedExceptions Reports;
+    TempFolder Files;
+    asio::io_context Io;
+    Kelvarin::Mvvm::EventAggregator Aggregator;
+    Kelvarin::Video::VideoViewModel Video{Headless()};
+    Kelvarin::DataTracksViewModel Tracks{Aggregator};
+    TrackContainer Container{Aggregator};
+    FakeFilePickerService Picker;
+    FakeNotificationService Toasts;
+    FakeDispatcherService Dispatcher;
+    Kelvarin::CurveEditorViewModel Editor{Aggregator, Picker, Toasts, Container};
+    Kelvarin::Regions::RegionViewRegistry RegionViews;
+    Kelvarin::Regions::RegionManager Regions{RegionViews, [](const QString&) -> Kelvarin::Regions::RegionContent {
+                                                 throw Quennick::CommonModule::InvalidOperationException("no views");
+                                             }};
+    Caldrevo::Core::MotionBase Motion{Io};
+    FakeKinematicsAnalysisService Kinematics;
+    Kelvarin::Services::ScriptIOService ScriptIO;
+    Kelvarin::Services::ProjectDataService ProjectData{
+        [this] { return std::make_shared<Kelvarin::DataTrack>(Aggregator); }};
+    FakeVideoMetadataService VideoMetadata;
+    NoAudioWaveformService Waveform;
+    FakeMessageBoxPresenter Presenter;
+    std::unique_ptr<MainViewModel> Model;
+};
+
+} // namespace KelvarinTests
