@@ -11,6 +11,13 @@ using TestApplication = QCoreApplication;
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_THREAD__)
+// A longer access history, so that the posting side of a hand-over still has its stack when
+// the receiving side is reported, and the exclusions below can match it.
+extern "C" const char* __tsan_default_options()
+{
+    return "history_size=7";
+}
+
 // Qt is not built with ThreadSanitizer: the reference counts and futex locks by which its
 // futures and queued calls hand their shared state from one thread to another are invisible
 // to it, so those hand-overs read as races inside Qt's own objects. Only they are left out.

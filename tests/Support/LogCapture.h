@@ -1,6 +1,7 @@
 #pragma once
 // Collects the entries logged through spdlog's default logger while it lives, and puts the
-// previous default logger back afterwards.
+// previous default logger back afterwards. A device thread may still be inside a call on the
+// capture logger it fetched before the swap back, so that logger is kept to the end of the process.
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -23,7 +24,8 @@ public:
     {
         auto logger = std::make_shared<spdlog::logger>("capture", m_sink);
         logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(std::move(logger));
+        spdlog::set_default_logger(logger);
+        KeptLoggers().push_back(std::move(logger));
     }
 
     ~LogCapture() { spdlog::set_default_logger(m_previous); }
@@ -38,6 +40,13 @@ public:
     }
 
 private:
+    // Only the test's own thread makes and ends captures.
+    static std::vector<std::shared_ptr<spdlog::logger>>& KeptLoggers()
+    {
+        static std::vector<std::shared_ptr<spdlog::logger>> loggers;
+        return loggers;
+    }
+
     struct Sink final : spdlog::sinks::base_sink<std::mutex> {
         std::mutex EntriesMutex;
         std::vector<LogEntry> Entries;
