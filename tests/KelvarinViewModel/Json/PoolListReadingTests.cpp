@@ -12,7 +12,6 @@
 #include <bit>
 #include <cstdint>
 #include <exception>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,16 @@ std::string Joined(const std::vector<std::string>& elements, const std::string& 
     std::string text;
     for (std::size_t k = 0; k < elements.size(); ++k) {
         text += (k == 0 ? "" : separator) + elements[k];
+    }
+    return text;
+}
+
+// The text with the digits after each "offset " dropped.
+std::string WithoutOffsets(std::string text)
+{
+    for (std::size_t at = text.find("offset "); at != std::string::npos; at = text.find("offset ", at + 1)) {
+        const std::size_t digits = at + 7;
+        text.erase(digits, text.find_first_not_of("0123456789", digits) - digits);
     }
     return text;
 }
@@ -52,7 +61,7 @@ std::string Outcome(const ReadCase& read, const std::string& separator)
         }
         return outcome;
     } catch (const std::exception& error) {
-        return std::regex_replace(error.what(), std::regex("offset [0-9]+"), "offset");
+        return WithoutOffsets(error.what());
     }
 }
 
