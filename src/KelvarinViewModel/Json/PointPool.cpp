@@ -1,7 +1,16 @@
 #include "KelvarinViewModel/Json/PointPool.h"
 
 #include "Caldrevo/Core/Script/Limits.h"
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonCursor.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,11 +20,19 @@ namespace Kelvarin::Json {
 
 void PointPool::Append(const RPoint& point)
 {
-    if (m_size % BlockSize == 0) {
+    if (m_size == m_blocks.size() * BlockSize) {
         m_blocks.emplace_back().reserve(BlockSize);
     }
     m_blocks.back().push_back(point);
     ++m_size;
+}
+
+void PointPool::AddBlock(std::vector<RPoint> storage)
+{
+    if (m_size != m_blocks.size() * BlockSize || !storage.empty() || storage.capacity() < BlockSize) {
+        throw Quennick::CommonModule::InvalidOperationException("A block is added to a pool whose last block has room.");
+    }
+    m_blocks.push_back(std::move(storage));
 }
 
 void PointPool::Clear()
@@ -35,6 +52,44 @@ using Kind = JsonToken::Kind;
 // Every point of a file's tracks is one entry, so the pool never needs more than the tracks of
 // one file may span.
 constexpr auto MaxPoolSize = static_cast<std::size_t>(Caldrevo::Core::Script::MaxSamplesPerFile);
+
+// The storage of the pool's blocks. From the second block on (a short pool needs one), each
+// is made and faulted in on another thread while the reader fills the one before: taking
+// fresh pages a fault at a time costs the reader about as much as parsing their points.
+class BlockSupply {
+public:
+    std::vector<PointPool::RPoint> Next()
+    {
+        std::vector<PointPool::RPoint> block = m_next.valid() ? m_next.get() : Made(m_count > 0);
+        if (++m_count > 1) {
+            m_next = std::async(std::launch::async, Made, true);
+        }
+        return block;
+    }
+
+private:
+    static std::vector<PointPool::RPoint> Made(bool faultedIn)
+    {
+        std::vector<PointPool::RPoint> block;
+        block.reserve(PointPool::BlockSize);
+#ifdef __linux__
+        // The whole pages of the storage, in one call; where the system cannot, the reader
+        // faults them in.
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(block.data()) + page - 1) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(block.data() + block.capacity()) & ~(page - 1);
+        if (faultedIn && begin < end) {
+            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
+#else
+        static_cast<void>(faultedIn);
+#endif
+        return block;
+    }
+
+    std::future<std::vector<PointPool::RPoint>> m_next;
+    std::size_t m_count = 0;
+};
 
 // Reads the pool's point objects straight into the pool: the names of the three members are
 // matched here rather than through a record's member list, which keeps a pool of millions of
@@ -62,8 +117,9 @@ public:
             JsonDetail::FailKind(reader, token, "a point object");
         case State::Name:
             if (token.Type == Kind::EndObject) {
-                m_pool.Append(m_point);
+                Append(m_point);
                 m_state = State::Element;
+                ReadAhead(reader);
                 return false;
             }
             m_member = MemberOf(token.Text);
@@ -98,6 +154,55 @@ private:
     enum class State { Element, Name, Value };
     enum class Member { Index, X, Y, Unknown };
 
+    void Append(const PointPool::RPoint& point)
+    {
+        if (m_pool.Size() % PointPool::BlockSize == 0) {
+            m_pool.AddBlock(m_blocks.Next());
+        }
+        m_pool.Append(point);
+    }
+
+    // The elements after a complete one, taken straight from the text while they are plain
+    // point objects; the first one that is not, and the rest, come as tokens.
+    void ReadAhead(JsonReader& reader)
+    {
+        JsonCursor cursor(reader.Ahead());
+        std::size_t read = 0;
+        PointPool::RPoint point;
+        while (m_pool.Size() < MaxPoolSize && cursor.Take(',') && ReadPoint(cursor, point)) {
+            Append(point);
+            read = cursor.Position();
+        }
+        reader.Consume(read);
+    }
+
+    static bool ReadPoint(JsonCursor& cursor, PointPool::RPoint& point)
+    {
+        if (!cursor.Take('{')) {
+            return false;
+        }
+        point = {};
+        if (cursor.Take('}')) {
+            return true;
+        }
+        do {
+            std::string_view name;
+            if (!cursor.Name(name)) {
+                return false;
+            }
+            const Member member = MemberOf(name);
+            std::int32_t index = 0;
+            const bool read = member == Member::Index ? cursor.Read(index)
+                              : member == Member::X   ? cursor.Read(point.X)
+                              : member == Member::Y   ? cursor.Read(point.Y)
+                                                      : false;
+            if (!read) {
+                return false;
+            }
+        } while (cursor.Take(','));
+        return cursor.Take('}');
+    }
+
     static Member MemberOf(std::string_view name)
     {
         if (name.size() == 1) {
@@ -119,6 +224,7 @@ private:
     }
 
     std::function<void(PointPool&&)> m_commit;
+    BlockSupply m_blocks;
     PointPool m_pool;
     PointPool::RPoint m_point;
     State m_state = State::Element;

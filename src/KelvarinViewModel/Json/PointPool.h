@@ -28,6 +28,9 @@ public:
     bool Empty() const { return m_size == 0; }
 
     void Append(const RPoint& point);
+    // Gives the pool the storage of its next block ahead of need: an empty vector with room
+    // for BlockSize points. Only when the blocks the pool has are full.
+    void AddBlock(std::vector<RPoint> storage);
     void Clear();
 
     // Unchecked: position must be below Size().

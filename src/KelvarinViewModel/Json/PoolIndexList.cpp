@@ -1,7 +1,9 @@
 #include "KelvarinViewModel/Json/PoolIndexList.h"
 
 #include "KelvarinViewModel/DataTrack.h"
+#include "Quennick/CommonModule/JsonCursor.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,17 +24,34 @@ public:
             m_commit(std::move(m_list));
             return true;
         }
-        if (m_list.size() >= static_cast<std::size_t>(Kelvarin::DataTrack::MaxSampleCount)) {
+        if (m_list.size() >= MaxLength) {
             reader.Fail("The list holds more than " + std::to_string(Kelvarin::DataTrack::MaxSampleCount) +
                         " points, more than a track of 24 hours.");
         }
         m_list.push_back(JsonDetail::ReadNumber<std::int32_t>(reader, token, "a pool position (a 32-bit integer)"));
+        ReadAhead(reader);
         return false;
     }
 
     void AppendPath(std::string& path) const override { path += "[" + std::to_string(m_list.size()) + "]"; }
 
 private:
+    static constexpr auto MaxLength = static_cast<std::size_t>(Kelvarin::DataTrack::MaxSampleCount);
+
+    // The positions after one just read, taken straight from the text while they are plain
+    // integers; the first one that is not, and the rest, come as tokens.
+    void ReadAhead(JsonReader& reader)
+    {
+        JsonCursor cursor(reader.Ahead());
+        std::size_t read = 0;
+        std::int32_t position = 0;
+        while (m_list.size() < MaxLength && cursor.Take(',') && cursor.Read(position)) {
+            m_list.push_back(position);
+            read = cursor.Position();
+        }
+        reader.Consume(read);
+    }
+
     std::function<void(PoolIndexList&&)> m_commit;
     PoolIndexList m_list;
 };

@@ -116,12 +116,23 @@ std::optional<Mark> MarkedEncoding(const QByteArray& start)
 // RapidJSON's input stream over a UTF-8 file, read a piece at a time. Invalid sequences are
 // replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits for the next.
 // The parser calls Peek and Take for every character, so both are a pointer step: the piece's
-// text always ends with a '\0', which is what Peek gives at the end.
-class Utf8FileStream {
+// text always ends with a '\0', which is what Peek gives at the end. What a frame may read
+// ahead is the rest of the current piece.
+class Utf8FileStream final : public JsonReader::Window {
 public:
     using Ch = char;
 
     explicit Utf8FileStream(QFile& file) : m_file(file) { Refill(); }
+
+    std::string_view Ahead() const override { return {m_current, static_cast<std::size_t>(m_end - m_current)}; }
+
+    void Consume(std::size_t length) override
+    {
+        m_current += length;
+        if (length != 0 && m_current == m_end) {
+            Refill();
+        }
+    }
 
     Ch Peek() const { return *m_current; }
 
@@ -202,6 +213,20 @@ private:
     std::size_t m_consumed = 0;
     bool m_atEnd = false;
 };
+
+// RapidJSON's stream over text in memory, all of which a frame may read ahead.
+class TextStream final : public rapidjson::MemoryStream, public JsonReader::Window {
+public:
+    explicit TextStream(std::string_view text) : MemoryStream(text.data(), text.size()) {}
+
+    std::string_view Ahead() const override { return {src_, static_cast<std::size_t>(end_ - src_)}; }
+    void Consume(std::size_t length) override { src_ += length; }
+};
+
+// A stream that the parser copied for speed would lose what a frame consumes while the copy
+// is in use.
+static_assert(!rapidjson::StreamTraits<Utf8FileStream>::copyOptimization);
+static_assert(!rapidjson::StreamTraits<TextStream>::copyOptimization);
 } // namespace
 
 std::string_view JsonToken::Describe() const
@@ -299,6 +324,7 @@ bool JsonReader::Run(Stream& stream, const RootHandler& root)
 {
     JsonReader reader;
     reader.m_root = &root;
+    reader.m_window = &stream;
     Handler<Stream> handler(reader, stream);
     rapidjson::Reader parser;
     const rapidjson::ParseResult result = parser.Parse<ParseFlags>(stream, handler);
@@ -314,7 +340,7 @@ bool JsonReader::Run(Stream& stream, const RootHandler& root)
 
 void JsonReader::Parse(std::string_view text, const RootHandler& root)
 {
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    TextStream stream(text);
     if (!Run(stream, root)) {
         throw JsonException("The text is not valid JSON: The document is empty.");
     }
@@ -329,7 +355,7 @@ bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
         // UTF-16 and UTF-32 files come from hand editing and are small; decode them whole.
         const QByteArray bytes = FileBytes::ReadRest(file);
         const std::string text = DecodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        rapidjson::MemoryStream stream(text.data(), text.size());
+        TextStream stream(text);
         return Run(stream, root);
     }
     Utf8FileStream stream(file);
@@ -348,6 +374,16 @@ std::string JsonReader::DecodeText(std::string_view bytes)
         return text.toStdString();
     }
     return RepairedUtf8(bytes);
+}
+
+std::string_view JsonReader::Ahead() const
+{
+    return m_window->Ahead();
+}
+
+void JsonReader::Consume(std::size_t length)
+{
+    m_window->Consume(length);
 }
 
 void JsonReader::Push(std::unique_ptr<JsonFrame> frame)

@@ -86,6 +86,24 @@ public:
     // of a number token ends there, so a caller that holds the text can take it as written.
     std::size_t Offset() const { return m_offset; }
 
+    // The text after the current token that is already in memory (it may end anywhere, never
+    // inside a character), for a frame that reads a long run of plain values itself, with a
+    // JsonCursor, rather than token by token.
+    std::string_view Ahead() const;
+    // Moves past the first `length` characters of Ahead(). They must end where the parser may
+    // go on in the frame's array: after one of its elements, before the ',' or ']' that follows.
+    void Consume(std::size_t length);
+
+    // The parser's input as Ahead and Consume see it.
+    class Window {
+    public:
+        virtual std::string_view Ahead() const = 0;
+        virtual void Consume(std::size_t length) = 0;
+
+    protected:
+        ~Window() = default;
+    };
+
     // Throws JsonException naming the problem, the path of the value being read and the
     // position in the text.
     [[noreturn]] void Fail(std::string_view problem) const;
@@ -101,6 +119,7 @@ private:
     std::string Path() const;
 
     const RootHandler* m_root = nullptr;
+    Window* m_window = nullptr;
     std::vector<std::unique_ptr<JsonFrame>> m_frames;
     std::size_t m_depth = 0;
     std::size_t m_offset = 0;

@@ -91,7 +91,7 @@ bool EqualsIgnoringCase(std::string_view left, std::string_view right)
     return true;
 }
 
-bool IsJsonNumber(std::string_view text)
+std::size_t JsonNumberLength(std::string_view text)
 {
     std::size_t position = 0;
     const auto digits = [&] {
@@ -105,10 +105,10 @@ bool IsJsonNumber(std::string_view text)
     if (Expect(text, position, '0')) {
         // A leading zero stands alone.
     } else if (!digits()) {
-        return false;
+        return 0;
     }
     if (Expect(text, position, '.') && !digits()) {
-        return false;
+        return 0;
     }
     if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
         ++position;
@@ -116,10 +116,15 @@ bool IsJsonNumber(std::string_view text)
             Expect(text, position, '-');
         }
         if (!digits()) {
-            return false;
+            return 0;
         }
     }
-    return position == text.size();
+    return position;
+}
+
+bool IsJsonNumber(std::string_view text)
+{
+    return !text.empty() && JsonNumberLength(text) == text.size();
 }
 
 std::string FormatTimeSpan(TimeSpan value)

@@ -90,6 +90,8 @@ struct MemberProbe {
 
 bool EqualsIgnoringCase(std::string_view left, std::string_view right);
 bool IsJsonNumber(std::string_view text);
+// The length of the JSON number that text starts with; 0 when it starts with none.
+std::size_t JsonNumberLength(std::string_view text);
 std::string FormatTimeSpan(TimeSpan value);
 std::optional<TimeSpan> ParseTimeSpan(std::string_view text);
 std::string FormatDateTime(const QDateTime& value);
