@@ -158,6 +158,15 @@ auto MainViewModel::WhenFinished(QFuture<T> future, Handler handler)
                        });
 }
 
+template <typename Work>
+auto MainViewModel::OnWorker(Work work)
+{
+    std::erase_if(m_workers, [](const QFuture<void>& worker) { return worker.isFinished(); });
+    auto future = QtConcurrent::run(std::move(work));
+    m_workers.emplace_back(future);
+    return future;
+}
+
 void MainViewModel::SubscribeAggregator()
 {
     auto subscribe = [this](auto& event, auto handler) {
@@ -187,6 +196,14 @@ void MainViewModel::Dispose()
     }
     m_subscriptionTokens.clear();
     m_kinematicsAnalysisService.Dispose();
+    for (QFuture<void>& worker : m_workers) {
+        try {
+            worker.waitForFinished();
+        } catch (...) {
+            // Its own continuation reports the failure.
+        }
+    }
+    m_workers.clear();
 }
 
 void MainViewModel::MarkProjectChanged()
@@ -404,7 +421,7 @@ QFuture<void> MainViewModel::OpenProjectAsync()
 QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
 {
     Services::IProjectDataService& service = m_projectDataService;
-    return WhenFinished(QtConcurrent::run([&service, path] { return service.OpenProject(path); }),
+    return WhenFinished(OnWorker([&service, path] { return service.OpenProject(path); }),
                         [this, path](QFuture<Services::OpenedProject> opened) {
                             Services::OpenedProject result;
                             try {
@@ -582,8 +599,7 @@ QFuture<bool> MainViewModel::SaveAsync(const QString& path)
         return QtFuture::makeReadyFuture(false);
     }
     const Services::IProjectDataService& service = m_projectDataService;
-    QFuture<void> write =
-        QtConcurrent::run([&service, storage, path] { service.SaveProject(*storage, path, true); });
+    QFuture<void> write = OnWorker([&service, storage, path] { service.SaveProject(*storage, path, true); });
     return WhenFinished(write, [this, path](QFuture<void> written) {
         try {
             written.waitForFinished();

@@ -198,6 +198,9 @@ private:
     // Runs `handler` on the UI thread with the finished future, while this object exists.
     template <typename T, typename Handler>
     auto WhenFinished(QFuture<T> future, Handler handler);
+    // Runs a file read or write on the pool, to be waited for by Dispose.
+    template <typename Work>
+    auto OnWorker(Work work);
     void SubscribeAggregator();
     // The form's view, or none while no view is registered for it.
     std::shared_ptr<QObject> ResolveFormView();
@@ -246,6 +249,9 @@ private:
     // The video whose loading is being watched for an error, if any.
     std::optional<QString> m_watchedVideo;
     bool m_disposed = false;
+    // Reads and writes under way: Dispose waits for them, so a save started before the exit
+    // completes and no worker outlives the services it uses.
+    std::vector<QFuture<void>> m_workers;
 
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_newProjectCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openProjectCommand;

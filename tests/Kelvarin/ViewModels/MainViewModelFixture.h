@@ -33,7 +33,9 @@
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace KelvarinTests {
@@ -80,6 +82,40 @@ public:
 
 private:
     Kelvarin::Mvvm::EventAggregator& m_aggregator;
+};
+
+// The program's project files, with saves that a test can hold at their start.
+class HoldableProjectDataService : public Kelvarin::Services::ProjectDataService {
+public:
+    using ProjectDataService::ProjectDataService;
+
+    void HoldSaves()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void ReleaseSaves()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
+
+    void SaveProject(const Kelvarin::Json::ProjectStorage& storage, const QString& path, bool indented) const override
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return !m_held; });
+        }
+        ProjectDataService::SaveProject(storage, path, indented);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_released;
+    bool m_held = false;
 };
 
 class MainViewModelFixture : public testing::Test {
@@ -150,8 +186,7 @@ protected:
     Caldrevo::Core::MotionBase Motion{Io};
     FakeKinematicsAnalysisService Kinematics;
     Kelvarin::Services::ScriptIOService ScriptIO;
-    Kelvarin::Services::ProjectDataService ProjectData{
-        [this] { return std::make_shared<Kelvarin::DataTrack>(Aggregator); }};
+    HoldableProjectDataService ProjectData{[this] { return std::make_shared<Kelvarin::DataTrack>(Aggregator); }};
     FakeVideoMetadataService VideoMetadata;
     NoAudioWaveformService Waveform;
     FakeMessageBoxPresenter Presenter;

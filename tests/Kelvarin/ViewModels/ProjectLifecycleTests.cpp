@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <thread>
+
 namespace KelvarinTests {
 namespace {
 
@@ -114,6 +117,23 @@ TEST_F(ProjectLifecycleTests, Save_ToAnUnwritableTarget_ShowsTheFailure_AndKeeps
                 testing::StartsWith("Failed to save project. "));
     EXPECT_TRUE(project->AnyChange());
     EXPECT_FALSE(Model->CurrentProjectFile());
+}
+
+TEST_F(ProjectLifecycleTests, DisposeDuringASave_WaitsUntilTheFileIsWritten)
+{
+    ActivateNewProject(1);
+    const QString path = Files.Path("Closing.KelvarinProject");
+    ProjectData.HoldSaves();
+    const auto saving = Model->SaveAsync(path);
+    std::jthread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ProjectData.ReleaseSaves();
+    });
+
+    Model->Dispose();
+
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(Reports.Reports().empty());
 }
 
 TEST_F(ProjectLifecycleTests, FirstSave_TitleBecomesTheFileNameWithItsExtension)

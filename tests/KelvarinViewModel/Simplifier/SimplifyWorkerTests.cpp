@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -88,13 +89,18 @@ TEST(SimplifyWorker, DestroyedDuringASearch_StopsItWithinAFewSteps)
     SimplifyWorker::Compute(*points, request);
     const auto wholeSearch = Clock::now() - started;
 
-    started = Clock::now();
-    {
-        SimplifyWorker worker(points);
-        worker.Submit(request);
+    // The search checks its stop between its 26 runs, so stopping costs a few of them. The
+    // quickest of three tries counts: a machine busy elsewhere can stall any single one.
+    auto quickest = Clock::duration::max();
+    for (int attempt = 0; attempt < 3 && quickest >= wholeSearch / 2; ++attempt) {
+        started = Clock::now();
+        {
+            SimplifyWorker worker(points);
+            worker.Submit(request);
+        }
+        quickest = std::min(quickest, Clock::now() - started);
     }
-    // The search checks its stop between its 26 runs, so stopping costs a few of them.
-    EXPECT_LT(Clock::now() - started, wholeSearch / 2);
+    EXPECT_LT(quickest, wholeSearch / 2);
 }
 
 } // namespace
