@@ -97,7 +97,11 @@ protected:
         ASSERT_TRUE(UiEventually([&] { return client->IsConnectedNow(); }));
         turntableModel.SetIsEnable(true);
         ioClient.SetIsEnable(true);
-        ASSERT_TRUE(LoopUntil([&] { return turntableModel.IsConnected() && ioClient.IsConnectedNow(); }));
+        // The box has also answered the report request the client sends on connecting, so
+        // that a test's count of the box's frames starts after it.
+        ASSERT_TRUE(LoopUntil([&] {
+            return turntableModel.IsConnected() && ioClient.IsConnectedNow() && ioClient.AutoReportOnChange();
+        }));
         devices = std::make_unique<PlaybackDevices>(*client, ioClient, turntableClient, turntableModel);
         control = std::make_unique<PlaybackControl>(PlaybackControl::Dependencies{.Dispatcher = dispatcher,
                                                                                   .Player = player,
