@@ -14,9 +14,10 @@
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
+#include "Support/GuiApplication.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,22 +43,6 @@ constexpr int Width = 1920;
 constexpr int Height = 300;
 constexpr int ControlPointCount = 2000;
 constexpr double Spacing = 90; // samples between control points: 180,000 samples in all
-
-bool EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kelvarin_bench_curve_canvas";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        // Never destroyed: at exit, Qt Quick's clean-up routines would run after statics they
-        // use are gone. The process ends anyway.
-        new QGuiApplication(argc, argv);
-    }
-    return true;
-}
 
 std::vector<RPoint> ControlPoints()
 {
@@ -104,7 +89,7 @@ public:
     }
 
     // First: the engine and the window need the application object.
-    bool applicationReady = EnsureApplication();
+    bool applicationReady = KelvarinBench::EnsureGuiApplication();
     Kelvarin::Mvvm::EventAggregator aggregator;
     Kelvarin::Project::ProjectViewModel project;
     std::shared_ptr<DataTrack> track = std::make_shared<DataTrack>(aggregator);

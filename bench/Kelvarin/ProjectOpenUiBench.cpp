@@ -24,10 +24,10 @@
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/GuiApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <asio/io_context.hpp>
@@ -146,21 +146,9 @@ struct Setup {
     QString Path;
 };
 
-// Kept to the end of the process, so that the toolkit's exit clean-up finds it.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kelvarin_bench_project_open_ui";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void BM_ProjectOpenUiPart(benchmark::State& state)
 {
-    EnsureApplication();
+    KelvarinBench::EnsureGuiApplication();
     static Setup setup;
     double workerMs = 0;
     for (auto _ : state) {

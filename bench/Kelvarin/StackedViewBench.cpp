@@ -11,9 +11,10 @@
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 
+#include "Support/GuiApplication.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -35,22 +36,6 @@ namespace {
 
 constexpr int Tracks = 13;
 constexpr double Minutes = 30;
-
-bool EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kelvarin_bench_stacked_view";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        // Never destroyed: at exit, Qt Quick's clean-up routines would run after statics they
-        // use are gone. The process ends anyway.
-        new QGuiApplication(argc, argv);
-    }
-    return true;
-}
 
 // Every item under `root` in the visual tree; Repeater-made rows have no QObject parent that
 // findChildren could follow.
@@ -137,7 +122,7 @@ public:
     };
 
     // First: the engine and the window need the application object.
-    bool applicationReady = EnsureApplication();
+    bool applicationReady = KelvarinBench::EnsureGuiApplication();
     Kelvarin::Mvvm::EventAggregator aggregator;
     std::shared_ptr<Kelvarin::Project::ProjectViewModel> project{
         KelvarinTests::MakeProject(aggregator, Tracks, Minutes, 7)};
