@@ -33,6 +33,8 @@ extern "C" const char* __tsan_default_suppressions()
            // Data a finished pool thread allocated inside Qt, freed by the main thread when Qt
            // tears its threads down at exit.
            "race:QArrayData::allocate\n"
+           // The same for a buffer Qt grows while it builds a queued call by method name.
+           "race:QArrayData::reallocateUnaligned\n"
            // A string's last reference dropped by an assignment inside Qt, after another
            // thread dropped its own.
            "race:QString::operator=\n";
