@@ -26,6 +26,11 @@ extern "C" const char* __tsan_default_suppressions()
     return "race:QWaitCondition::~QWaitCondition\n"
            "race:QFutureInterfaceBase::runContinuation\n"
            "race:QFutureInterfaceBase::cleanContinuation\n"
+           // A pool task's result or exception, stored in its future by the pool thread and
+           // released by the future's last owner.
+           "race:QtConcurrent::RunFunctionTaskBase\n"
+           "race:QtPrivate::ResultStoreBase\n"
+           "race:QUnhandledException\n"
            "race:QMetaCallEvent::~QMetaCallEvent\n"
            // A queued call's event, made inside Qt on the posting thread and freed by the
            // receiving thread's event loop.
