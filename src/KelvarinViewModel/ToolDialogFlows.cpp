@@ -18,8 +18,6 @@
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
 
-#include <QPointer>
-
 #include <cmath>
 #include <optional>
 #include <string>
@@ -62,13 +60,11 @@ QFuture<void> ToolDialogFlows::Run(const char* flowName, const std::function<std
         }
         const DialogPtr dialog = prepared->Dialog;
         Quennick::CommonModule::TaskExtensions::Forget(m_manager.ShowMessageBox(dialog));
-        // The dialog is held until the flow resumes, however soon the view side lets go of it.
-        // The manager outlives the editor, which may close while its dialog is still open.
-        return dialog->WaitUntilClosed().then(
-            &m_manager, [editor = QPointer(&m_editor), flowName, dialog, onConfirm = std::move(prepared->OnConfirm)] {
-                if (!editor) {
-                    return;
-                }
+        // The dialog is held until the flow resumes, however soon the view side lets go of it;
+        // the editor may close while its dialog is still open.
+        return Quennick::CommonModule::TaskExtensions::WhileAlive(
+            dialog->WaitUntilClosed(), &m_editor,
+            [flowName, dialog, onConfirm = std::move(prepared->OnConfirm)](const QFuture<void>&) {
                 try {
                     if (dialog->Result() == ToolDialogBuilder::ConfirmResult) {
                         onConfirm();

@@ -22,7 +22,6 @@
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -148,14 +147,7 @@ MainViewModel::~MainViewModel()
 template <typename T, typename Handler>
 auto MainViewModel::WhenFinished(QFuture<T> future, Handler handler)
 {
-    using Result = std::invoke_result_t<Handler, QFuture<T>>;
-    return future.then(QCoreApplication::instance(),
-                       [guard = QPointer(this), handler = std::move(handler)](QFuture<T> finished) -> Result {
-                           if (!guard) {
-                               return Result();
-                           }
-                           return handler(std::move(finished));
-                       });
+    return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(future), this, std::move(handler));
 }
 
 template <typename Work>
