@@ -97,7 +97,8 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
                              Services::IScriptIOService& scriptIOService,
                              Services::IProjectDataService& projectDataService,
                              Services::IVideoMetadataService& videoMetadataService,
-                             Services::IAudioWaveformService& audioWaveformService, QObject* parent)
+                             Services::IAudioWaveformService& audioWaveformService,
+                             MainPlayback::Overrides playback, QObject* parent)
     : ViewModelBase(parent)
     , m_videoViewModel(videoViewModel)
     , m_dataTracksViewModel(dataTracksViewModel)
@@ -115,6 +116,19 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
     , m_videoMetadataService(videoMetadataService)
     , m_audioWaveformService(audioWaveformService)
     , m_motionController(motionBase)
+    , m_playback(std::make_unique<MainPlayback>(MainPlayback::Dependencies{
+          .Dispatcher = dispatcherService,
+          .Player = videoViewModel,
+          .DataTracks = dataTracksViewModel,
+          .Events = eventAggregator,
+          .Platform = motionBase,
+          .LoadAudioPeaks =
+              [this](const QString& path) {
+                  if (m_currentProject) {
+                      LoadAudioPeaks(*m_currentProject, path);
+                  }
+              },
+          .Replaced = std::move(playback)}))
 {
     connect(&m_videoViewModel, &Video::VideoViewModel::EndFile, this, &MainViewModel::OnVideoEndFile);
     connect(&m_videoViewModel, &Video::VideoViewModel::FileLoaded, this, [this] { m_watchedVideo.reset(); });
@@ -134,6 +148,7 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
 
     SubscribeAggregator();
     RefreshTitle();
+    ConnectPlayback();
 }
 
 MainViewModel::~MainViewModel()
@@ -171,6 +186,26 @@ void MainViewModel::SubscribeAggregator()
     subscribe(events.GetEvent<OnControlPointRemoved>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnControlPointsCleared>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnDataChanged>(), [this](DataTrack*) { MarkProjectChanged(); });
+    subscribe(events.GetEvent<OnManualSeekTimePos>(),
+              [this](CurveCoreViewModel* row) { PlaybackControl().DataTrackViewModel_OnManualSeekTimePos(row); });
+}
+
+void MainViewModel::ConnectPlayback()
+{
+    connect(m_playback.get(), &MainPlayback::isPlayingChanged, this, [this] {
+        RaisePropertyChanged({{&MainViewModel::playButtonIconChanged, u"PlayButtonIcon"},
+                              Change(u"GotoPreviousMarkCommand"),
+                              Change(u"GotoNextMarkCommand"),
+                              Change(u"LeftCommand"),
+                              Change(u"LeftTenCommand"),
+                              Change(u"RightTenCommand"),
+                              Change(u"RightCommand"),
+                              {&MainViewModel::isPlayingChanged, u"IsPlaying"}});
+    });
+    connect(m_playback.get(), &MainPlayback::canPlayChanged, this,
+            [this] { RaisePropertyChanged({&MainViewModel::canPlayChanged, u"CanPlay"}); });
+    connect(m_playback.get(), &MainPlayback::frameSecondsChanged, this,
+            [this] { RaisePropertyChanged({&MainViewModel::frameSecondsChanged, u"FrameSeconds"}); });
 }
 
 void MainViewModel::Dispose()
@@ -231,6 +266,8 @@ void MainViewModel::SetCurrentProjectVM(ProjectPtr value)
         return;
     }
     disconnect(m_projectConnection);
+    // Before the old project can go: the control still points at it.
+    m_playback->SetCurrentProject(value.get());
     m_currentProject = std::move(value);
     RaisePropertyChanged({Change(u"MarkListCommand"),
                           {&MainViewModel::anyChangeChanged, u"AnyChange"},
@@ -819,6 +856,9 @@ void MainViewModel::ClosePopupOut() {}
 
 void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {}
 
-void MainViewModel::SetIsPlaying(bool) {}
+void MainViewModel::SetIsPlaying(bool value)
+{
+    PlaybackControl().SetIsPlaying(value);
+}
 
 } // namespace Kelvarin

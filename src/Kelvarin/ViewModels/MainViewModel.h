@@ -14,6 +14,7 @@
 // one run on pool threads on data no other thread touches meanwhile.
 
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "Kelvarin/ViewModels/MainPlayback.h"
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/PubSubEvent.h"
@@ -80,6 +81,7 @@ public:
     static constexpr int OkResult = 1;
 
     // Every dependency outlives this object. Attaches the message-box viewer to its manager.
+    // Playback drives the program's device clients unless `playback` replaces them.
     MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksViewModel& dataTracksViewModel,
                   CurveEditorViewModel& curveEditorViewModel, Regions::RegionManager& regionManager,
                   Mvvm::IContainerProvider& container, Mvvm::EventAggregator& eventAggregator,
@@ -88,7 +90,8 @@ public:
                   Services::IKinematicsAnalysisService& kinematicsAnalysisService,
                   Services::IScriptIOService& scriptIOService, Services::IProjectDataService& projectDataService,
                   Services::IVideoMetadataService& videoMetadataService,
-                  Services::IAudioWaveformService& audioWaveformService, QObject* parent = nullptr);
+                  Services::IAudioWaveformService& audioWaveformService, MainPlayback::Overrides playback = {},
+                  QObject* parent = nullptr);
     ~MainViewModel() override;
 
     // Ends the subscriptions to the aggregator and the language, and disposes the kinematic
@@ -125,6 +128,18 @@ public:
     // Recomputes the title: the project file's name with its extension, else the unnamed text
     // of the current language.
     void RefreshTitle();
+    Q_PROPERTY(bool isPlaying READ IsPlaying NOTIFY isPlayingChanged)
+    bool IsPlaying() const { return m_playback->Control().IsPlaying(); }
+    // A platform is connected or the video is loaded.
+    Q_PROPERTY(bool canPlay READ CanPlay NOTIFY canPlayChanged)
+    bool CanPlay() const { return m_playback->Control().CanPlay(); }
+    Q_PROPERTY(double frameSeconds READ FrameSeconds NOTIFY frameSecondsChanged)
+    double FrameSeconds() const { return m_playback->Control().FrameSeconds(); }
+    // Path data of the play button's glyph: pause while playing, else play.
+    Q_PROPERTY(QString playButtonIcon READ PlayButtonIcon NOTIFY playButtonIconChanged)
+    QString PlayButtonIcon() const { return m_playback->PlayButtonIcon(); }
+    // Seeks, loop, marks, clocks and the reference video's sync, for the other features.
+    Playback::PlaybackControl& PlaybackControl() { return m_playback->Control(); }
 
     // --- Commands ---------------------------------------------------------------------------
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* newProjectCommand READ NewProjectCommand CONSTANT)
@@ -144,6 +159,33 @@ public:
     Mvvm::DelegateCommand* UndoCommand() const;
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* redoCommand READ RedoCommand NOTIFY redoCommandChanged)
     Mvvm::DelegateCommand* RedoCommand() const;
+    // The parameter "BackToBegin" stops back where playback started; any other keeps the place.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* playOrPauseCommand READ PlayOrPauseCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* PlayOrPauseCommand() { return m_playback->PlayOrPauseCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* setLoopStartCommand READ SetLoopStartCommand CONSTANT)
+    Mvvm::DelegateCommand* SetLoopStartCommand() { return m_playback->SetLoopStartCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* setLoopEndCommand READ SetLoopEndCommand CONSTANT)
+    Mvvm::DelegateCommand* SetLoopEndCommand() { return m_playback->SetLoopEndCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* clearLoopCommand READ ClearLoopCommand CONSTANT)
+    Mvvm::DelegateCommand* ClearLoopCommand() { return m_playback->ClearLoopCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* gotoPreviousMarkCommand READ GotoPreviousMarkCommand CONSTANT)
+    Mvvm::DelegateCommand* GotoPreviousMarkCommand() { return m_playback->GotoPreviousMarkCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* gotoNextMarkCommand READ GotoNextMarkCommand CONSTANT)
+    Mvvm::DelegateCommand* GotoNextMarkCommand() { return m_playback->GotoNextMarkCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* leftCommand READ LeftCommand CONSTANT)
+    Mvvm::DelegateCommand* LeftCommand() { return m_playback->LeftCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* leftTenCommand READ LeftTenCommand CONSTANT)
+    Mvvm::DelegateCommand* LeftTenCommand() { return m_playback->LeftTenCommand(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* rightTenCommand READ RightTenCommand CONSTANT)
+    Mvvm::DelegateCommand* RightTenCommand() { return m_playback->RightTenCommand(); }
+    // Each key-down of Right, repeats included: a step, or hold-to-play on a quick second press.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* rightCommand READ RightCommand CONSTANT)
+    Mvvm::DelegateCommand* RightCommand() { return m_playback->RightCommand(); }
+    // The Right key was released: ends hold-to-play.
+    Q_INVOKABLE void keyRightUp() { KeyRightUp(); }
+    void KeyRightUp() { m_playback->Control().KeyRightUp(); }
+    // The window lost the keyboard: forgets the Right key's hold without stopping playback.
+    Q_INVOKABLE void resetRightKeyHold() { m_playback->Control().ResetRightKeyHold(); }
 
     // --- Project lifecycle -----------------------------------------------------------------
     // True when the calling operation is to be abandoned.
@@ -191,6 +233,10 @@ signals:
     void redoCommandChanged();
     // The user confirmed leaving the program; the application ends with this exit code.
     void exitRequested(int exitCode);
+    void isPlayingChanged();
+    void canPlayChanged();
+    void frameSecondsChanged();
+    void playButtonIconChanged();
 
 private:
     using Storage = Json::ProjectStorage;
@@ -202,6 +248,7 @@ private:
     template <typename Work>
     auto OnWorker(Work work);
     void SubscribeAggregator();
+    void ConnectPlayback();
     // The form's view, or none while no view is registered for it.
     std::shared_ptr<QObject> ResolveFormView();
     void MarkProjectChanged();
@@ -259,6 +306,9 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveAsCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
+
+    // Last, so that it goes first: its handlers reach the members above.
+    std::unique_ptr<MainPlayback> m_playback;
 };
 
 } // namespace Kelvarin

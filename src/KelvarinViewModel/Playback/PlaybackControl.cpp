@@ -524,6 +524,12 @@ void PlaybackControl::KeyRightUp()
     }
 }
 
+void PlaybackControl::ResetRightKeyHold()
+{
+    m_lastRightPress.reset();
+    m_isHoldPlaying = false;
+}
+
 void PlaybackControl::DataTrackViewModel_OnManualSeekTimePos(CurveCoreViewModel* row)
 {
     if (!row || !row->DataTrack()) {

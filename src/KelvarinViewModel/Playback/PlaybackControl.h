@@ -117,6 +117,9 @@ public:
     // The Right key's key-down (repeats included) and its release.
     void Right();
     void KeyRightUp();
+    // Forgets the Right key's last press and hold without stopping playback (the window lost
+    // the keyboard, so no release will come).
+    void ResetRightKeyHold();
     // A click on a canvas moved that row's cursor.
     void DataTrackViewModel_OnManualSeekTimePos(CurveCoreViewModel* row);
 
