@@ -278,6 +278,30 @@ TEST_F(MainPlaybackTests, VideoLoaded_AnnouncesCanPlayAndFrameSeconds_AndEnables
     EXPECT_TRUE(recorder.Names.contains("FrameSeconds"));
 }
 
+TEST_F(MainPlaybackTests, WithAVideoAndNoPlatform_TheVideosClockMovesTheCursor_UntilItsEndOfFileStops)
+{
+    KELVARIN_SKIP_LIBMPV_UNDER_TSAN();
+    Devices->PlatformConnected = false;
+    ActivateNewProject();
+    Video.SetMediaUrl(MpvClips::Get().VideoOnly());
+    Video.LoadFile();
+    ASSERT_TRUE(LoopUntil([&] { return Video.FileState() == Kelvarin::Video::FileState::Loaded; }));
+
+    PlayOrPause(QString());
+    ASSERT_TRUE(Model->IsPlaying());
+    ASSERT_TRUE(LoopUntil([&] { return Cursor() > 0.2; }));
+    EXPECT_TRUE(Devices->Platform().empty());
+    ASSERT_TRUE(LoopUntil(
+        [&] {
+            Dispatcher.RunPending();
+            return !Model->IsPlaying();
+        },
+        milliseconds(8000)));
+
+    EXPECT_GT(Cursor(), 1.5) << "left where the video ended";
+    EXPECT_LE(Cursor(), 2.002 + 1e-9);
+}
+
 TEST_F(MainPlaybackTests, VideoEndOfFile_StopsOnlyWithoutAPlatform)
 {
     for (const bool platform : {false, true}) {
