@@ -19,7 +19,9 @@ pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(asio INTERFACE)
 target_include_directories(asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio picks std::aligned_alloc or operator new by what the including file saw before it, so
+# two files could allocate and free one handler's memory by different means; one choice for all.
+target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 if(KELVARIN_SANITIZE STREQUAL "thread")
   # Asio's reference counts and fenced blocks use std::atomic_thread_fence, which GCC
   # warns about under ThreadSanitizer; its mutex-based scheduler orders our handlers anyway.

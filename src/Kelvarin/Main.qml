@@ -8,6 +8,9 @@ ApplicationWindow {
     objectName: "MainWindow"
     width: Theme.windowWidth
     height: Theme.windowHeight
+    // Centred on its screen at start.
+    x: (Screen.desktopAvailableWidth - width) / 2
+    y: (Screen.desktopAvailableHeight - height) / 2
     visible: false
     title: "Kelvarin"
 
