@@ -1,6 +1,11 @@
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
 #include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/ViewModels/DialogButtons.h"
+#include "Kelvarin/ViewModels/KinematicFixFlow.h"
+#include "Kelvarin/ViewModels/LanguageSwitch.h"
+#include "Kelvarin/ViewModels/ScriptExportFlows.h"
+#include "Kelvarin/ViewModels/ScriptImportFlows.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/Script/FunctionsExt.h"
@@ -68,23 +73,6 @@ QString ExceptionText(const std::exception_ptr& exception)
     }
 }
 
-std::shared_ptr<ButtonBehavior> MakeButton(const std::weak_ptr<MessageBoxViewModel>& weakDialog, const QString& caption,
-                                           int result, std::function<bool()> accept = {})
-{
-    auto button = std::make_shared<ButtonBehavior>();
-    button->SetButtonContent(caption);
-    // Weak: the dialog owns its buttons.
-    button->SetClickAction([weakDialog, result, accept = std::move(accept)] {
-        const auto dialog = weakDialog.lock();
-        if (!dialog || (accept && !accept())) {
-            return;
-        }
-        dialog->SetResult(result);
-        Forget(MessageBoxManager::Default().CloseMessageBox(dialog));
-    });
-    return button;
-}
-
 } // namespace
 
 MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksViewModel& dataTracksViewModel,
@@ -149,6 +137,7 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
     SubscribeAggregator();
     RefreshTitle();
     ConnectPlayback();
+    MakeImportExportFlows();
 }
 
 MainViewModel::~MainViewModel()
@@ -373,12 +362,12 @@ QFuture<bool> MainViewModel::CheckUnsaved(const QString& message, const QString&
     dialog->SetTitle(Loc("LangRes_Dlg_UnsavedChanges"));
     dialog->SetMessage(message);
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
-    auto save = MakeButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_SaveAndX"), {action}), SaveResult);
+    auto save = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_SaveAndX"), {action}), SaveResult);
     save->SetIsDefault(true);
     save->SetIsSuccess(true);
-    auto dontSave = MakeButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_DontSaveAndX"), {action}), DontSaveResult);
+    auto dontSave = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_DontSaveAndX"), {action}), DontSaveResult);
     dontSave->SetIsWarning(true);
-    auto cancel = MakeButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     buttons->Add(save);
     buttons->Add(dontSave);
@@ -784,9 +773,9 @@ MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString
         return true;
     };
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
-    auto ok = MakeButton(dialog, Loc("LangRes_Dlg_Ok"), OkResult, std::move(validate));
+    auto ok = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Ok"), OkResult, std::move(validate));
     ok->SetIsDefault(true);
-    auto cancel = MakeButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     buttons->Add(ok);
     buttons->Add(cancel);
@@ -859,6 +848,127 @@ void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {
 void MainViewModel::SetIsPlaying(bool value)
 {
     PlaybackControl().SetIsPlaying(value);
+}
+
+// --- Import and export, kinematic fix, language -----------------------------------------------
+
+void MainViewModel::MakeImportExportFlows()
+{
+    auto currentProject = [this] { return m_currentProject; };
+    m_importFlows = std::make_unique<ScriptImportFlows>(*this, currentProject, m_container, m_motionBase,
+                                                        m_filePickerService, m_notificationService, m_scriptIOService);
+    m_exportFlows = std::make_unique<ScriptExportFlows>(
+        *this, currentProject, [this] { return SuggestedSaveName(); },
+        [this](std::function<void()> work) { return OnWorker(std::move(work)); }, m_filePickerService,
+        m_notificationService, m_scriptIOService);
+    m_kinematicFixFlow = std::make_unique<KinematicFixFlow>(*this, m_notificationService, [this] { return IsPlaying(); });
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ImportCsvCommand()
+{
+    return MakeAsyncCommand(m_importCsvCommand, [this] { return ImportCsvAsync(); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ImportIoScriptCommand()
+{
+    return MakeAsyncCommand(m_importIoScriptCommand, [this] { return ImportIoScriptAsync(); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ExportToCsvCommand()
+{
+    return MakeAsyncCommand(m_exportToCsvCommand, [this] { return ExportToCsvAsync(); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::ExportToOrvanePoseCommand()
+{
+    return MakeAsyncCommand(m_exportToOrvanePoseCommand, [this] { return ExportToOrvanePoseAsync(); }, true);
+}
+
+Mvvm::AsyncDelegateCommand* MainViewModel::FixKinematicWarningsCommand()
+{
+    return MakeAsyncCommand(m_fixKinematicWarningsCommand, [this] { return FixKinematicWarningsAsync(); }, true);
+}
+
+Mvvm::DelegateCommand* MainViewModel::SetLanguageCommand()
+{
+    if (!m_setLanguageCommand) {
+        m_setLanguageCommand =
+            std::make_unique<Mvvm::DelegateCommand>([this](const QVariant& code) { SetLanguage(code.toString()); });
+    }
+    return m_setLanguageCommand.get();
+}
+
+QFuture<void> MainViewModel::ImportCsvAsync()
+{
+    return m_importFlows->ImportCsvAsync();
+}
+
+QFuture<void> MainViewModel::ImportIoScriptAsync()
+{
+    return m_importFlows->ImportIoScriptAsync();
+}
+
+QFuture<void> MainViewModel::ExportToCsvAsync()
+{
+    return m_exportFlows->ExportToCsvAsync();
+}
+
+QFuture<void> MainViewModel::ExportToOrvanePoseAsync()
+{
+    return m_exportFlows->ExportToOrvanePoseAsync();
+}
+
+QFuture<void> MainViewModel::FixKinematicWarningsAsync()
+{
+    return m_kinematicFixFlow->FixKinematicWarningsAsync(m_currentProject);
+}
+
+bool MainViewModel::IsKinematicLimitCheckEnabled() const
+{
+    return m_kinematicsAnalysisService.IsEnabled();
+}
+
+void MainViewModel::SetIsKinematicLimitCheckEnabled(bool value)
+{
+    if (value == m_kinematicsAnalysisService.IsEnabled()) {
+        return;
+    }
+    try {
+        m_kinematicsAnalysisService.SetIsEnabled(value);
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
+            "Switching the kinematic check failed.");
+    }
+    RaisePropertyChanged({&MainViewModel::isKinematicLimitCheckEnabledChanged, u"IsKinematicLimitCheckEnabled"});
+}
+
+bool MainViewModel::IsLangAuto() const
+{
+    return LanguageSwitch::IsLangAuto();
+}
+
+bool MainViewModel::IsLangEn() const
+{
+    return LanguageSwitch::IsLangEn();
+}
+
+bool MainViewModel::IsLangZhCN() const
+{
+    return LanguageSwitch::IsLangZhCN();
+}
+
+void MainViewModel::SetLanguage(const QString& code)
+{
+    try {
+        LanguageSwitch::SetLanguage(code);
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("SetLanguage failed.");
+        m_notificationService.Show(ExceptionText(std::current_exception()), Services::INotificationService::Error);
+        return;
+    }
+    RaisePropertyChanged({{&MainViewModel::isLangAutoChanged, u"IsLangAuto"},
+                          {&MainViewModel::isLangEnChanged, u"IsLangEn"},
+                          {&MainViewModel::isLangZhCNChanged, u"IsLangZhCN"}});
 }
 
 } // namespace Kelvarin

@@ -1,8 +1,8 @@
 #pragma once
 // The program's central view model, bound by the main window, its menu and the main view. It
 // owns the open project from its creation or opening until another replaces it, and it holds
-// the commands of the menu: new, open, save, save as, exit and the project properties here;
-// the other features add theirs.
+// the commands of the menu: new, open, save, save as, exit, the project properties, import and
+// export, the kinematic fix and the language here; the other features add theirs.
 //
 // Flows that wait for the user, a picker or a worker return a QFuture and resume in a
 // continuation on the UI thread; nothing runs a nested event loop, which would run queued work
@@ -47,6 +47,9 @@ namespace Kelvarin {
 
 class CurveEditorViewModel;
 class DataTracksViewModel;
+class KinematicFixFlow;
+class ScriptExportFlows;
+class ScriptImportFlows;
 namespace Mvvm {
 class EventAggregator;
 class IContainerProvider;
@@ -140,6 +143,18 @@ public:
     QString PlayButtonIcon() const { return m_playback->PlayButtonIcon(); }
     // Seeks, loop, marks, clocks and the reference video's sync, for the other features.
     Playback::PlaybackControl& PlaybackControl() { return m_playback->Control(); }
+    // Mirrors the kinematic analysis service's switch; off at start, not kept in the settings.
+    Q_PROPERTY(bool isKinematicLimitCheckEnabled READ IsKinematicLimitCheckEnabled WRITE
+                   SetIsKinematicLimitCheckEnabled NOTIFY isKinematicLimitCheckEnabledChanged)
+    bool IsKinematicLimitCheckEnabled() const;
+    void SetIsKinematicLimitCheckEnabled(bool value);
+    // Which language item of the menu is ticked.
+    Q_PROPERTY(bool isLangAuto READ IsLangAuto NOTIFY isLangAutoChanged)
+    bool IsLangAuto() const;
+    Q_PROPERTY(bool isLangEn READ IsLangEn NOTIFY isLangEnChanged)
+    bool IsLangEn() const;
+    Q_PROPERTY(bool isLangZhCN READ IsLangZhCN NOTIFY isLangZhCNChanged)
+    bool IsLangZhCN() const;
 
     // --- Commands ---------------------------------------------------------------------------
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* newProjectCommand READ NewProjectCommand CONSTANT)
@@ -186,6 +201,19 @@ public:
     void KeyRightUp() { m_playback->Control().KeyRightUp(); }
     // The window lost the keyboard: forgets the Right key's hold without stopping playback.
     Q_INVOKABLE void resetRightKeyHold() { m_playback->Control().ResetRightKeyHold(); }
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* importCsvCommand READ ImportCsvCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ImportCsvCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* importIoScriptCommand READ ImportIoScriptCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ImportIoScriptCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* exportToCsvCommand READ ExportToCsvCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ExportToCsvCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* exportToOrvanePoseCommand READ ExportToOrvanePoseCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* ExportToOrvanePoseCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* fixKinematicWarningsCommand READ FixKinematicWarningsCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* FixKinematicWarningsCommand();
+    // Takes the language code as its parameter: "auto", "en" or "zh-CN".
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* setLanguageCommand READ SetLanguageCommand CONSTANT)
+    Mvvm::DelegateCommand* SetLanguageCommand();
 
     // --- Project lifecycle -----------------------------------------------------------------
     // True when the calling operation is to be abandoned.
@@ -216,6 +244,15 @@ public:
     void ApplyProjectProperties(Project::ProjectViewModel& project, const Project::ProjectPropertyViewModel& form);
     QFuture<void> ProjectProperty();
 
+    // --- Import and export, kinematic fix, language ----------------------------------------
+    QFuture<void> ImportCsvAsync();
+    QFuture<void> ImportIoScriptAsync();
+    QFuture<void> ExportToCsvAsync();
+    QFuture<void> ExportToOrvanePoseAsync();
+    QFuture<void> FixKinematicWarningsAsync();
+    // A settings file that cannot be written is shown as an error toast; the language stays.
+    void SetLanguage(const QString& code);
+
     // --- Filled by other features -----------------------------------------------------------
     void DiscardAutosave();
     void AddRecentProject(const QString& path);
@@ -237,6 +274,10 @@ signals:
     void canPlayChanged();
     void frameSecondsChanged();
     void playButtonIconChanged();
+    void isKinematicLimitCheckEnabledChanged();
+    void isLangAutoChanged();
+    void isLangEnChanged();
+    void isLangZhCNChanged();
 
 private:
     using Storage = Json::ProjectStorage;
@@ -265,6 +306,7 @@ private:
     QString SuggestedSaveName() const;
     Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
                                                  std::function<QFuture<void>()> action, bool needsProject);
+    void MakeImportExportFlows();
 
     Video::VideoViewModel& m_videoViewModel;
     DataTracksViewModel& m_dataTracksViewModel;
@@ -307,6 +349,15 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
 
+    std::unique_ptr<ScriptImportFlows> m_importFlows;
+    std::unique_ptr<ScriptExportFlows> m_exportFlows;
+    std::unique_ptr<KinematicFixFlow> m_kinematicFixFlow;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_importCsvCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_importIoScriptCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exportToCsvCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exportToOrvanePoseCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_fixKinematicWarningsCommand;
+    std::unique_ptr<Mvvm::DelegateCommand> m_setLanguageCommand;
     // Last, so that it goes first: its handlers reach the members above.
     std::unique_ptr<MainPlayback> m_playback;
 };

@@ -10,6 +10,7 @@
 #include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTrackImportSetting.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Mvvm/IContainerProvider.h"
@@ -26,6 +27,7 @@
 #include "KelvarinViewModel/Services/FakeVideoMetadataService.h"
 #include "Support/FakeDispatcherService.h"
 #include "Support/FakeMessageBoxPresenter.h"
+#include "Support/FakeViewContainer.h"
 #include "Support/ReportedExceptions.h"
 #include "Support/TempFolder.h"
 #include "Support/UiThreadPosting.h"
@@ -45,6 +47,8 @@ public:
     std::vector<Kelvarin::Project::ProjectViewModel*> Initialized;
     bool FailOnProject = false;
     int Disposed = 0;
+    bool Enabled = false;
+    int EnabledSwitches = 0;
 
     void Initialize(Kelvarin::Project::ProjectViewModel* project) override
     {
@@ -53,8 +57,12 @@ public:
             throw Quennick::CommonModule::InvalidOperationException("The check cannot take this project.");
         }
     }
-    bool IsEnabled() const override { return false; }
-    void SetIsEnabled(bool) override {}
+    bool IsEnabled() const override { return Enabled; }
+    void SetIsEnabled(bool value) override
+    {
+        Enabled = value;
+        ++EnabledSwitches;
+    }
     void Dispose() override { ++Disposed; }
 };
 
@@ -66,13 +74,16 @@ public:
     }
 };
 
-// New tracks for the project, and nothing else.
+// New tracks for the project, and the dialog views registered with Views.
 class TrackContainer : public Kelvarin::Mvvm::IContainerProvider {
 public:
     explicit TrackContainer(Kelvarin::Mvvm::EventAggregator& aggregator) : m_aggregator(aggregator) {}
 
-    Kelvarin::Mvvm::ResolvedObject Resolve(std::type_index type, const Name&) override
+    Kelvarin::Mvvm::ResolvedObject Resolve(std::type_index type, const Name& name) override
     {
+        if (type == typeid(QObject)) {
+            return Views.Resolve(type, name);
+        }
         if (type != typeid(Kelvarin::DataTrack)) {
             throw Quennick::CommonModule::InvalidOperationException("Nothing is registered for that type.");
         }
@@ -80,8 +91,33 @@ public:
     }
     using IContainerProvider::Resolve;
 
+    FakeViewContainer Views;
+
 private:
     Kelvarin::Mvvm::EventAggregator& m_aggregator;
+};
+
+// The program's script service, whose script import a test can make fail once the first
+// ticked track has been imported.
+class FailableScriptIOService : public Kelvarin::Services::ScriptIOService {
+public:
+    bool FailImports = false;
+
+    void ImportDataToViewers(const Caldrevo::Core::Script::Script& script,
+                             const QList<Kelvarin::DataTrackImportSetting*>& rows) const override
+    {
+        if (!FailImports) {
+            ScriptIOService::ImportDataToViewers(script, rows);
+            return;
+        }
+        for (Kelvarin::DataTrackImportSetting* row : rows) {
+            if (row->Import()) {
+                ScriptIOService::ImportDataToViewers(script, {row});
+                break;
+            }
+        }
+        throw Quennick::CommonModule::InvalidOperationException("The script lost its rows.");
+    }
 };
 
 // The program's project files, with saves that a test can hold at their start.
@@ -185,7 +221,7 @@ protected:
                                              }};
     Caldrevo::Core::MotionBase Motion{Io};
     FakeKinematicsAnalysisService Kinematics;
-    Kelvarin::Services::ScriptIOService ScriptIO;
+    FailableScriptIOService ScriptIO;
     HoldableProjectDataService ProjectData{[this] { return std::make_shared<Kelvarin::DataTrack>(Aggregator); }};
     FakeVideoMetadataService VideoMetadata;
     NoAudioWaveformService Waveform;

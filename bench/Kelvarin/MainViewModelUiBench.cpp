@@ -1,8 +1,10 @@
-// The UI thread's share of opening a long project: the main view model swapping in a project
-// that a worker has read (clearing the old one, activating the new one, showing its tracks).
-// The worker's read of the same file is reported beside it as "worker_ms". The project is the
-// generated 30-minute ride of 13 tracks. The player runs headless.
-// The file goes to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
+// The UI thread's share of the main view model's long file operations on the generated
+// 30-minute ride of 13 tracks, with the player headless:
+// - opening: swapping in a project that a worker has read (clearing the old one, activating
+//   the new one, showing its tracks); the worker's read is reported as "worker_ms";
+// - exporting the pose-script file: the UI thread's CPU time from the command to the toast,
+//   the worker's serialising, compressing and writing included in "wall_ms" only.
+// Files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
@@ -28,34 +30,41 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 
 #include <asio/io_context.hpp>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 using namespace Kelvarin;
 
-class NoPicker : public Services::IFilePickerService {
+// Answers every request with Answer (none: cancelled).
+class AnsweringPicker : public Services::IFilePickerService {
 public:
+    std::optional<QString> Answer;
+
     QFuture<std::optional<QString>> OpenFileAsync(const QString&, const QList<Services::FilePickerFileType>&) override
     {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+        return QtFuture::makeReadyFuture(Answer);
     }
     QFuture<std::optional<QString>> SaveFileAsync(const QString&, const QList<Services::FilePickerFileType>&,
                                                   const QString&) override
     {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+        return QtFuture::makeReadyFuture(Answer);
     }
 };
 
-class NoToasts : public Services::INotificationService {
+class CountingToasts : public Services::INotificationService {
 public:
-    void Show(const QString&, int) override {}
+    int Successes = 0;
+    void Show(const QString&, int kind) override { Successes += kind == Services::INotificationService::Success; }
 };
 
 class InlineDispatcher : public Services::IDispatcherService {
@@ -127,8 +136,8 @@ struct Setup {
     Video::VideoViewModel Video{Headless()};
     DataTracksViewModel Tracks{Events};
     TrackContainer Container{Events};
-    NoPicker Picker;
-    NoToasts Toasts;
+    AnsweringPicker Picker;
+    CountingToasts Toasts;
     InlineDispatcher Dispatcher;
     CurveEditorViewModel Editor{Events, Picker, Toasts, Container};
     Regions::RegionViewRegistry RegionViews;
@@ -146,10 +155,16 @@ struct Setup {
     QString Path;
 };
 
+Setup& SharedSetup()
+{
+    static Setup setup;
+    return setup;
+}
+
 void BM_ProjectOpenUiPart(benchmark::State& state)
 {
     KelvarinBench::EnsureGuiApplication();
-    static Setup setup;
+    Setup& setup = SharedSetup();
     double workerMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -164,5 +179,43 @@ void BM_ProjectOpenUiPart(benchmark::State& state)
     state.counters["worker_ms"] = workerMs;
 }
 BENCHMARK(BM_ProjectOpenUiPart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void BM_PoseScriptExportUiPart(benchmark::State& state)
+{
+    KelvarinBench::EnsureGuiApplication();
+    Setup& setup = SharedSetup();
+    setup.Model.OpenProject(setup.ProjectData.OpenProject(setup.Path), setup.Path);
+    setup.Picker.Answer = setup.Folder.filePath("Ride.qzvx");
+    double wallMs = 0;
+    for (auto _ : state) {
+        const int toasts = setup.Toasts.Successes;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
+        const QFuture<void> exported = setup.Model.ExportToOrvanePoseAsync();
+        // Waits without spinning, so the UI thread's CPU time is its share of the export.
+        QFutureWatcher<void> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(exported);
+        if (!exported.isFinished()) {
+            loop.exec();
+        }
+        state.SetIterationTime((ThreadCpuMs() - cpuStart) / 1e3);
+        wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        if (setup.Toasts.Successes != toasts + 1) {
+            state.SkipWithError("The export did not succeed.");
+            break;
+        }
+    }
+    state.counters["wall_ms"] = wallMs;
+}
+BENCHMARK(BM_PoseScriptExportUiPart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

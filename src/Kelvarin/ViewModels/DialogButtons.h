@@ -1,0 +1,27 @@
+#pragma once
+// The buttons of the main view model's own dialogs: a click stores a result code in the dialog
+// and closes it through the default message-box manager, unless the button's check refuses.
+// UI thread only.
+
+#include "MessageBox/Shared/ButtonBehavior.h"
+#include "MessageBox/Shared/MessageBoxViewModel.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Kelvarin {
+
+class DialogButtons {
+public:
+    DialogButtons() = delete;
+
+    // `accept`, when given, runs first; false keeps the dialog open with its result unchanged.
+    // Holds the dialog weakly: the dialog owns its buttons.
+    static std::shared_ptr<MessageBox::Shared::ButtonBehavior>
+    MakeResultButton(const std::weak_ptr<MessageBox::Shared::MessageBoxViewModel>& dialog, const QString& caption,
+                     int result, std::function<bool()> accept = {});
+};
+
+} // namespace Kelvarin
