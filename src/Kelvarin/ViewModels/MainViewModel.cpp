@@ -1,6 +1,7 @@
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
 #include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/Views/AboutBox.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/Script/FunctionsExt.h"
@@ -820,5 +821,15 @@ void MainViewModel::ClosePopupOut() {}
 void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {}
 
 void MainViewModel::SetIsPlaying(bool) {}
+
+Mvvm::DelegateCommand* MainViewModel::AboutCommand()
+{
+    return m_aboutCommand.Get([] {
+        return std::make_unique<Mvvm::DelegateCommand>([](const QVariant&) {
+            auto& manager = MessageBoxManager::Default();
+            Forget(manager.ShowMessageBox(Views::AboutBox::Build(manager)));
+        });
+    });
+}
 
 } // namespace Kelvarin
