@@ -20,6 +20,12 @@ ApplicationWindow {
     color: Theme.windowBackground
     title: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
 
+    // Centred on its screen at start, and free to move afterwards.
+    Component.onCompleted: {
+        thisMainWindow.x = (Screen.desktopAvailableWidth - thisMainWindow.width) / 2
+        thisMainWindow.y = (Screen.desktopAvailableHeight - thisMainWindow.height) / 2
+    }
+
     Rectangle {
         objectName: "TitleBar"
         anchors.left: parent.left
