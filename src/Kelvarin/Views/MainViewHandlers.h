@@ -32,7 +32,7 @@ public:
 
     MainViewModel* ViewModel() const { return m_viewModel; }
     void SetViewModel(MainViewModel* value);
-    QQuickWindow* Window() const { return m_window; }
+    QQuickWindow* Window() const { return qobject_cast<QQuickWindow*>(m_window.data()); }
     // Moves the key and deactivation watch to the window.
     void SetWindow(QQuickWindow* value);
 
@@ -57,7 +57,9 @@ private:
     void OnActiveChanged();
 
     QPointer<MainViewModel> m_viewModel;
-    QPointer<QQuickWindow> m_window;
+    // Held as a QWindow: the window may be part-destroyed when it leaves, no longer a
+    // QQuickWindow then.
+    QPointer<QWindow> m_window;
 };
 
 } // namespace Kelvarin
