@@ -1,6 +1,7 @@
 #include "Kelvarin/App.h"
 
 #include "Kelvarin/CompositionContainerExtension.h"
+#include "Kelvarin/MainWindowCloseGuard.h"
 #include "Kelvarin/QmlEngineSetup.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
@@ -19,12 +20,15 @@
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
+#include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/ProgramVersion.h"
 #include "Kelvarin/Views/SmoothView.h"
 #include "Kelvarin/Views/SwitchToDirectTipView.h"
 #include "Kelvarin/Views/TimeScaleView.h"
 #include "Kelvarin/Views/TrackMathView.h"
+#include "Kelvarin/Views/VideoView.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
@@ -203,6 +207,8 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Video::VideoViewModel>();
     registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
     registry.RegisterSingleton<MainViewModel>();
+    registry.RegisterForNavigation<Views::MainView, MainViewModel>(QStringLiteral("MainView"));
+    registry.RegisterForNavigation<Views::VideoView, Video::VideoViewModel>(QStringLiteral("VideoView"));
 }
 
 QQuickWindow* App::CreateShell()
@@ -217,6 +223,7 @@ QQuickWindow* App::CreateShell()
         throw InvalidOperationException("The main window is not a window.");
     }
     SetTopLevel(window);
+    Services::ProjectDataService::SetAppVersion(Views::ProgramVersion::ShortVersion());
     return window;
 }
 
@@ -236,12 +243,24 @@ void App::OnInitialized()
     AttachMessageBoxViewer();
     InstallDialogHelp();
 
+    auto mainViewModel = Container().Resolve<MainViewModel>();
+    if (QQuickWindow* shell = TopLevel()) {
+        QQmlEngine::setObjectOwnership(mainViewModel.get(), QQmlEngine::CppOwnership);
+        shell->setProperty("viewModel", QVariant::fromValue(mainViewModel.get()));
+        // The agreed close ends the program like any quit, so the shutdown steps still run once.
+        m_closeGuard = std::make_unique<MainWindowCloseGuard>(*shell, *mainViewModel, [](int exitCode) {
+            QCoreApplication::exit(exitCode);
+        });
+        // Exit has asked about unsaved changes already.
+        connect(mainViewModel.get(), &MainViewModel::exitRequested, m_closeGuard.get(),
+                &MainWindowCloseGuard::ExitConfirmed);
+    }
+
     auto regionManager = Container().Resolve<Regions::RegionManager>();
+    regionManager->RegisterViewWithRegion(QStringLiteral("MainViewRegion"), QStringLiteral("MainView"));
+    regionManager->RegisterViewWithRegion(QStringLiteral("VideoViewRegion"), QStringLiteral("VideoView"));
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
 
-    // Exit ends the program like any quit, so the shutdown steps still run once.
-    auto mainViewModel = Container().Resolve<MainViewModel>();
-    connect(mainViewModel.get(), &MainViewModel::exitRequested, QCoreApplication::instance(), &QCoreApplication::exit);
     AddShutdownStep("MainViewModel.Dispose", [mainViewModel] { mainViewModel->Dispose(); });
 }
 

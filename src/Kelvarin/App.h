@@ -19,6 +19,7 @@ class QQmlEngine;
 namespace Kelvarin {
 
 class CompositionContainerExtension;
+class MainWindowCloseGuard;
 class TerminationSignals;
 
 class App : public QObject {
@@ -68,6 +69,7 @@ private:
     QQmlApplicationEngine& m_engine;
     std::unique_ptr<CompositionContainerExtension> m_container;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
+    std::unique_ptr<MainWindowCloseGuard> m_closeGuard;
     std::vector<std::pair<std::string, ShutdownStep>> m_shutdownSteps;
     bool m_shutDown = false;
 };

@@ -14,12 +14,14 @@
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
+#include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
 #include "Kelvarin/Views/SmoothView.h"
 #include "Kelvarin/Views/SwitchToDirectTipView.h"
 #include "Kelvarin/Views/TimeScaleView.h"
 #include "Kelvarin/Views/TrackMathView.h"
+#include "Kelvarin/Views/VideoView.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
@@ -112,6 +114,8 @@ const std::unordered_map<std::type_index, Root>& RootTable()
          MakeViewRoot<Views::EffectGeneratorView>("Kelvarin::Views::EffectGeneratorView")},
         {typeid(Views::TrackMathView), MakeViewRoot<Views::TrackMathView>("Kelvarin::Views::TrackMathView")},
         {typeid(Views::AboutView), MakeViewRoot<Views::AboutView>("Kelvarin::Views::AboutView")},
+        {typeid(Views::MainView), MakeViewRoot<Views::MainView>("Kelvarin::Views::MainView")},
+        {typeid(Views::VideoView), MakeViewRoot<Views::VideoView>("Kelvarin::Views::VideoView")},
     };
     return table;
 }

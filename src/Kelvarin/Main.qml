@@ -1,37 +1,96 @@
 import QtQuick
 import QtQuick.Controls
 import Kelvarin
-import MessageBox.Views
+import Kelvarin.ViewModel
 
-// Shown by the application once start-up is complete.
+// The program's one window: a title row (the main menu; the title with the unsaved-changes
+// mark; the version and the theme toggle) above the region of the main view, and the window's
+// toasts over everything. Closing is guarded by the application, which asks about unsaved
+// changes first.
 ApplicationWindow {
-    objectName: "MainWindow"
+    id: thisMainWindow
+
+    // Set by the application once the shell exists.
+    property MainViewModel viewModel: null
+
+    objectName: "ThisMainWindow"
     width: Theme.windowWidth
     height: Theme.windowHeight
     // Centred on its screen at start.
     x: (Screen.desktopAvailableWidth - width) / 2
     y: (Screen.desktopAvailableHeight - height) / 2
     visible: false
-    title: "Kelvarin"
+    color: Theme.windowBackground
+    title: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
 
-    Item {
-        objectName: "DataTracksRegion"
-        anchors.fill: parent
+    // Centred on its screen at start, and free to move afterwards.
+    Component.onCompleted: {
+        thisMainWindow.x = (Screen.desktopAvailableWidth - thisMainWindow.width) / 2
+        thisMainWindow.y = (Screen.desktopAvailableHeight - thisMainWindow.height) / 2
+    }
 
-        RegionHost {
-            objectName: "DataTracksViewRegion"
-            regionName: "DataTracksViewRegion"
-            anchors.fill: parent
+    Rectangle {
+        objectName: "TitleBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Theme.titleBarHeight
+        color: Theme.titleBarBackground
+
+        MainMenu {
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.titleBarSlotMargin
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            viewModel: thisMainWindow.viewModel
+            background: null
+        }
+
+        Row {
+            objectName: "TitleArea"
+            anchors.centerIn: parent
+            enabled: false
+
+            Label {
+                objectName: "TitleText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: thisMainWindow.title
+                color: Theme.foreground
+            }
+            Label {
+                objectName: "UnsavedMark"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "*"
+                color: Theme.foreground
+                visible: thisMainWindow.viewModel ? thisMainWindow.viewModel.anyChange : false
+            }
+        }
+
+        Row {
+            objectName: "VersionAndThemeArea"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+
+            Label {
+                objectName: "TextBlockVersion"
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: Theme.titleBarSlotMargin
+                rightPadding: Theme.titleBarSlotMargin
+                text: "Ver:" + ProgramVersion.shortVersion
+                color: Theme.versionForeground
+            }
+            ThemeToggleButton {
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 
-    // Dialogs lie over the whole view; toasts stay visible above them.
-    MessageBoxViewerOverlay {
+    RegionHost {
+        objectName: "MainViewRegion"
+        regionName: "MainViewRegion"
         anchors.fill: parent
-        viewer: MessageBoxViewer
-        boxTemplate: Component {
-            MessageBoxControl {}
-        }
+        anchors.topMargin: Theme.titleBarHeight
     }
 
     ToastHost {

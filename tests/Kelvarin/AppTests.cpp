@@ -62,7 +62,8 @@ TEST(AppStartUp, Logs_AppStartCreateShellOnInitializedInOrder)
             messages.push_back(entry.Message);
         }
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"App start.", "CreateShell()", "OnInitialized()"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"App start.", "CreateShell()", "OnInitialized()", "MainView()",
+                                                  "MainView Control_OnLoaded"}));
     ASSERT_NE(app.Window, nullptr);
     EXPECT_TRUE(app.Window->isVisible());
 }

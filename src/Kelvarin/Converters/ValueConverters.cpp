@@ -3,6 +3,7 @@
 #include "Kelvarin/Converters/FunctionNameConverter.h"
 #include "Kelvarin/Converters/MainTitleConverter.h"
 #include "Kelvarin/Converters/MarkColorToBoolConverter.h"
+#include "Kelvarin/Converters/RecentProjectHeaderConverter.h"
 
 #include "Quennick/CommonModule/BoolInverterConverter.h"
 #include "Quennick/CommonModule/DoubleNegationConverter.h"
@@ -62,6 +63,11 @@ bool ValueConverters::markColorToBool(const QVariant& value, const QVariant& par
 QString ValueConverters::mainTitle(const QVariant& value) const
 {
     return MainTitleConverter::Convert(value);
+}
+
+QVariant ValueConverters::recentProjectHeader(const QVariant& value) const
+{
+    return RecentProjectHeaderConverter::Convert(value);
 }
 
 } // namespace Kelvarin::Converters

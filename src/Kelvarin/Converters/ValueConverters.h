@@ -23,6 +23,7 @@ public:
     Q_INVOKABLE QVariant functionName(const QVariant& value) const;
     Q_INVOKABLE bool markColorToBool(const QVariant& value, const QVariant& parameter) const;
     Q_INVOKABLE QString mainTitle(const QVariant& value) const;
+    Q_INVOKABLE QVariant recentProjectHeader(const QVariant& value) const;
 };
 
 } // namespace Kelvarin::Converters

@@ -178,4 +178,16 @@ QtObject {
     readonly property int speedSelectorHeight: 28
     readonly property color muteIconFill: "#FFFFFFFF"
     readonly property int volumeSliderWidth: 110
+
+    // Main window and main view.
+    readonly property color windowBackground: ThemeResources.isDark ? "#FF1F2227" : "#FFFFFFFF"
+    readonly property color titleBarBackground: ThemeResources.isDark ? "#FF25292F" : "#FFF3F4F6"
+    readonly property int titleBarHeight: 32
+    readonly property int titleBarSlotMargin: 8
+    readonly property color versionForeground: "#45808080"
+    readonly property int menuGestureSpacing: 24
+    readonly property real menuGestureOpacity: 0.6
+    readonly property int regionMargin: 8
+    readonly property int splitterMargin: 6
+    readonly property int devicesSidebarWidth: 340
 }

@@ -6,6 +6,7 @@
 #include "Kelvarin/ViewModels/LanguageSwitch.h"
 #include "Kelvarin/ViewModels/ScriptExportFlows.h"
 #include "Kelvarin/ViewModels/ScriptImportFlows.h"
+#include "Kelvarin/Views/AboutBox.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/Script/FunctionsExt.h"
@@ -969,6 +970,16 @@ void MainViewModel::SetLanguage(const QString& code)
     RaisePropertyChanged({{&MainViewModel::isLangAutoChanged, u"IsLangAuto"},
                           {&MainViewModel::isLangEnChanged, u"IsLangEn"},
                           {&MainViewModel::isLangZhCNChanged, u"IsLangZhCN"}});
+}
+
+Mvvm::DelegateCommand* MainViewModel::AboutCommand()
+{
+    return m_aboutCommand.Get([] {
+        return std::make_unique<Mvvm::DelegateCommand>([](const QVariant&) {
+            auto& manager = MessageBoxManager::Default();
+            Forget(manager.ShowMessageBox(Views::AboutBox::Build(manager)));
+        });
+    });
 }
 
 } // namespace Kelvarin

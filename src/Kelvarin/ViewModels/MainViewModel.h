@@ -260,6 +260,10 @@ public:
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
 
+    // --- About ------------------------------------------------------------------------------
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* aboutCommand READ AboutCommand CONSTANT)
+    Mvvm::DelegateCommand* AboutCommand();
+
 signals:
     void titleChanged();
     void currentProjectFileChanged();
@@ -348,6 +352,7 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveAsCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
+    Mvvm::LazyCommand m_aboutCommand;
 
     std::unique_ptr<ScriptImportFlows> m_importFlows;
     std::unique_ptr<ScriptExportFlows> m_exportFlows;

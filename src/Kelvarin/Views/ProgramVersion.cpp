@@ -9,6 +9,16 @@ QString ProgramVersion::FileVersion()
     return FourParts(QStringLiteral(KELVARIN_VERSION));
 }
 
+QString ProgramVersion::ShortVersion()
+{
+    return ThreeParts(FileVersion());
+}
+
+QString ProgramVersion::ThreeParts(const QString& fileVersion)
+{
+    return FourParts(fileVersion).section(u'.', 0, 2);
+}
+
 QString ProgramVersion::FourParts(const QString& version)
 {
     const QStringList given = version.split(u'.');

@@ -1,6 +1,7 @@
 #include "Kelvarin/Converters/FunctionNameConverter.h"
 #include "Kelvarin/Converters/MainTitleConverter.h"
 #include "Kelvarin/Converters/MarkColorToBoolConverter.h"
+#include "Kelvarin/Converters/RecentProjectHeaderConverter.h"
 #include "Kelvarin/Converters/ValueConverters.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
@@ -158,7 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
         ConverterCase{"MainTitle_Empty", [] { return QVariant(MainTitleConverter::Convert(QString(""))); },
                       "QString:Kelvarin - "},
         ConverterCase{"MainTitle_Null", [] { return QVariant(MainTitleConverter::Convert(QVariant())); }, "QString:Kelvarin"},
-        ConverterCase{"MainTitle_Number", [] { return QVariant(MainTitleConverter::Convert(4)); }, "QString:Kelvarin"}),
+        ConverterCase{"MainTitle_Number", [] { return QVariant(MainTitleConverter::Convert(4)); }, "QString:Kelvarin"},
+        ConverterCase{"RecentHeader_UnixPath",
+                      [] { return RecentProjectHeaderConverter::Convert(QStringLiteral("/home/u/Shows/Demo.KelvarinProject")); },
+                      "QString:Demo.KelvarinProject    (/home/u/Shows)"},
+        ConverterCase{"RecentHeader_WindowsPath",
+                      [] { return RecentProjectHeaderConverter::Convert(QStringLiteral("D:\\Shows\\Demo.kelvarinproject")); },
+                      "QString:Demo.kelvarinproject    (D:\\Shows)"},
+        ConverterCase{"RecentHeader_InRoot",
+                      [] { return RecentProjectHeaderConverter::Convert(QStringLiteral("/Demo.KelvarinProject")); },
+                      "QString:Demo.KelvarinProject    (/)"},
+        ConverterCase{"RecentHeader_BareName",
+                      [] { return RecentProjectHeaderConverter::Convert(QStringLiteral("Bare.KelvarinProject")); },
+                      "QString:Bare.KelvarinProject"},
+        ConverterCase{"RecentHeader_Blank", [] { return RecentProjectHeaderConverter::Convert(QStringLiteral("   ")); },
+                      "QString:   "},
+        ConverterCase{"RecentHeader_Empty", [] { return RecentProjectHeaderConverter::Convert(QString("")); }, "QString:"},
+        ConverterCase{"RecentHeader_Number", [] { return RecentProjectHeaderConverter::Convert(42); }, "int:42"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ValueConvertersForQml, FailingConversion_ReportedAndValueUnchanged)

@@ -35,6 +35,14 @@ TEST(ProgramVersionTest, FourParts_FillsMissingPartsWithZero)
     }
 }
 
+TEST(ProgramVersionTest, ThreeParts_DropsThePrivatePart)
+{
+    const std::pair<const char*, const char*> cases[] = {{"2.0.15.7", "2.0.15"}, {"1.4.2.0", "1.4.2"}, {"0.1", "0.1.0"}};
+    for (const auto& [given, shown] : cases) {
+        EXPECT_EQ(Kelvarin::Views::ProgramVersion::ThreeParts(given), shown) << given;
+    }
+}
+
 class AboutViewTest : public DialogFixture {
 protected:
     void Show()

@@ -21,7 +21,7 @@ namespace {
 TEST(RegionsInTheMainWindow, DataTracksViewRegion_StartsWithNoDataView)
 {
     KelvarinTests::StartedApp app;
-    auto* host = app.Window->findChild<RegionHost*>(QStringLiteral("DataTracksViewRegion"));
+    auto* host = app.Application.Container().Resolve<RegionManager>()->Region(QStringLiteral("DataTracksViewRegion"));
     ASSERT_NE(host, nullptr);
 
     ASSERT_NE(host->View(), nullptr);
@@ -33,7 +33,7 @@ TEST(RegionsInTheMainWindow, DataTracksViewRegion_StartsWithNoDataView)
 TEST(RegionsInTheMainWindow, NavigationByRegisteredName_ReplacesTheView)
 {
     KelvarinTests::StartedApp app;
-    auto* host = app.Window->findChild<RegionHost*>(QStringLiteral("DataTracksViewRegion"));
+    auto* host = app.Application.Container().Resolve<RegionManager>()->Region(QStringLiteral("DataTracksViewRegion"));
     ASSERT_NE(host, nullptr);
     QQuickItem* first = host->View();
     auto manager = app.Application.Container().Resolve<RegionManager>();
@@ -58,7 +58,7 @@ TEST(RegionsInTheMainWindow, TrackViews_AreShownInTheTracksRegionWithTheirOneVie
          [](CompositionContainerExtension& c) -> QObject* { return c.Resolve<CurveEditorViewModel>().get(); }},
     };
     KelvarinTests::StartedApp app;
-    auto* host = app.Window->findChild<RegionHost*>(QStringLiteral("DataTracksViewRegion"));
+    auto* host = app.Application.Container().Resolve<RegionManager>()->Region(QStringLiteral("DataTracksViewRegion"));
     ASSERT_NE(host, nullptr);
     auto manager = app.Application.Container().Resolve<RegionManager>();
     for (const Case& c : cases) {

@@ -421,8 +421,12 @@ TEST_F(MessageBoxViewerTest, NoButtons_NoButtonRow_NoProgressBar_BoxCentred)
     EXPECT_FALSE(TopLayerItem("PART_CustomizeContentControl")->isVisible());
     QQuickItem* box = TopLayerItem("CustomizeMessageBoxRootBorder");
     const QPoint centre = Centre(box);
-    EXPECT_NEAR(centre.x(), window->width() / 2, 1);
-    EXPECT_NEAR(centre.y(), window->height() / 2, 1);
+    // Centred over the main view, below the window's title row.
+    QQuickItem* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    const QPointF overlayCentre = overlay->mapToScene(QPointF(overlay->width() / 2, overlay->height() / 2));
+    EXPECT_NEAR(centre.x(), overlayCentre.x(), 1);
+    EXPECT_NEAR(centre.y(), overlayCentre.y(), 1);
 }
 
 TEST_F(MessageBoxViewerTest, Message_LongTextWrapsInsideTheWindow_OverlongWordOverflows)

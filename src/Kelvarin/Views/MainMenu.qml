@@ -1,0 +1,263 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Kelvarin
+import Kelvarin.ViewModel
+import MessageBox.Views
+
+// The main menu of the title bar: File, Project, Tools and Help over the main view model's
+// commands. Captions follow the language at once; "_" in a caption marks its access key. The
+// whole menu, clicks, access keys and hot keys alike, is dead while a message box shows.
+MenuBar {
+    id: mainMenu
+
+    required property MainViewModel viewModel
+    // Full project paths, most recent first.
+    property list<string> recentProjects: []
+    readonly property bool hasRecentProjects: mainMenu.recentProjects.length > 0
+    // The view model's open-recent command, taking the path.
+    property DelegateCommand openRecentProjectCommand: null
+
+    // Qt Quick's menus keep a fixed width; these widen to their widest item.
+    component FittingMenu: Menu {
+        id: fittingMenu
+
+        width: {
+            let widest = 0
+            for (let index = 0; index < fittingMenu.count; ++index) {
+                const item = fittingMenu.itemAt(index)
+                if (item)
+                    widest = Math.max(widest, item.implicitWidth)
+            }
+            return Math.max(fittingMenu.implicitWidth, widest + fittingMenu.leftPadding + fittingMenu.rightPadding)
+        }
+    }
+
+    objectName: "MainMenu"
+    enabled: !MessageBoxViewer.isVisible
+
+    // Qt Quick's menu items register no shortcut of their own; these four are the only hot keys
+    // of the menu, the other shown gestures act through the main view's key bindings.
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: mainMenu.enabled && newProjectItem.enabled
+        onActivated: newProjectItem.run()
+    }
+    Shortcut {
+        sequence: "Ctrl+O"
+        enabled: mainMenu.enabled && openProjectItem.enabled
+        onActivated: openProjectItem.run()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: mainMenu.enabled && saveItem.enabled
+        onActivated: saveItem.run()
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+S"
+        enabled: mainMenu.enabled && saveAsItem.enabled
+        onActivated: saveAsItem.run()
+    }
+
+    FittingMenu {
+        objectName: "MenuItemFile"
+        title: Strings.mnemonic(qsTrId("LangRes_Menu_File"))
+
+        MainMenuItem {
+            id: newProjectItem
+            objectName: "LangRes_Menu_NewProject"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_NewProject"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.newProjectCommand : null
+            gesture: "Ctrl+N"
+        }
+        MainMenuItem {
+            id: openProjectItem
+            objectName: "LangRes_Menu_OpenProject"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_OpenProject"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.openProjectCommand : null
+            gesture: "Ctrl+O"
+        }
+        FittingMenu {
+            id: recentMenu
+            objectName: "MenuItemRecent"
+            title: Strings.mnemonic(qsTrId("LangRes_Menu_RecentProjects"))
+            enabled: mainMenu.hasRecentProjects
+
+            Instantiator {
+                model: mainMenu.recentProjects
+                delegate: MainMenuItem {
+                    required property string modelData
+
+                    objectName: "RecentProject"
+                    text: ValueConverters.recentProjectHeader(modelData)
+                    command: mainMenu.openRecentProjectCommand
+                    commandParameter: modelData
+                    ToolTip.text: modelData
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Application.styleHints.mousePressAndHoldInterval
+                }
+                onObjectAdded: (index, object) => recentMenu.insertItem(index, object as MenuItem)
+                onObjectRemoved: (index, object) => recentMenu.removeItem(object as MenuItem)
+            }
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_ClearRecent"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ClearRecent"))
+            visible: mainMenu.hasRecentProjects
+            height: visible ? implicitHeight : 0
+        }
+        MainMenuItem {
+            id: saveItem
+            objectName: "LangRes_Menu_Save"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_Save"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.saveCommand : null
+            gesture: "Ctrl+S"
+        }
+        MainMenuItem {
+            id: saveAsItem
+            objectName: "LangRes_Menu_SaveAs"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_SaveAs"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.saveAsCommand : null
+            gesture: "Ctrl+Shift+S"
+        }
+        MenuSeparator {}
+        MainMenuItem {
+            objectName: "LangRes_Menu_ImportCsv"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ImportCsv"))
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_ImportIoScript"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ImportIoScript"))
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_ExportCsv"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ExportCsv"))
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_ExportQzv"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ExportQzv"))
+        }
+        MenuSeparator {}
+        MainMenuItem {
+            objectName: "LangRes_Menu_Exit"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_Exit"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.exitCommand : null
+        }
+    }
+
+    FittingMenu {
+        objectName: "MenuItemProject"
+        title: Strings.mnemonic(qsTrId("LangRes_Menu_Project"))
+
+        MainMenuItem {
+            objectName: "LangRes_Menu_ProjectProperties"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_ProjectProperties"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.projectPropertyCommand : null
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_MarkList"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_MarkList"))
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_PrevMark"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_PrevMark"))
+            gesture: "["
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_NextMark"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_NextMark"))
+            gesture: "]"
+        }
+        MenuSeparator {}
+        MainMenuItem {
+            objectName: "LangRes_Menu_LoopStart"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopStart"))
+            gesture: "I"
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_LoopEnd"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopEnd"))
+            gesture: "O"
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_LoopClear"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopClear"))
+            gesture: "Shift+O"
+        }
+    }
+
+    FittingMenu {
+        objectName: "MenuItemTools"
+        title: Strings.mnemonic(qsTrId("LangRes_Menu_Tools"))
+
+        MainMenuItem {
+            objectName: "LangRes_Menu_KinematicCheck"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_KinematicCheck"))
+            checkable: true
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_FixKinematicWarnings"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_FixKinematicWarnings"))
+        }
+        MenuSeparator {}
+        FittingMenu {
+            objectName: "MenuItemLanguage"
+            title: Strings.mnemonic(qsTrId("LangRes_Menu_Language"))
+
+            MainMenuItem {
+                objectName: "LangRes_Menu_LangAuto"
+                text: Strings.mnemonic(qsTrId("LangRes_Menu_LangAuto"))
+                checkable: true
+                commandParameter: "auto"
+            }
+            MainMenuItem {
+                objectName: "LangRes_Menu_LangEn"
+                text: Strings.mnemonic(qsTrId("LangRes_Menu_LangEn"))
+                checkable: true
+                commandParameter: "en"
+            }
+            MainMenuItem {
+                objectName: "LangRes_Menu_LangZhCN"
+                text: Strings.mnemonic(qsTrId("LangRes_Menu_LangZhCN"))
+                checkable: true
+                commandParameter: "zh-CN"
+            }
+        }
+    }
+
+    FittingMenu {
+        objectName: "MenuItemHelp"
+        title: Strings.mnemonic(qsTrId("LangRes_Menu_Help"))
+
+        MainMenuItem {
+            objectName: "LangRes_Menu_UserManual"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_UserManual"))
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_Website"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_Website"))
+        }
+        MenuSeparator {}
+        MainMenuItem {
+            objectName: "LangRes_Menu_Log"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_Log"))
+        }
+        MenuSeparator {}
+        MainMenuItem {
+            objectName: "LangRes_Menu_About"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_About"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.aboutCommand : null
+        }
+        MenuSeparator {
+            objectName: "ScreenshotSeparator"
+            visible: mainMenu.viewModel !== null && mainMenu.viewModel.isScreenshotToolEnabled
+            height: visible ? implicitHeight : 0
+        }
+        MainMenuItem {
+            objectName: "LangRes_Menu_GenerateScreenshots"
+            text: Strings.mnemonic(qsTrId("LangRes_Menu_GenerateScreenshots"))
+            visible: mainMenu.viewModel !== null && mainMenu.viewModel.isScreenshotToolEnabled
+            height: visible ? implicitHeight : 0
+        }
+    }
+}

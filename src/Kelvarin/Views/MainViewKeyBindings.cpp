@@ -1,0 +1,69 @@
+#include "Kelvarin/Views/MainViewKeyBindings.h"
+
+#include "KelvarinViewModel/CurveEditorKeyBindings.h"
+#include "KelvarinViewModel/Mvvm/DelegateCommand.h"
+
+namespace Kelvarin {
+
+namespace {
+
+using Main = MainViewModel;
+using Binding = MainViewKeyBindings::Binding;
+
+template <auto Getter>
+Mvvm::DelegateCommand* Get(Main& viewModel)
+{
+    return (viewModel.*Getter)();
+}
+
+constexpr Binding Bindings[] = {
+    {Qt::CTRL | Qt::Key_Z, &Get<&Main::UndoCommand>, nullptr},
+    {Qt::CTRL | Qt::Key_Y, &Get<&Main::RedoCommand>, nullptr},
+};
+
+} // namespace
+
+std::span<const Binding> MainViewKeyBindings::Table()
+{
+    return Bindings;
+}
+
+void MainViewKeyBindings::SetViewModel(MainViewModel* value)
+{
+    if (m_viewModel == value) {
+        return;
+    }
+    m_viewModel = value;
+    emit viewModelChanged();
+}
+
+std::optional<MainViewKeyBindings::Match> MainViewKeyBindings::Find(int key, Qt::KeyboardModifiers modifiers) const
+{
+    if (!m_viewModel) {
+        return std::nullopt;
+    }
+    const QKeyCombination gesture = CurveEditorKeyBindings::GestureOf(key, modifiers);
+    for (const Binding& binding : Bindings) {
+        if (binding.Gesture != gesture) {
+            continue;
+        }
+        Mvvm::DelegateCommand* command = binding.Command(*m_viewModel);
+        const QVariant parameter = binding.Parameter ? QVariant(QString::fromLatin1(binding.Parameter)) : QVariant();
+        if (command && command->canExecuteWith(parameter)) {
+            return Match{command, parameter};
+        }
+    }
+    return std::nullopt;
+}
+
+bool MainViewKeyBindings::handle(int key, int modifiers)
+{
+    const std::optional<Match> match = Find(key, Qt::KeyboardModifiers(modifiers));
+    if (!match) {
+        return false;
+    }
+    match->Command->execute(match->Parameter);
+    return true;
+}
+
+} // namespace Kelvarin
