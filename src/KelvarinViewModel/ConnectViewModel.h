@@ -52,6 +52,8 @@ public:
     ConnectViewModel& operator=(const ConnectViewModel&) = delete;
 
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
+    Q_PROPERTY(Caldrevo::Core::MotionBase* motionBase READ MotionBasePointer CONSTANT)
+    Caldrevo::Core::MotionBase* MotionBasePointer() const { return &m_motionBase; }
 
     Q_PROPERTY(Kelvarin::Mvvm::ObjectListModelBase* deviceConnectionInfoList READ DeviceConnectionInfoListModel CONSTANT)
     RecordList& DeviceConnectionInfoList() { return m_list; }
