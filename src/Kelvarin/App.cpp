@@ -18,6 +18,7 @@
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/HardwareView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
@@ -27,9 +28,12 @@
 #include "Kelvarin/Views/TrackMathView.h"
 
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/ResourcesProvider.h"
+#include "KelvarinViewModel/ConnectViewModel.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/HardwareViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
 #include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
@@ -203,6 +207,8 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Video::VideoViewModel>();
     registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
     registry.RegisterSingleton<MainViewModel>();
+    registry.RegisterSingleton<ConnectViewModel>();
+    registry.RegisterForNavigation<Views::HardwareView, HardwareViewModel>(QStringLiteral("HardwareView"));
 }
 
 QQuickWindow* App::CreateShell()
@@ -238,6 +244,7 @@ void App::OnInitialized()
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+    regionManager->RegisterViewWithRegion(QStringLiteral("HardwareViewRegion"), QStringLiteral("HardwareView"));
 
     // Exit ends the program like any quit, so the shutdown steps still run once.
     auto mainViewModel = Container().Resolve<MainViewModel>();
@@ -288,6 +295,12 @@ void App::SetupUiPlatform(QQmlEngine& engine)
     });
     CurrentPlatform::SetSetDataContext(SetDataContext);
     Services::LocalizationService::Instance().AttachEngine(&engine);
+    // The device layer's texts (such as a controller state's name) come from the dictionaries;
+    // a key they lack gives nothing, so the device layer falls back to its own text.
+    Caldrevo::Core::ResourcesProvider::SetGetResource([](const QString& key) -> QVariant {
+        const QString text = Services::LocalizationService::Instance().Get(key);
+        return text == key ? QVariant() : QVariant(text);
+    });
 }
 
 void App::AddShutdownStep(std::string name, ShutdownStep step)

@@ -24,9 +24,11 @@ class MotionBase;
 namespace Kelvarin {
 
 class CompositionContainerExtension;
+class ConnectViewModel;
 class CurveEditorViewModel;
 class DataTrack;
 class DataTracksViewModel;
+class HardwareViewModel;
 class MainViewModel;
 class Settings;
 namespace Mvvm {
@@ -85,8 +87,12 @@ public:
     std::shared_ptr<Caldrevo::Core::MotionBase> MotionBaseRoot();
     std::shared_ptr<CurveEditorViewModel> CurveEditorViewModelRoot();
     std::shared_ptr<MainViewModel> MainViewModelRoot();
+    std::shared_ptr<ConnectViewModel> ConnectViewModelRoot();
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
+    // With the ConnectViewModel the container gives, so that an instance registered in its
+    // place is the one the side bar shows.
+    std::shared_ptr<HardwareViewModel> HardwareViewModelRoot();
 
 private:
     template <typename T, typename Build>
@@ -114,6 +120,7 @@ private:
     Mvvm::SingletonSlot<Caldrevo::Core::MotionBase> m_motionBase;
     Mvvm::SingletonSlot<CurveEditorViewModel> m_curveEditorViewModel;
     Mvvm::SingletonSlot<MainViewModel> m_mainViewModel;
+    Mvvm::SingletonSlot<ConnectViewModel> m_connectViewModel;
 };
 
 } // namespace Kelvarin
