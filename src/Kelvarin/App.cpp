@@ -29,7 +29,6 @@
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/ResourcesProvider.h"
-#include "KelvarinViewModel/ConnectViewModel.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
@@ -207,7 +206,8 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Video::VideoViewModel>();
     registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
     registry.RegisterSingleton<MainViewModel>();
-    registry.RegisterSingleton<ConnectViewModel>();
+    // The panel's model is the composition's one; it is not declared here, so that checking the
+    // declarations does not build it (it searches the network when built).
     registry.RegisterForNavigation<Views::HardwareView, HardwareViewModel>(QStringLiteral("HardwareView"));
 }
 

@@ -106,6 +106,8 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
         {typeid(ConnectViewModel), MakeRoot<&C::ConnectViewModelRoot>("Kelvarin::ConnectViewModel")},
         {typeid(HardwareViewModel), MakeRoot<&C::HardwareViewModelRoot>("Kelvarin::HardwareViewModel")},
+        {typeid(ConnectViewModelEnvironment),
+         MakeRoot<&C::ConnectEnvironmentRoot>("Kelvarin::ConnectViewModelEnvironment")},
         {typeid(Views::NoDataView), MakeViewRoot<Views::NoDataView>("Kelvarin::Views::NoDataView")},
         {typeid(Views::DataTracksView), MakeViewRoot<Views::DataTracksView>("Kelvarin::Views::DataTracksView")},
         {typeid(Views::CurveEditorView), MakeViewRoot<Views::CurveEditorView>("Kelvarin::Views::CurveEditorView")},
@@ -299,13 +301,18 @@ std::shared_ptr<MainViewModel> Composition::MainViewModelRoot()
 std::shared_ptr<ConnectViewModel> Composition::ConnectViewModelRoot()
 {
     return Singleton(m_connectViewModel, [this] {
-        return OnUiThread(std::make_shared<ConnectViewModel>(
-            *MotionBaseRoot(), DispatcherServiceRoot(),
-            ConnectViewModel::Environment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
-                                          .NetworkInterfaces = Quennick::CommonModule::SystemNetworkInterfaces::Shared(),
-                                          .Discovery = {},
-                                          .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()}));
+        return OnUiThread(std::make_shared<ConnectViewModel>(*MotionBaseRoot(), DispatcherServiceRoot(),
+                                                             *m_container->Resolve<ConnectViewModelEnvironment>()));
     });
+}
+
+std::shared_ptr<ConnectViewModelEnvironment> Composition::ConnectEnvironmentRoot()
+{
+    return std::make_shared<ConnectViewModelEnvironment>(
+        ConnectViewModelEnvironment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
+                                    .NetworkInterfaces = Quennick::CommonModule::SystemNetworkInterfaces::Shared(),
+                                    .Discovery = {},
+                                    .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()});
 }
 
 std::shared_ptr<DataTrack> Composition::DataTrackRoot()

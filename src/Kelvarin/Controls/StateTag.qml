@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelvarin
 
 // The tag of a device controller's state word: grey while the controller is off, pink while it

@@ -37,8 +37,7 @@ Item {
 
                 objectName: "MotionPlatformExpander"
                 Layout.fillWidth: true
-                text: qsTrId("LangRes_Label_MotionPlatform")
-                header: Component { Divider { text: motionPlatform.text } }
+                header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_MotionPlatform") } }
                 expanded: view.viewModel.isMotionControllerVisible
                 onToggled: value => {
                     view.viewModel.isMotionControllerVisible = value
@@ -57,8 +56,7 @@ Item {
 
                 objectName: "TurntableExpander"
                 Layout.fillWidth: true
-                text: qsTrId("LangRes_Label_Turntable")
-                header: Component { Divider { text: turntable.text } }
+                header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_Turntable") } }
                 expanded: view.viewModel.isTurntableVisible
                 onToggled: value => {
                     view.viewModel.isTurntableVisible = value
@@ -76,8 +74,7 @@ Item {
 
                 objectName: "ExternalIOExpander"
                 Layout.fillWidth: true
-                text: qsTrId("LangRes_Label_ExternalIO")
-                header: Component { Divider { text: externalIO.text } }
+                header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_ExternalIO") } }
                 expanded: view.viewModel.isExternalIOVisible
                 onToggled: value => {
                     view.viewModel.isExternalIOVisible = value

@@ -99,7 +99,7 @@ TEST_F(HardwareViewTest, AllCollapsed_ShowsTheThreeTitledRulesOnly)
     EXPECT_DOUBLE_EQ(stack->implicitHeight(), headers + 2 * stack->property("spacing").toReal());
     const QStringList titles{QStringLiteral("Motion Platform"), QStringLiteral("Turntable"), QStringLiteral("External IO")};
     for (qsizetype i = 0; i < expanders.size(); ++i) {
-        EXPECT_EQ(Item(expanders[i])->property("text").toString(), titles[i]);
+        EXPECT_EQ(FindItem(Header(expanders[i]), QStringLiteral("SectionTitle"))->property("text").toString(), titles[i]);
     }
     GrabSideBar(QStringLiteral("HardwareView-en-light-collapsed"));
 }
