@@ -48,6 +48,19 @@ TEST_F(ConnectViewTest, FoundController_ListedByItsTextFormAndChosen)
     EXPECT_EQ(Panel(QStringLiteral("SearchDevicesButton"))->property("focusPolicy").toInt(), static_cast<int>(Qt::NoFocus));
 }
 
+TEST_F(ConnectViewTest, DataContextThatIsNoPanelModel_KeepsTheModelItHas)
+{
+    Start(StartSettings(), {});
+    QQuickItem* view = Item(QStringLiteral("ConnectView"));
+    QObject other;
+
+    for (QObject* context : {static_cast<QObject*>(nullptr), &other}) {
+        view->setProperty("dataContext", QVariant::fromValue(context));
+        EXPECT_EQ(view->property("viewModel").value<QObject*>(), connect.get());
+    }
+    EXPECT_TRUE(qmlMessages.isEmpty()) << qmlMessages.join(u'\n').toStdString();
+}
+
 TEST_F(ConnectViewTest, NoSelection_SwitchDisabledComboEnabled)
 {
     Start(StartSettings(), {});
