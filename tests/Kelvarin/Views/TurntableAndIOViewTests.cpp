@@ -91,7 +91,11 @@ TEST_F(TurntableAndIOViewTest, Torque_ShowsTwoDecimalsWithItsToolTip)
     QQuickItem* torque = Turntable(QStringLiteral("TorqueText"));
     ASSERT_TRUE(ProcessEventsUntil([&] { return torque->property("text").toString() == QStringLiteral("1.50"); }));
 
-    QTest::mouseMove(window, torque->mapToScene(QPointF(torque->width() / 2, torque->height() / 2)).toPoint());
+    // From elsewhere first: a pointer already resting on the text would bring no hover.
+    const QPoint target = torque->mapToScene(QPointF(torque->width() / 2, torque->height() / 2)).toPoint();
+    QTest::mouseMove(window, target + QPoint(0, 60));
+    ProcessEventsUntil([] { return false; }, 50);
+    QTest::mouseMove(window, target);
 
     // The tool tip opens in the window's overlay, after its delay.
     const auto toolTipText = [&] {
