@@ -19,6 +19,7 @@
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/HardwareView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
@@ -31,9 +32,11 @@
 #include "Kelvarin/Views/VideoView.h"
 
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/ResourcesProvider.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/HardwareViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
 #include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
@@ -207,6 +210,9 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterSingleton<Video::VideoViewModel>();
     registry.RegisterSingleton<Caldrevo::Core::MotionBase>();
     registry.RegisterSingleton<MainViewModel>();
+    // The panel's model is the composition's one; it is not declared here, so that checking the
+    // declarations does not build it (it searches the network when built).
+    registry.RegisterForNavigation<Views::HardwareView, HardwareViewModel>(QStringLiteral("HardwareView"));
     registry.RegisterForNavigation<Views::MainView, MainViewModel>(QStringLiteral("MainView"));
     registry.RegisterForNavigation<Views::VideoView, Video::VideoViewModel>(QStringLiteral("VideoView"));
 }
@@ -260,6 +266,7 @@ void App::OnInitialized()
     regionManager->RegisterViewWithRegion(QStringLiteral("MainViewRegion"), QStringLiteral("MainView"));
     regionManager->RegisterViewWithRegion(QStringLiteral("VideoViewRegion"), QStringLiteral("VideoView"));
     regionManager->RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+    regionManager->RegisterViewWithRegion(QStringLiteral("HardwareViewRegion"), QStringLiteral("HardwareView"));
 
     AddShutdownStep("MainViewModel.Dispose", [mainViewModel] { mainViewModel->Dispose(); });
 }
@@ -307,6 +314,12 @@ void App::SetupUiPlatform(QQmlEngine& engine)
     });
     CurrentPlatform::SetSetDataContext(SetDataContext);
     Services::LocalizationService::Instance().AttachEngine(&engine);
+    // The device layer's texts (such as a controller state's name) come from the dictionaries;
+    // a key they lack gives nothing, so the device layer falls back to its own text.
+    Caldrevo::Core::ResourcesProvider::SetGetResource([](const QString& key) -> QVariant {
+        const QString text = Services::LocalizationService::Instance().Get(key);
+        return text == key ? QVariant() : QVariant(text);
+    });
 }
 
 void App::AddShutdownStep(std::string name, ShutdownStep step)

@@ -13,6 +13,7 @@
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/HardwareView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
@@ -24,10 +25,14 @@
 #include "Kelvarin/Views/VideoView.h"
 
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/TurntableClient.h"
+#include "KelvarinViewModel/ConnectViewModel.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/HardwareViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Project/TurntableClientLink.h"
 #include "KelvarinViewModel/Services/KinematicsAnalysisService.h"
 #include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
 #include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
@@ -36,8 +41,10 @@
 #include "KelvarinViewModel/Settings.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 
+#include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/DeviceIoContext.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/SystemNetworkInterfaces.h"
 #include "Quennick/CommonModule/TypeName.h"
 
 #include <QCoreApplication>
@@ -99,6 +106,10 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(CurveEditorViewModel), MakeRoot<&C::CurveEditorViewModelRoot>("Kelvarin::CurveEditorViewModel")},
         {typeid(MainViewModel), MakeRoot<&C::MainViewModelRoot>("Kelvarin::MainViewModel")},
         {typeid(DataTrack), MakeRoot<&C::DataTrackRoot>("Kelvarin::DataTrack")},
+        {typeid(ConnectViewModel), MakeRoot<&C::ConnectViewModelRoot>("Kelvarin::ConnectViewModel")},
+        {typeid(HardwareViewModel), MakeRoot<&C::HardwareViewModelRoot>("Kelvarin::HardwareViewModel")},
+        {typeid(ConnectViewModelEnvironment),
+         MakeRoot<&C::ConnectEnvironmentRoot>("Kelvarin::ConnectViewModelEnvironment")},
         {typeid(Views::NoDataView), MakeViewRoot<Views::NoDataView>("Kelvarin::Views::NoDataView")},
         {typeid(Views::DataTracksView), MakeViewRoot<Views::DataTracksView>("Kelvarin::Views::DataTracksView")},
         {typeid(Views::CurveEditorView), MakeViewRoot<Views::CurveEditorView>("Kelvarin::Views::CurveEditorView")},
@@ -114,6 +125,7 @@ const std::unordered_map<std::type_index, Root>& RootTable()
          MakeViewRoot<Views::EffectGeneratorView>("Kelvarin::Views::EffectGeneratorView")},
         {typeid(Views::TrackMathView), MakeViewRoot<Views::TrackMathView>("Kelvarin::Views::TrackMathView")},
         {typeid(Views::AboutView), MakeViewRoot<Views::AboutView>("Kelvarin::Views::AboutView")},
+        {typeid(Views::HardwareView), MakeViewRoot<Views::HardwareView>("Kelvarin::Views::HardwareView")},
         {typeid(Views::MainView), MakeViewRoot<Views::MainView>("Kelvarin::Views::MainView")},
         {typeid(Views::VideoView), MakeViewRoot<Views::VideoView>("Kelvarin::Views::VideoView")},
     };
@@ -259,7 +271,10 @@ std::shared_ptr<Video::VideoViewModel> Composition::VideoViewModelRoot()
 std::shared_ptr<Caldrevo::Core::MotionBase> Composition::MotionBaseRoot()
 {
     return Singleton(m_motionBase, [] {
-        return OnUiThread(std::make_shared<Caldrevo::Core::MotionBase>(Quennick::CommonModule::DeviceIoContext::Default()));
+        auto motionBase = OnUiThread(
+            std::make_shared<Caldrevo::Core::MotionBase>(Quennick::CommonModule::DeviceIoContext::Default()));
+        motionBase->InitUdp();
+        return motionBase;
     });
 }
 
@@ -274,18 +289,47 @@ std::shared_ptr<CurveEditorViewModel> Composition::CurveEditorViewModelRoot()
 std::shared_ptr<MainViewModel> Composition::MainViewModelRoot()
 {
     return Singleton(m_mainViewModel, [this] {
-        return OnUiThread(std::make_shared<MainViewModel>(
+        auto mainViewModel = OnUiThread(std::make_shared<MainViewModel>(
             *VideoViewModelRoot(), *DataTracksViewModelRoot(), *CurveEditorViewModelRoot(), *RegionManagerRoot(),
             *ContainerRoot(), *EventAggregatorRoot(), *MotionBaseRoot(), *FilePickerServiceRoot(),
             *NotificationServiceRoot(), *DispatcherServiceRoot(), *KinematicsAnalysisServiceRoot(),
             *ScriptIOServiceRoot(), *ProjectDataServiceRoot(), *VideoMetadataServiceRoot(),
             *AudioWaveformServiceRoot()));
+        // The properties form reads the turntable's limits through the application's client.
+        mainViewModel->SetTurntableLink(std::make_shared<Project::TurntableClientLink<Caldrevo::Core::TurntableClient>>(
+            Caldrevo::Core::TurntableClient::Default(), SettingsRoot()->TurntableTftpPort));
+        return mainViewModel;
     });
+}
+
+std::shared_ptr<ConnectViewModel> Composition::ConnectViewModelRoot()
+{
+    return Singleton(m_connectViewModel, [this] {
+        return OnUiThread(std::make_shared<ConnectViewModel>(*MotionBaseRoot(), DispatcherServiceRoot(),
+                                                             *m_container->Resolve<ConnectViewModelEnvironment>()));
+    });
+}
+
+std::shared_ptr<ConnectViewModelEnvironment> Composition::ConnectEnvironmentRoot()
+{
+    return std::make_shared<ConnectViewModelEnvironment>(
+        ConnectViewModelEnvironment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
+                                    .NetworkInterfaces = Quennick::CommonModule::SystemNetworkInterfaces::Shared(),
+                                    .Discovery = {},
+                                    .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()});
 }
 
 std::shared_ptr<DataTrack> Composition::DataTrackRoot()
 {
     return OnUiThread(std::make_shared<DataTrack>(*EventAggregatorRoot()));
+}
+
+std::shared_ptr<HardwareViewModel> Composition::HardwareViewModelRoot()
+{
+    auto connectViewModel = m_container->Resolve<ConnectViewModel>();
+    // The side bar's model keeps the panel's model it refers to alive.
+    return OnUiThread(std::shared_ptr<HardwareViewModel>(new HardwareViewModel(*connectViewModel, *SettingsRoot()),
+                                                         [connectViewModel](HardwareViewModel* model) { delete model; }));
 }
 
 } // namespace Kelvarin

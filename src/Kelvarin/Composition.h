@@ -24,9 +24,12 @@ class MotionBase;
 namespace Kelvarin {
 
 class CompositionContainerExtension;
+class ConnectViewModel;
+struct ConnectViewModelEnvironment;
 class CurveEditorViewModel;
 class DataTrack;
 class DataTracksViewModel;
+class HardwareViewModel;
 class MainViewModel;
 class Settings;
 namespace Mvvm {
@@ -85,8 +88,17 @@ public:
     std::shared_ptr<Caldrevo::Core::MotionBase> MotionBaseRoot();
     std::shared_ptr<CurveEditorViewModel> CurveEditorViewModelRoot();
     std::shared_ptr<MainViewModel> MainViewModelRoot();
+    // With the environment the container gives (see ConnectEnvironmentRoot).
+    std::shared_ptr<ConnectViewModel> ConnectViewModelRoot();
     // Per request:
     std::shared_ptr<DataTrack> DataTrackRoot();
+    // With the ConnectViewModel the container gives, so that an instance registered in its
+    // place is the one the side bar shows.
+    std::shared_ptr<HardwareViewModel> HardwareViewModelRoot();
+    // Where the motion-platform panel searches for controllers: every interface of the machine,
+    // on the discovery port. An instance registered in the container in its place (a test's
+    // loopback fakes) is the one the panel's model takes.
+    std::shared_ptr<ConnectViewModelEnvironment> ConnectEnvironmentRoot();
 
 private:
     template <typename T, typename Build>
@@ -114,6 +126,7 @@ private:
     Mvvm::SingletonSlot<Caldrevo::Core::MotionBase> m_motionBase;
     Mvvm::SingletonSlot<CurveEditorViewModel> m_curveEditorViewModel;
     Mvvm::SingletonSlot<MainViewModel> m_mainViewModel;
+    Mvvm::SingletonSlot<ConnectViewModel> m_connectViewModel;
 };
 
 } // namespace Kelvarin

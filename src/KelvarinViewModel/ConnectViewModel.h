@@ -26,6 +26,14 @@
 
 namespace Kelvarin {
 
+// What the motion-platform panel's model needs beyond the client and the dispatcher.
+struct ConnectViewModelEnvironment {
+    asio::io_context* Io = nullptr;
+    std::shared_ptr<const Quennick::CommonModule::INetworkInterfaces> NetworkInterfaces;
+    Caldrevo::Core::DiscoveryOptions Discovery;
+    MessageBox::Shared::MessageBoxManager* MessageBoxes = nullptr;
+};
+
 class ConnectViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
@@ -35,13 +43,7 @@ public:
     using Record = std::shared_ptr<Caldrevo::Core::DeviceConnectionInfoBase>;
     using RecordList = Mvvm::ObjectListModel<Caldrevo::Core::DeviceConnectionInfoBase>;
 
-    // What the panel needs beyond the client and the dispatcher.
-    struct Environment {
-        asio::io_context* Io = nullptr;
-        std::shared_ptr<const Quennick::CommonModule::INetworkInterfaces> NetworkInterfaces;
-        Caldrevo::Core::DiscoveryOptions Discovery;
-        MessageBox::Shared::MessageBoxManager* MessageBoxes = nullptr;
-    };
+    using Environment = ConnectViewModelEnvironment;
 
     // Searches once. Throws ArgumentNullException for a missing dispatcher, context,
     // interface list or manager.
@@ -52,6 +54,8 @@ public:
     ConnectViewModel& operator=(const ConnectViewModel&) = delete;
 
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
+    Q_PROPERTY(Caldrevo::Core::MotionBase* motionBase READ MotionBasePointer CONSTANT)
+    Caldrevo::Core::MotionBase* MotionBasePointer() const { return &m_motionBase; }
 
     Q_PROPERTY(Kelvarin::Mvvm::ObjectListModelBase* deviceConnectionInfoList READ DeviceConnectionInfoListModel CONSTANT)
     RecordList& DeviceConnectionInfoList() { return m_list; }
@@ -76,7 +80,8 @@ public:
     bool IsConnecting() const { return m_motionBase.IsConnecting(); }
     Q_PROPERTY(bool isConnected READ IsConnected NOTIFY isConnectedChanged)
     bool IsConnected() const { return m_motionBase.IsConnected(); }
-    Q_PROPERTY(quint16 statusWord READ StatusWord NOTIFY statusWordChanged)
+    // As int for QML, which has no 16-bit type.
+    Q_PROPERTY(int statusWord READ StatusWord NOTIFY statusWordChanged)
     std::uint16_t StatusWord() const { return m_motionBase.StatusWord(); }
     Q_PROPERTY(QString statusStr READ StatusStr NOTIFY statusStrChanged)
     QString StatusStr() const;

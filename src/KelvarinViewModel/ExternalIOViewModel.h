@@ -15,10 +15,9 @@ namespace Kelvarin {
 class ExternalIOViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the application for the I/O-box panel.")
 
 public:
-    // Around ExternalIOClient::Default.
+    // Around ExternalIOClient::Default; the I/O panel makes its own.
     ExternalIOViewModel();
     explicit ExternalIOViewModel(Caldrevo::Core::ExternalIOClient& client, QObject* parent = nullptr);
     ~ExternalIOViewModel() override;

@@ -18,21 +18,28 @@ HardwareViewModel::HardwareViewModel(ConnectViewModel& connectViewModel, Setting
 
 void HardwareViewModel::SetIsMotionControllerVisible(bool value)
 {
-    Store(m_isMotionControllerVisible, &Settings::IsMotionControllerVisible, value);
+    if (Store(m_isMotionControllerVisible, &Settings::IsMotionControllerVisible, value)) {
+        emit isMotionControllerVisibleChanged();
+    }
 }
 
 void HardwareViewModel::SetIsTurntableVisible(bool value)
 {
-    Store(m_isTurntableVisible, &Settings::IsTurntableVisible, value);
+    if (Store(m_isTurntableVisible, &Settings::IsTurntableVisible, value)) {
+        emit isTurntableVisibleChanged();
+    }
 }
 
 void HardwareViewModel::SetIsExternalIOVisible(bool value)
 {
-    Store(m_isExternalIOVisible, &Settings::IsExternalIOVisible, value);
+    if (Store(m_isExternalIOVisible, &Settings::IsExternalIOVisible, value)) {
+        emit isExternalIOVisibleChanged();
+    }
 }
 
-void HardwareViewModel::Store(bool& field, bool Settings::*setting, bool value)
+bool HardwareViewModel::Store(bool& field, bool Settings::*setting, bool value)
 {
+    const bool changed = field != value;
     field = value;
     m_settings.*setting = value;
     try {
@@ -40,6 +47,7 @@ void HardwareViewModel::Store(bool& field, bool Settings::*setting, bool value)
     } catch (const std::exception& error) {
         spdlog::error("Settings not saved: {Error}", fmt::arg("Error", error.what()));
     }
+    return changed;
 }
 
 } // namespace Kelvarin

@@ -25,19 +25,27 @@ public:
     ConnectViewModel* GetConnectViewModel() const { return &m_connectViewModel; }
 
     // Each setter stores the flag, copies it into the settings and saves them; a failed save
-    // is logged, the flag kept.
-    Q_PROPERTY(bool isMotionControllerVisible READ IsMotionControllerVisible WRITE SetIsMotionControllerVisible)
+    // is logged, the flag kept. A changed flag is announced.
+    Q_PROPERTY(bool isMotionControllerVisible READ IsMotionControllerVisible WRITE SetIsMotionControllerVisible NOTIFY
+                   isMotionControllerVisibleChanged)
     bool IsMotionControllerVisible() const { return m_isMotionControllerVisible; }
     void SetIsMotionControllerVisible(bool value);
-    Q_PROPERTY(bool isTurntableVisible READ IsTurntableVisible WRITE SetIsTurntableVisible)
+    Q_PROPERTY(bool isTurntableVisible READ IsTurntableVisible WRITE SetIsTurntableVisible NOTIFY isTurntableVisibleChanged)
     bool IsTurntableVisible() const { return m_isTurntableVisible; }
     void SetIsTurntableVisible(bool value);
-    Q_PROPERTY(bool isExternalIOVisible READ IsExternalIOVisible WRITE SetIsExternalIOVisible)
+    Q_PROPERTY(bool isExternalIOVisible READ IsExternalIOVisible WRITE SetIsExternalIOVisible NOTIFY
+                   isExternalIOVisibleChanged)
     bool IsExternalIOVisible() const { return m_isExternalIOVisible; }
     void SetIsExternalIOVisible(bool value);
 
+signals:
+    void isMotionControllerVisibleChanged();
+    void isTurntableVisibleChanged();
+    void isExternalIOVisibleChanged();
+
 private:
-    void Store(bool& field, bool Settings::*setting, bool value);
+    // True when the flag changed.
+    bool Store(bool& field, bool Settings::*setting, bool value);
 
     ConnectViewModel& m_connectViewModel;
     Settings& m_settings;

@@ -1,8 +1,12 @@
 #pragma once
 // QML names for the types that the view models show from the libraries below them, which link
-// no QML: the script enumerations (Functions.Roll) and the view models' common base.
+// no QML: the script enumerations (Functions.Roll), the view models' common base and the
+// device clients the panels bind.
 
+#include "Caldrevo/Core/Actuator.h"
+#include "Caldrevo/Core/DeviceConnectionInfoBase.h"
 #include "Caldrevo/Core/ExternalIOClient.h"
+#include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/Script/Functions.h"
 #include "Caldrevo/Core/Script/MotionModes.h"
@@ -40,6 +44,24 @@ struct ViewModelBaseForeign {
 struct ExternalIOClientForeign {
     Q_GADGET
     QML_FOREIGN(Caldrevo::Core::ExternalIOClient)
+    QML_ANONYMOUS
+};
+
+struct DeviceConnectionInfoBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(Caldrevo::Core::DeviceConnectionInfoBase)
+    QML_ANONYMOUS
+};
+
+struct MotionBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(Caldrevo::Core::MotionBase)
+    QML_ANONYMOUS
+};
+
+struct ActuatorForeign {
+    Q_GADGET
+    QML_FOREIGN(Caldrevo::Core::Actuator)
     QML_ANONYMOUS
 };
 

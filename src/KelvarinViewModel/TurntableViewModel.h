@@ -53,7 +53,8 @@ public:
     Q_PROPERTY(QString connectionStatusText READ ConnectionStatusText NOTIFY connectionStatusTextChanged)
     QString ConnectionStatusText() const;
 
-    Q_PROPERTY(quint16 statusWord READ StatusWord NOTIFY statusWordChanged)
+    // As int for QML, which has no 16-bit type.
+    Q_PROPERTY(int statusWord READ StatusWord NOTIFY statusWordChanged)
     std::uint16_t StatusWord() const { return m_statusWord; }
     void SetStatusWord(std::uint16_t value);
     Q_PROPERTY(QString statusStr READ StatusStr NOTIFY statusStrChanged)

@@ -1,9 +1,16 @@
 #pragma once
 // The application started as the program starts it, on an empty data home, with every QML
-// warning collected; the main window is shown once it is up.
+// warning collected; the main window is shown once it is up. The motion-platform panel's
+// controller search sees no network interface, so a test never searches the network.
 
 #include "Kelvarin/App.h"
+#include "Kelvarin/CompositionContainerExtension.h"
 
+#include "KelvarinViewModel/ConnectViewModel.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "Quennick/CommonModule/DeviceIoContext.h"
+
+#include "Support/FakeNetworkInterfaces.h"
 #include "Support/ScopedDataHome.h"
 
 #include <QQmlApplicationEngine>
@@ -23,8 +30,15 @@ public:
                 QmlMessages.append(warning.toString());
             }
         });
-        Application.Initialize();
-        Window = Kelvarin::App::TopLevel();
+        Application.CreateContainer();
+        Application.Container().RegisterInstance(std::make_shared<Kelvarin::ConnectViewModelEnvironment>(
+            Kelvarin::ConnectViewModelEnvironment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
+                                                  .NetworkInterfaces = std::make_shared<FakeNetworkInterfaces>(),
+                                                  .Discovery = {.Target = {asio::ip::address_v4::loopback(), 9}, .Window = std::chrono::milliseconds(100), .Timing = {}},
+                                                  .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()}));
+        Window = Application.CreateShell();
+        Application.OnInitialized();
+        Window->show();
     }
 
     ScopedDataHome DataHome;

@@ -48,5 +48,36 @@ TEST(HardwareViewModelTest, Flags_StartFromTheSettingsAndAreWrittenAtOnce)
     EXPECT_EQ(model.GetConnectViewModel(), &connect);
 }
 
+TEST(HardwareViewModelTest, Flags_AnnounceAChangeOnlyAndEachItsOwn)
+{
+    KelvarinTests::ScopedDataHome home;
+    ASSERT_TRUE(home.IsValid());
+    KelvarinTests::IoThreads io;
+    Caldrevo::Core::MotionBase motionBase(io.Context());
+    MessageBox::Shared::MessageBoxManager manager;
+    ConnectViewModel connect(motionBase, std::make_shared<KelvarinTests::FakeDispatcherService>(),
+                             {.Io = &io.Context(),
+                              .NetworkInterfaces = std::make_shared<KelvarinTests::FakeNetworkInterfaces>(),
+                              .Discovery = {.Target = {asio::ip::address_v4::loopback(), 9}, .Window = std::chrono::milliseconds(100), .Timing = {}},
+                              .MessageBoxes = &manager});
+    Settings settings;
+    HardwareViewModel model(connect, settings);
+    int motion = 0;
+    int turntable = 0;
+    int externalIO = 0;
+    QObject::connect(&model, &HardwareViewModel::isMotionControllerVisibleChanged, [&] { ++motion; });
+    QObject::connect(&model, &HardwareViewModel::isTurntableVisibleChanged, [&] { ++turntable; });
+    QObject::connect(&model, &HardwareViewModel::isExternalIOVisibleChanged, [&] { ++externalIO; });
+
+    model.SetIsTurntableVisible(true);
+    model.SetIsTurntableVisible(false);
+    model.SetIsExternalIOVisible(false);
+    model.SetIsExternalIOVisible(true);
+
+    EXPECT_EQ(motion, 0);
+    EXPECT_EQ(turntable, 1);
+    EXPECT_EQ(externalIO, 2);
+}
+
 } // namespace
 } // namespace Kelvarin

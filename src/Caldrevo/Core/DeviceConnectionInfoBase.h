@@ -12,6 +12,9 @@ class DeviceConnectionInfoBase : public ViewModelBase, public IDeviceConnectionI
     Q_OBJECT
 
 public:
+    // The record's text form for the views, which show records as text.
+    Q_INVOKABLE QString toString() const { return ToString(); }
+
     QString HostIP() const override { return m_hostIP; }
     void SetHostIP(const QString& value) override;
     std::int32_t HostPort() const override { return m_hostPort; }

@@ -327,6 +327,12 @@ public:
     // Roll, pitch, yaw, surge, sway, heave; actuator 1 first. Created with the client.
     const std::array<DOF*, 6>& Dofs() const { return m_dofs; }
     const std::array<Actuator*, 6>& Actuators() const { return m_actuators; }
+    // Actuator 0 to 5 for the views; null for any other index.
+    Q_INVOKABLE Caldrevo::Core::Actuator* actuator(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_actuators.size()) ? m_actuators[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
+    }
 
 signals:
     void isConnectedChanged();

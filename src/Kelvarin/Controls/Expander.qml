@@ -14,6 +14,9 @@ ColumnLayout {
     property Component header: null
     default property alias content: body.data
 
+    // The user opened or closed it (not raised when `expanded` is set from outside).
+    signal toggled(bool expanded)
+
     spacing: 0
 
     Item {
@@ -54,7 +57,10 @@ ColumnLayout {
         }
 
         TapHandler {
-            onTapped: expander.expanded = !expander.expanded
+            onTapped: {
+                expander.expanded = !expander.expanded
+                expander.toggled(expander.expanded)
+            }
         }
     }
 

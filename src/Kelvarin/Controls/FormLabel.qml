@@ -10,6 +10,8 @@ Label {
     property bool required: false
 
     Layout.fillWidth: true
+    // A narrow form squeezes its fields, never its labels.
+    Layout.minimumWidth: implicitWidth
     Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
     color: Theme.dialogForeground
     textFormat: Text.PlainText

@@ -23,6 +23,8 @@ Control {
     palette.mid: Theme.inputBorder
     palette.dark: Theme.inputBorder
     palette.highlight: Theme.inputFocusBorder
+    palette.disabled.text: Theme.inputDisabledForeground
+    palette.disabled.buttonText: Theme.inputDisabledForeground
 
     contentItem: grid
 

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kelvarin
 
 // A short state word on a coloured tag. A solid tag is filled with its tone and shows white
-// text; otherwise the tone tints the tag and colours the text.
+// text; otherwise the tone tints the tag and colours the text. The colour classes `green` and
+// `grey` override the tone in that order, so with both set the tag is grey.
 Label {
     id: control
 
@@ -11,7 +12,10 @@ Label {
 
     property bool solid: false
     property int tone: TagLabel.Tone.Pink
-    readonly property color toneColor: tone === TagLabel.Tone.Green ? Theme.tagGreen
+    property bool green: false
+    property bool grey: false
+    readonly property color toneColor: grey ? Theme.tagGrey
+                                       : green || tone === TagLabel.Tone.Green ? Theme.tagGreen
                                        : tone === TagLabel.Tone.Gary ? Theme.tagGary : Theme.tagPink
 
     leftPadding: 6

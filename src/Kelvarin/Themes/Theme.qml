@@ -118,6 +118,12 @@ QtObject {
     readonly property color tagPink: "#FFE0457B"
     readonly property color tagGary: "#FF8A9099"
     readonly property color tagGreen: "#FF3BB346"
+    readonly property color tagGrey: "#FF5C636E"
+
+    // The turntable panel's dial.
+    readonly property color turntableRing: "#FFD3D3D3"
+    readonly property color turntableTargetDot: "#66CD5C5C"
+    readonly property color turntableActualDot: "#FFCD5C5C"
     readonly property color cardBackground: ThemeResources.isDark ? "#FF2B2F36" : "#FFFFFFFF"
     readonly property color cardBorder: ThemeResources.isDark ? "#FF3C424B" : "#FFDDE1E6"
     readonly property color cardShadow: "#22000000"
