@@ -10,12 +10,16 @@
 #include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/AboutView.h"
 #include "Kelvarin/Views/AmplitudeScalingView.h"
+#include "Kelvarin/Views/ClipLibraryView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
+#include "Kelvarin/Views/ImportCsvView.h"
+#include "Kelvarin/Views/ImportIoScriptView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/SimplifyView.h"
 #include "Kelvarin/Views/SmoothView.h"
 #include "Kelvarin/Views/SwitchToDirectTipView.h"
 #include "Kelvarin/Views/TimeScaleView.h"
@@ -112,6 +116,11 @@ const std::unordered_map<std::type_index, Root>& RootTable()
          MakeViewRoot<Views::EffectGeneratorView>("Kelvarin::Views::EffectGeneratorView")},
         {typeid(Views::TrackMathView), MakeViewRoot<Views::TrackMathView>("Kelvarin::Views::TrackMathView")},
         {typeid(Views::AboutView), MakeViewRoot<Views::AboutView>("Kelvarin::Views::AboutView")},
+        {typeid(Views::SimplifyView), MakeViewRoot<Views::SimplifyView>("Kelvarin::Views::SimplifyView")},
+        {typeid(Views::ClipLibraryView), MakeViewRoot<Views::ClipLibraryView>("Kelvarin::Views::ClipLibraryView")},
+        {typeid(Views::ImportCsvView), MakeViewRoot<Views::ImportCsvView>("Kelvarin::Views::ImportCsvView")},
+        {typeid(Views::ImportIoScriptView),
+         MakeViewRoot<Views::ImportIoScriptView>("Kelvarin::Views::ImportIoScriptView")},
     };
     return table;
 }
