@@ -23,6 +23,9 @@ Control {
     // Pixel widths of the columns, in column order.
     readonly property var columnWidths: layoutColumns(availableWidth)
     readonly property real totalWidth: columnWidths.reduce((sum, width) => sum + width, 0)
+    // What the columns need with star columns at their minimum; the grid's own width does not
+    // feed back into it.
+    readonly property real neededWidth: layoutColumns(0).reduce((sum, width) => sum + width, 0)
 
     function layoutColumns(available) {
         const widths = [];
@@ -82,7 +85,7 @@ Control {
         rows.forceActiveFocus(Qt.OtherFocusReason);
     }
 
-    implicitWidth: Math.max(totalWidth, 100) + leftPadding + rightPadding
+    implicitWidth: Math.max(neededWidth, 100) + leftPadding + rightPadding
     implicitHeight: Theme.dataGridHeaderHeight + Math.max(1, rows.count) * Theme.dataGridRowHeight + topPadding + bottomPadding
     padding: 1
 

@@ -21,10 +21,12 @@ Item {
         id: scroll
 
         anchors.fill: parent
-        contentWidth: availableWidth
+        contentWidth: column.implicitWidth
 
         ColumnLayout {
-            width: scroll.availableWidth
+            id: column
+
+            width: Math.max(implicitWidth, scroll.availableWidth)
             spacing: Theme.formRowSpacing
 
             Banner {
@@ -35,6 +37,7 @@ Item {
                 header: qsTrId("LangRes_Warn_IrreverseHeader")
                 content: qsTrId("LangRes_Warn_ImportCsvContent").replace(/\{r\}/g, "\n")
                 contentAlignment: Qt.AlignHCenter
+                contentMaximumWidth: Theme.importCsvMinWidth
             }
 
             FormLayout {
@@ -99,7 +102,7 @@ Item {
                         }
                         background: CornerRectangle {
                             implicitWidth: 36
-                            color: browse.down ? Theme.inputBorder : Theme.lightButtonBackground
+                            color: browse.down ? Theme.inputFocusBorder : Theme.inputBorder
                             topRightRadius: 3
                             bottomRightRadius: 3
                         }

@@ -5,18 +5,25 @@ import Kelvarin
 import Kelvarin.ViewModel
 
 // The I/O script import dialog: a prompt with a help icon whose tip shows the format's sample,
-// the script box and the parse error. The script box has the focus from the start; Return in it
-// starts a new line and never presses Import.
-Item {
+// the script box and the parse error. The script box takes the focus when the dialog comes up;
+// Return in it starts a new line and never presses Import.
+FocusScope {
     id: view
 
     required property ImportIoScriptViewModel viewModel
     DialogHelp.section: "dlg-import-io-script"
 
+    focus: true
     implicitWidth: grid.implicitWidth
-    implicitHeight: grid.implicitHeight
+    // The dialog's frame takes the focus for itself once it is up; then the script box takes it.
+    Window.onWindowChanged: if (Window.window) focusScript.restart()
 
-    Component.onCompleted: script.forceActiveFocus()
+    Timer {
+        id: focusScript
+
+        interval: 0
+        onTriggered: script.forceActiveFocus()
+    }
 
     ColumnLayout {
         id: grid
@@ -90,6 +97,9 @@ Item {
         }
 
         ScrollView {
+            focus: true
+            implicitWidth: Theme.ioScriptWidth
+            implicitHeight: Theme.ioScriptHeight
             Layout.preferredWidth: Theme.ioScriptWidth
             Layout.preferredHeight: Theme.ioScriptHeight
             Layout.fillHeight: true
@@ -99,6 +109,7 @@ Item {
                 id: script
 
                 objectName: "TextBoxScriptText"
+                focus: true
                 wrapMode: TextEdit.NoWrap
                 verticalAlignment: TextEdit.AlignTop
                 selectByMouse: true
