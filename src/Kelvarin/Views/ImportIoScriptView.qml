@@ -7,14 +7,14 @@ import Kelvarin.ViewModel
 // The I/O script import dialog: a prompt with a help icon whose tip shows the format's sample,
 // the script box and the parse error. The script box takes the focus when the dialog comes up;
 // Return in it starts a new line and never presses Import.
-FocusScope {
+Item {
     id: view
 
     required property ImportIoScriptViewModel viewModel
     DialogHelp.section: "dlg-import-io-script"
 
-    focus: true
     implicitWidth: grid.implicitWidth
+    implicitHeight: grid.implicitHeight
     // The dialog's frame takes the focus for itself once it is up; then the script box takes it.
     Window.onWindowChanged: if (Window.window) focusScript.restart()
 
@@ -32,6 +32,8 @@ FocusScope {
         spacing: 0
 
         Item {
+            id: promptRow
+
             Layout.fillWidth: true
             implicitHeight: Math.max(prompt.implicitHeight, help.height)
 
@@ -97,9 +99,8 @@ FocusScope {
         }
 
         ScrollView {
+            objectName: "ScriptScroll"
             focus: true
-            implicitWidth: Theme.ioScriptWidth
-            implicitHeight: Theme.ioScriptHeight
             Layout.preferredWidth: Theme.ioScriptWidth
             Layout.preferredHeight: Theme.ioScriptHeight
             Layout.fillHeight: true
@@ -138,6 +139,8 @@ FocusScope {
         }
 
         Label {
+            id: errorLine
+
             objectName: "ErrorMsg"
             Layout.fillWidth: true
             color: Theme.ioScriptError

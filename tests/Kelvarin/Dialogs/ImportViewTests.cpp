@@ -115,6 +115,7 @@ TEST_F(ImportIoScriptViewTest, Opens_WithTheFocusInTheScriptBox_ImportDisabled)
     EXPECT_TRUE(ProcessEventsUntil([this] { return ScriptBox()->hasActiveFocus(); }, 1000));
     EXPECT_EQ(Error(), "");
     EXPECT_FALSE(ImportEnabled());
+    EXPECT_GE(kit.Item("ScriptScroll")->height(), 250) << "the box has its room";
     QTest::keyClick(&kit.Window(), Qt::Key_Return);
     QTest::keyClick(&kit.Window(), Qt::Key_Enter);
     EXPECT_FALSE(shown.Closed.isFinished()) << "Return is a line break";
