@@ -16,15 +16,19 @@
 #include "Kelvarin/Themes/ThemeResources.h"
 #include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/AmplitudeScalingView.h"
+#include "Kelvarin/Views/ClipLibraryView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
 #include "Kelvarin/Views/HardwareView.h"
+#include "Kelvarin/Views/ImportCsvView.h"
+#include "Kelvarin/Views/ImportIoScriptView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
 #include "Kelvarin/Views/ProgramVersion.h"
+#include "Kelvarin/Views/SimplifyView.h"
 #include "Kelvarin/Views/SmoothView.h"
 #include "Kelvarin/Views/SwitchToDirectTipView.h"
 #include "Kelvarin/Views/TimeScaleView.h"
@@ -190,16 +194,20 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterForNavigation<Views::DataTracksView, DataTracksViewModel>(QStringLiteral("DataTracksView"));
     registry.RegisterSingleton<CurveEditorViewModel>();
     registry.RegisterForNavigation<Views::CurveEditorView, CurveEditorViewModel>(QStringLiteral("CurveEditorView"));
-    // The curve editor's dialogs; SimplifyView, ClipLibraryView and MarkListView take their
-    // places in this order when they are built.
+    // The curve editor's dialogs; MarkListView takes its place last when it is built.
     registry.RegisterDialog<Views::SwitchToDirectTipView>(QStringLiteral("SwitchToDirectTipView"));
     registry.RegisterDialog<Views::InsertDelayView>(QStringLiteral("InsertDelayView"));
     registry.RegisterDialog<Views::AmplitudeScalingView>(QStringLiteral("AmplitudeScalingView"));
+    registry.RegisterDialog<Views::SimplifyView>(QStringLiteral("SimplifyView"));
     registry.RegisterDialog<Views::OffsetYView>(QStringLiteral("OffsetYView"));
     registry.RegisterDialog<Views::SmoothView>(QStringLiteral("SmoothView"));
     registry.RegisterDialog<Views::TimeScaleView>(QStringLiteral("TimeScaleView"));
     registry.RegisterDialog<Views::EffectGeneratorView>(QStringLiteral("EffectGeneratorView"));
+    registry.RegisterDialog<Views::ClipLibraryView>(QStringLiteral("ClipLibraryView"));
     registry.RegisterDialog<Views::TrackMathView>(QStringLiteral("TrackMathView"));
+    // The main view model's import dialogs, shown by these names.
+    registry.RegisterDialog<Views::ImportCsvView>(QStringLiteral("ImportCsvView"));
+    registry.RegisterDialog<Views::ImportIoScriptView>(QStringLiteral("ImportIoScriptView"));
     registry.RegisterSingleton<Services::IFilePickerService, Services::UiFilePickerService>();
     registry.RegisterSingleton<Services::INotificationService, Services::UiNotificationService>();
     registry.RegisterSingleton<Services::IDispatcherService, Services::UiDispatcherService>();

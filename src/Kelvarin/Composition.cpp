@@ -10,14 +10,18 @@
 #include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/Views/AboutView.h"
 #include "Kelvarin/Views/AmplitudeScalingView.h"
+#include "Kelvarin/Views/ClipLibraryView.h"
 #include "Kelvarin/Views/CurveEditorView.h"
 #include "Kelvarin/Views/DataTracksView.h"
 #include "Kelvarin/Views/EffectGeneratorView.h"
 #include "Kelvarin/Views/HardwareView.h"
+#include "Kelvarin/Views/ImportCsvView.h"
+#include "Kelvarin/Views/ImportIoScriptView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
+#include "Kelvarin/Views/SimplifyView.h"
 #include "Kelvarin/Views/SmoothView.h"
 #include "Kelvarin/Views/SwitchToDirectTipView.h"
 #include "Kelvarin/Views/TimeScaleView.h"
@@ -128,6 +132,11 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Views::HardwareView), MakeViewRoot<Views::HardwareView>("Kelvarin::Views::HardwareView")},
         {typeid(Views::MainView), MakeViewRoot<Views::MainView>("Kelvarin::Views::MainView")},
         {typeid(Views::VideoView), MakeViewRoot<Views::VideoView>("Kelvarin::Views::VideoView")},
+        {typeid(Views::SimplifyView), MakeViewRoot<Views::SimplifyView>("Kelvarin::Views::SimplifyView")},
+        {typeid(Views::ClipLibraryView), MakeViewRoot<Views::ClipLibraryView>("Kelvarin::Views::ClipLibraryView")},
+        {typeid(Views::ImportCsvView), MakeViewRoot<Views::ImportCsvView>("Kelvarin::Views::ImportCsvView")},
+        {typeid(Views::ImportIoScriptView),
+         MakeViewRoot<Views::ImportIoScriptView>("Kelvarin::Views::ImportIoScriptView")},
     };
     return table;
 }

@@ -7,9 +7,14 @@
 #include "KelvarinViewModel/Services/IFilePickerService.h"
 #include "KelvarinViewModel/Services/INotificationService.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -91,7 +96,65 @@ void ImportCsvViewModel::ApplyCsvFileName(const QString& value)
         return;
     }
     SetCsvFileNameError(QString());
-    LoadScript();
+    StartRead();
+}
+
+void ImportCsvViewModel::StartRead()
+{
+    const std::uint64_t generation = ++m_readGeneration;
+    SetScript(nullptr);
+    if (!QFileInfo(m_csvFileName).isFile()) {
+        SetIsLoading(false);
+        return;
+    }
+    SetIsLoading(true);
+    // A long pose script takes longer than a frame to read and parse. The reader's own error
+    // is carried over as it is: a future would hand back only an unnamed exception.
+    using Script = Caldrevo::Core::Script::Script;
+    using Outcome = std::pair<std::shared_ptr<const Script>, std::exception_ptr>;
+    QFuture<Outcome> read = QtConcurrent::run([path = m_csvFileName]() -> Outcome {
+        try {
+            return {std::make_shared<const Script>(Caldrevo::Core::Script::ScriptReader::Read(path)), nullptr};
+        } catch (...) {
+            return {nullptr, std::current_exception()};
+        }
+    });
+    Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(read), this, [this, generation](QFuture<Outcome> finished) {
+        if (generation != m_readGeneration) {
+            return;
+        }
+        try {
+            const Outcome outcome = finished.result();
+            if (outcome.second) {
+                std::rethrow_exception(outcome.second);
+            }
+            SetScript(outcome.first);
+        } catch (...) {
+            ReportReadFailure("Reading the script file failed.");
+        }
+        SetIsLoading(false);
+    });
+}
+
+void ImportCsvViewModel::SetIsLoading(bool value)
+{
+    SetProperty(m_isLoading, value, {&ImportCsvViewModel::isLoadingChanged, u"IsLoading"});
+    if (!m_isLoading) {
+        for (const auto& waiter : std::exchange(m_readWaiters, {})) {
+            waiter->finish();
+        }
+    }
+}
+
+QFuture<void> ImportCsvViewModel::ScriptReadAsync()
+{
+    if (!m_isLoading) {
+        return QtFuture::makeReadyFuture();
+    }
+    auto waiter = std::make_shared<QPromise<void>>();
+    waiter->start();
+    m_readWaiters.push_back(waiter);
+    return waiter->future();
 }
 
 void ImportCsvViewModel::LoadScript()

@@ -6,7 +6,9 @@
 // A file that cannot be read never throws out of the CsvFileName setter (the dialog's text
 // box writes it): the script stays none, CsvFileNameError holds the reader's message and an
 // error notification is shown.
-// UI thread only.
+// Threads: every member is for the UI thread. A name set through the setter or the picker is
+// read on a pool thread (IsLoading meanwhile); its script is taken on the UI thread, and only
+// when no newer name was set since.
 
 #include "Caldrevo/Core/Script/Script.h"
 #include "Caldrevo/Core/ViewModelBase.h"
@@ -14,11 +16,14 @@
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 
 #include <QFuture>
+#include <QPromise>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Kelvarin {
 
@@ -64,9 +69,16 @@ public:
     Q_PROPERTY(bool hasScript READ HasScript NOTIFY hasScriptChanged)
     bool HasScript() const { return m_script != nullptr; }
 
-    // Drops the script, then reads CsvFileName when such a file exists. Reader errors are
-    // thrown, leaving the script none.
+    // Drops the script, then reads CsvFileName when such a file exists, on the calling thread.
+    // Reader errors are thrown, leaving the script none.
     void LoadScript();
+
+    // A read of the named file is under way.
+    Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
+    bool IsLoading() const { return m_isLoading; }
+    // Completes on the UI thread once no read is under way (at once when none is); cancelled
+    // when the model goes first.
+    QFuture<void> ScriptReadAsync();
 
     Q_PROPERTY(QList<Kelvarin::DataTrackImportSetting*> dataTrackImportSettings READ DataTrackImportSettings NOTIFY
                    dataTrackImportSettingsChanged)
@@ -90,6 +102,7 @@ signals:
     void hasScriptChanged();
     void dataTrackImportSettingsChanged();
     void errorMsgChanged();
+    void isLoadingChanged();
 
 private:
     // The setter's steps, letting reader errors through.
@@ -101,6 +114,9 @@ private:
     // Shows the failure being handled as the file name's error and as an error notification
     // ("Pick CSV file failed."), and reports it to the error hook.
     void ReportReadFailure(const char* hookMessage) noexcept;
+    // Reads CsvFileName on a pool thread when such a file exists; drops any older read.
+    void StartRead();
+    void SetIsLoading(bool value);
 
     Services::IFilePickerService& m_filePicker;
     Services::INotificationService& m_notifications;
@@ -110,6 +126,9 @@ private:
     std::shared_ptr<const Caldrevo::Core::Script::Script> m_script;
     QList<DataTrackImportSetting*> m_dataTrackImportSettings;
     QString m_errorMsg;
+    std::uint64_t m_readGeneration = 0;
+    bool m_isLoading = false;
+    std::vector<std::shared_ptr<QPromise<void>>> m_readWaiters;
 };
 
 } // namespace Kelvarin

@@ -62,17 +62,30 @@ QFuture<void> ToolDialogFlows::Run(const char* flowName, const std::function<std
         Quennick::CommonModule::TaskExtensions::Forget(m_manager.ShowMessageBox(dialog));
         // The dialog is held until the flow resumes, however soon the view side lets go of it;
         // the editor may close while its dialog is still open.
+        auto confirm = [flowName, onConfirm = std::move(prepared->OnConfirm)](const QFuture<void>&) {
+            try {
+                onConfirm();
+            } catch (...) {
+                ReportFlowFailure(flowName);
+            }
+        };
         return Quennick::CommonModule::TaskExtensions::WhileAlive(
-            dialog->WaitUntilClosed(), &m_editor,
-            [flowName, dialog, onConfirm = std::move(prepared->OnConfirm)](const QFuture<void>&) {
-                try {
-                    if (dialog->Result() == ToolDialogBuilder::ConfirmResult) {
-                        onConfirm();
-                    }
-                } catch (...) {
-                    ReportFlowFailure(flowName);
-                }
-            });
+                   dialog->WaitUntilClosed(), &m_editor,
+                   [this, flowName, dialog, settle = std::move(prepared->Settle),
+                    confirm = std::move(confirm)](const QFuture<void>&) mutable -> QFuture<void> {
+                       try {
+                           if (dialog->Result() != ToolDialogBuilder::ConfirmResult) {
+                               return QtFuture::makeReadyFuture();
+                           }
+                           QFuture<void> settled = settle ? settle() : QtFuture::makeReadyFuture();
+                           return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(settled), &m_editor,
+                                                                                     std::move(confirm));
+                       } catch (...) {
+                           ReportFlowFailure(flowName);
+                           return QtFuture::makeReadyFuture();
+                       }
+                   })
+            .unwrap();
     } catch (...) {
         ReportFlowFailure(flowName);
         return QtFuture::makeReadyFuture();
@@ -113,11 +126,11 @@ QFuture<void> ToolDialogFlows::SwitchToControlPointsAsync()
         }
         auto model = std::make_shared<Simplifier::SimplifyViewModel>(track->Points(), track->Minimum(),
                                                                      track->Maximum());
-        return Prepared{m_builder.BuildSimplifyDialog(*model), [track, model] {
-                            // The proposal must match the settings the user confirmed.
-                            model->WaitForLatestResult();
-                            track->SwitchToControlPoints(model->Result());
-                        }};
+        // The proposal must match the settings the user confirmed: a search still running then
+        // is awaited, and the window stays responsive meanwhile.
+        return Prepared{m_builder.BuildSimplifyDialog(*model),
+                        [track, model] { track->SwitchToControlPoints(model->Result()); },
+                        [model] { return model->LatestResultAsync(); }};
     });
 }
 

@@ -46,9 +46,12 @@ private:
     using DialogPtr = ToolDialogBuilder::DialogPtr;
     using Apply = std::function<void()>;
     // The dialog and what confirming it does; the action keeps the dialog's view model alive.
+    // When given, Settle's future is awaited between the confirmation and the action, without
+    // blocking the UI thread.
     struct Prepared {
         DialogPtr Dialog;
         Apply OnConfirm;
+        std::function<QFuture<void>()> Settle = nullptr;
     };
 
     // Runs `prepare` (which builds nothing when a precondition fails), shows its dialog and

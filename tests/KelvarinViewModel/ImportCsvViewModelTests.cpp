@@ -11,7 +11,12 @@
 #include "Support/TempFolder.h"
 #include "Support/PropertyRecorder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThreadPool>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,17 @@ protected:
 
 using Recorder = KelvarinTests::PropertyRecorder;
 
+// Waits for the model's file read, which runs on a pool thread and ends on this one.
+bool ReadSettled(ImportCsvViewModel& model)
+{
+    const QFuture<void> read = model.ScriptReadAsync();
+    const QDeadlineTimer deadline(5000);
+    while (!read.isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return read.isFinished();
+}
+
 TEST_F(ImportCsvViewModelTest, Pick_ValidFileLoadsItsScript)
 {
     Picker.Answer = Folder.Write("stroke.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n1,2,3,4,5,6\n");
@@ -68,6 +84,7 @@ TEST_F(ImportCsvViewModelTest, Pick_ValidFileLoadsItsScript)
     Recorder recorder(model);
 
     model.PickCsvFileCommand()->execute();
+    ASSERT_TRUE(ReadSettled(model));
 
     ASSERT_EQ(Picker.Requests.size(), 1u);
     EXPECT_EQ(Picker.Requests[0].Title, "Pick CSV File");
@@ -77,7 +94,7 @@ TEST_F(ImportCsvViewModelTest, Pick_ValidFileLoadsItsScript)
     EXPECT_EQ(model.CsvFileName(), *Picker.Answer);
     ASSERT_TRUE(model.HasScript());
     EXPECT_EQ(model.Script()->MotionMode, Caldrevo::Core::Script::MotionModes::StrokePercent);
-    EXPECT_EQ(recorder.Names, QStringList({"CsvFileName", "Script", "HasScript"}));
+    EXPECT_EQ(recorder.Names, QStringList({"CsvFileName", "IsLoading", "Script", "HasScript", "IsLoading"}));
     EXPECT_TRUE(Notifications.Shown.empty());
     EXPECT_EQ(model.PickCsvFileCommand(), model.PickCsvFileCommand());
 }
@@ -91,11 +108,12 @@ TEST_F(ImportCsvViewModelTest, Pick_HeaderMissingAPoseColumnIsReported)
 
     EXPECT_TRUE(done.isFinished());
     EXPECT_NO_THROW(QFuture<void>(done).waitForFinished());
+    ASSERT_TRUE(ReadSettled(model));
     EXPECT_EQ(model.CsvFileName(), *Picker.Answer);
     EXPECT_FALSE(model.HasScript());
     EXPECT_EQ(model.CsvFileNameError(), *Picker.Answer + ": Incomplete data.");
     EXPECT_EQ(Notifications.Shown, std::vector<Notification>{PickFailed});
-    EXPECT_EQ(Reported, QStringList({"PickCsvFileAsync failed."}));
+    EXPECT_EQ(Reported, QStringList({"Reading the script file failed."}));
 }
 
 TEST_F(ImportCsvViewModelTest, Pick_FailingPickerIsReported)
@@ -142,6 +160,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_BadFileDoesNotThrowAndShowsTheErro
     ImportCsvViewModel model(Picker, Notifications);
 
     EXPECT_NO_THROW(model.SetCsvFileName(bad));
+    ASSERT_TRUE(ReadSettled(model));
     EXPECT_EQ(model.CsvFileName(), bad);
     EXPECT_FALSE(model.HasScript());
     EXPECT_EQ(model.CsvFileNameError(), bad + ": Invalid column header 'Pitch2'.");
@@ -149,6 +168,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_BadFileDoesNotThrowAndShowsTheErro
     EXPECT_EQ(Reported.size(), 1);
 
     model.SetCsvFileName(good);
+    ASSERT_TRUE(ReadSettled(model));
     EXPECT_TRUE(model.HasScript());
     EXPECT_TRUE(model.CsvFileNameError().isEmpty());
 }
@@ -158,6 +178,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_SameNameDoesNotReadAgain)
     const QString path = Folder.Write("a.csv", "1,2,3,4,5,6\n");
     ImportCsvViewModel model(Picker, Notifications);
     model.SetCsvFileName(path);
+    ASSERT_TRUE(ReadSettled(model));
     const auto script = model.Script();
     Recorder recorder(model);
 
@@ -171,6 +192,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_MissingFileDropsTheScriptQuietly)
 {
     ImportCsvViewModel model(Picker, Notifications);
     model.SetCsvFileName(Folder.Write("a.csv", "1,2,3,4,5,6\n"));
+    ASSERT_TRUE(ReadSettled(model));
     ASSERT_TRUE(model.HasScript());
 
     model.SetCsvFileName(Folder.Path("missing.csv"));
@@ -185,10 +207,57 @@ TEST_F(ImportCsvViewModelTest, LoadScript_LetsReaderErrorsThroughWithoutAStaleSc
     const QString path = Folder.Write("a.csv", "1,2,3,4,5,6\n");
     ImportCsvViewModel model(Picker, Notifications);
     model.SetCsvFileName(path);
+    ASSERT_TRUE(ReadSettled(model));
     Folder.Write("a.csv", "1,2,3,4,5\n");
 
     EXPECT_THROW(model.LoadScript(), Quennick::CommonModule::ApplicationException);
     EXPECT_FALSE(model.HasScript());
+}
+
+TEST_F(ImportCsvViewModelTest, SetCsvFileName_ShowsLoadingFromTheNameUntilTheScriptIsTaken)
+{
+    const QString path = Folder.Write("a.csv", "1,2,3,4,5,6\n");
+    ImportCsvViewModel model(Picker, Notifications);
+    Recorder recorder(model);
+    QList<bool> loading;
+    QObject::connect(&model, &ImportCsvViewModel::isLoadingChanged, [&] { loading << model.IsLoading(); });
+
+    model.SetCsvFileName(path);
+    ASSERT_TRUE(ReadSettled(model));
+
+    EXPECT_EQ(loading, QList<bool>({true, false}));
+    EXPECT_EQ(recorder.Names, QStringList({"CsvFileName", "IsLoading", "Script", "HasScript", "IsLoading"}));
+    EXPECT_TRUE(model.HasScript());
+}
+
+TEST_F(ImportCsvViewModelTest, SetCsvFileName_AnOlderReadNeverReplacesTheNewerNamesScript)
+{
+    std::string lines;
+    for (int row = 0; row < 20000; ++row) {
+        lines += "1,2,3,4,5,6\n";
+    }
+    const QString slow = Folder.Write("slow.csv", QByteArray::fromStdString(lines));
+    const QString quick = Folder.Write("quick.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n1,2,3,4,5,6\n");
+    const QString missing = Folder.Path("missing.csv");
+    struct Case {
+        const char* Name;
+        QString Newer;
+        bool HasScript;
+    };
+    for (const Case& row : {Case{"a readable file", quick, true}, Case{"a missing file", missing, false}}) {
+        ImportCsvViewModel model(Picker, Notifications);
+        model.SetCsvFileName(slow);
+        model.SetCsvFileName(row.Newer);
+        ASSERT_TRUE(ReadSettled(model)) << row.Name;
+        // Give the older read every chance to land.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.HasScript(), row.HasScript) << row.Name;
+        if (row.HasScript) {
+            EXPECT_EQ(model.Script()->MotionMode, Caldrevo::Core::Script::MotionModes::StrokePercent) << row.Name;
+        }
+        EXPECT_FALSE(model.IsLoading()) << row.Name;
+    }
 }
 
 TEST_F(ImportCsvViewModelTest, Rows_AreAddedUntickedInOrder)

@@ -1,37 +1,64 @@
 import QtQuick
 import QtQuick.Controls
+import Kelvarin
 
-// A text box whose owner writes the text back only after the user has paused typing for
-// `writeBackDelay` ms (at once with 0), so a run of keystrokes reloads a file or re-parses a
-// script once. Only the user's edits are written back: a text set by a binding is not. Leaving
-// the box or Enter writes a pending edit at once.
+// A one-line text box whose text reaches its owner through `committed` once the user has
+// stopped typing for `delay` ms, or at once on Enter or focus loss (Enter then still reaches the
+// dialog's default button). `error`, when not empty, outlines the box in the danger colour and
+// is its tool tip.
 TextField {
-    id: field
+    id: box
 
-    property int writeBackDelay: 0
+    property string value
+    property int delay: 700
+    property string error
+    property real leftRadius: 3
+    property real rightRadius: 3
 
-    // The text the user has settled on.
     signal committed(string text)
 
-    function commitPending() {
-        if (pause.running) {
-            pause.stop()
-            field.committed(field.text)
+    function flush() { writeBack.flush(); }
+
+    text: value
+    selectByMouse: true
+    color: Theme.dialogForeground
+    placeholderTextColor: Theme.inputDisabledForeground
+    ToolTip.visible: error.length > 0 && hovered
+    ToolTip.text: error
+    Keys.onReturnPressed: event => { writeBack.flush(); event.accepted = false; }
+    Keys.onEnterPressed: event => { writeBack.flush(); event.accepted = false; }
+
+    background: Item {
+        implicitWidth: 120
+        implicitHeight: Theme.numericHeight
+
+        CornerRectangle {
+            anchors.fill: parent
+            color: box.error.length > 0 ? Theme.inputErrorBorder
+                 : box.activeFocus ? Theme.inputFocusBorder : Theme.inputBorder
+            topLeftRadius: box.leftRadius
+            bottomLeftRadius: box.leftRadius
+            topRightRadius: box.rightRadius
+            bottomRightRadius: box.rightRadius
+        }
+        CornerRectangle {
+            objectName: "DelayedTextFieldFill"
+            anchors.fill: parent
+            anchors.margins: box.error.length > 0 || box.activeFocus ? 2 : 1
+            color: Theme.inputBackground
+            topLeftRadius: Math.max(0, box.leftRadius - 1)
+            bottomLeftRadius: Math.max(0, box.leftRadius - 1)
+            topRightRadius: Math.max(0, box.rightRadius - 1)
+            bottomRightRadius: Math.max(0, box.rightRadius - 1)
         }
     }
 
-    onTextEdited: {
-        if (field.writeBackDelay > 0)
-            pause.restart()
-        else
-            field.committed(field.text)
-    }
-    onEditingFinished: field.commitPending()
+    DelayedWriteBack {
+        id: writeBack
 
-    Timer {
-        id: pause
-
-        interval: field.writeBackDelay
-        onTriggered: field.committed(field.text)
+        field: box
+        value: box.value
+        interval: box.delay
+        onCommit: text => box.committed(text)
     }
 }

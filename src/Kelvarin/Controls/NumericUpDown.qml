@@ -167,7 +167,9 @@ FocusScope {
         anchors.rightMargin: Theme.numericUnitSpacing
         anchors.verticalCenter: parent.verticalCenter
         visible: control.unit !== ""
-        width: visible ? implicitWidth : 0
+        // Not `visible`, which also follows the parents: a box inside a folded section
+        // would otherwise feed its own width back.
+        width: control.unit !== "" ? implicitWidth : 0
         text: control.unit
         color: field.color
         font: field.font

@@ -217,7 +217,15 @@ FocusScope {
                         enabled: modelData.canExecute
                         visible: modelData.hasClickAction && modelData.isVisible
                         focusPolicy: Qt.NoFocus
-                        onClicked: modelData.click()
+                        onClicked: {
+                            // A field with a delayed write-back hands its text over when it loses
+                            // the focus, so the action sees what the dialog shows and is taken
+                            // only if that text still allows it.
+                            forceActiveFocus(Qt.MouseFocusReason);
+                            if (modelData.canExecute) {
+                                modelData.click();
+                            }
+                        }
                     }
                 }
             }

@@ -78,6 +78,26 @@ QtObject {
     // The style draws the outlines of radio buttons and check boxes 1.5 times darker than this.
     readonly property color inputOutlineBase: ThemeResources.isDark ? "#FFA0A6AE" : "#FFFAFAFA"
     readonly property color inputDisabledForeground: ThemeResources.isDark ? "#FF7A8088" : "#FFA0A4A8"
+    readonly property int dataGridHeaderHeight: 34
+    readonly property int dataGridRowHeight: 36
+    readonly property int dataGridCellPadding: 8
+    readonly property int dataGridResizeHandleWidth: 8
+    readonly property color dataGridHeaderBackground: ThemeResources.isDark ? "#FF32363D" : "#FFF1F3F5"
+    readonly property color dataGridLine: ThemeResources.isDark ? "#FF4A5059" : "#FFE3E6EA"
+    readonly property color dataGridCurrentRow: "#1F0064FA"
+    readonly property color warningForeground: ThemeResources.isDark ? "#FFFFC53D" : "#FFB26A00"
+    readonly property color dangerForeground: ThemeResources.isDark ? "#FFFF7875" : "#FFD64040"
+    readonly property color inputErrorBorder: "#FFD64040"
+    readonly property int busyIndicatorSize: 20
+    readonly property int simplifyMinWidth: 460
+    readonly property int clipLibraryMinWidth: 460
+    readonly property int clipListHeight: 220
+    readonly property int importCsvMinWidth: 960
+    readonly property int ioScriptWidth: 600
+    readonly property int ioScriptHeight: 300
+    readonly property int ioScriptHelpSize: 24
+    readonly property color ioScriptHelpIcon: "#FF778899"
+    readonly property color ioScriptError: "#FFCD5C5C"
     readonly property int numericMinWidth: 80
     readonly property int numericHeight: 30
     readonly property int numericArrowWidth: 18

@@ -28,6 +28,11 @@ void ClipLibraryViewModel::SetSelectedClip(ClipPtr value)
                  {&ClipLibraryViewModel::selectedClipChanged, u"SelectedClip"}});
 }
 
+void ClipLibraryViewModel::SetSelectedClipIndex(int index)
+{
+    SetSelectedClip(index >= 0 && index < m_clips.Count() ? m_clips.At(index) : nullptr);
+}
+
 void ClipLibraryViewModel::SetNewClipName(const QString& value)
 {
     SetProperty(m_newClipName, value,

@@ -11,6 +11,7 @@
 #include "Caldrevo/Core/Script/EditModes.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/Clips/ClipLibrary.h"
+#include "KelvarinViewModel/Clips/ClipListModel.h"
 #include "KelvarinViewModel/Clips/ClipStorage.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/ObservableCollection.h"
@@ -42,6 +43,13 @@ public:
 
     const ClipPtr& SelectedClip() const { return m_selectedClip; }
     void SetSelectedClip(ClipPtr value);
+
+    // The clips and the chosen one as the dialog's list shows them; -1 chooses none.
+    Q_PROPERTY(Kelvarin::Clips::ClipListModel* clips READ ClipsModel CONSTANT)
+    ClipListModel* ClipsModel() { return &m_clipsModel; }
+    Q_PROPERTY(int selectedClipIndex READ SelectedClipIndex WRITE SetSelectedClipIndex NOTIFY selectedClipChanged)
+    int SelectedClipIndex() const { return m_selectedClip ? static_cast<int>(m_clips.IndexOf(m_selectedClip)) : -1; }
+    void SetSelectedClipIndex(int index);
 
     Q_PROPERTY(QString newClipName READ NewClipName WRITE SetNewClipName NOTIFY newClipNameChanged)
     const QString& NewClipName() const { return m_newClipName; }
@@ -90,6 +98,7 @@ private:
     bool m_hasSelection;
     CaptureFunction m_capture;
     ClipCollection m_clips;
+    ClipListModel m_clipsModel{m_clips};
     ClipPtr m_selectedClip;
     QString m_newClipName;
     Mvvm::LazyCommand m_saveCommand;

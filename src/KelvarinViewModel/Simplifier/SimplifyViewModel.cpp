@@ -188,7 +188,11 @@ void SimplifyViewModel::Recompute()
     }
     // A full search on a long track takes longer than a frame, so it runs on the worker; the
     // search it replaces is stopped at its next step.
+    const bool wasComputing = IsComputing();
     m_requested = m_worker.Submit(CurrentRequest());
+    if (!wasComputing) {
+        RaisePropertyChanged({&SimplifyViewModel::isComputingChanged, u"IsComputing"});
+    }
 }
 
 void SimplifyViewModel::CollectFinished()
@@ -210,6 +214,17 @@ void SimplifyViewModel::WaitForLatestResult()
     OnComputed(m_worker.WaitForLatest());
 }
 
+QFuture<void> SimplifyViewModel::LatestResultAsync()
+{
+    if (!IsComputing()) {
+        return QtFuture::makeReadyFuture();
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_latestWaiters.push_back(promise);
+    return promise->future();
+}
+
 void SimplifyViewModel::OnComputed(const SimplifyWorker::Computation& computation)
 {
     if (computation.Generation != m_requested || computation.Generation == m_applied) {
@@ -223,10 +238,12 @@ void SimplifyViewModel::OnComputed(const SimplifyWorker::Computation& computatio
         } catch (...) {
             Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Simplification failed");
         }
-        return;
-    }
-    if (computation.Outcome) {
+    } else if (computation.Outcome) {
         ApplyOutcome(*computation.Outcome);
+    }
+    RaisePropertyChanged({&SimplifyViewModel::isComputingChanged, u"IsComputing"});
+    for (const auto& waiter : std::exchange(m_latestWaiters, {})) {
+        waiter->finish();
     }
 }
 

@@ -18,6 +18,9 @@
 #include "KelvarinViewModel/Simplifier/SimplifyDetailLevels.h"
 #include "KelvarinViewModel/Simplifier/SimplifyWorker.h"
 
+#include <QFuture>
+#include <QPromise>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -116,6 +119,14 @@ public:
     // once when nothing is pending.
     void WaitForLatestResult();
 
+    // Completes on the UI thread once the newest recomputation's result is applied; at once
+    // when nothing is pending. Cancelled when the model goes first.
+    QFuture<void> LatestResultAsync();
+
+    // A recomputation was asked for and its result is not applied yet.
+    Q_PROPERTY(bool isComputing READ IsComputing NOTIFY isComputingChanged)
+    bool IsComputing() const { return m_applied != m_requested; }
+
 signals:
     void resultChanged();
     void resultCountChanged();
@@ -137,6 +148,7 @@ signals:
     void customMaxErrorPercentChanged();
     void targetCountChanged();
     void isAdvancedExpandedChanged();
+    void isComputingChanged();
 
 private slots:
     // Runs queued on the UI thread once the worker has a result; finds nothing when
@@ -188,6 +200,7 @@ private:
     // The newest request and the newest applied; a result of any other request is stale.
     std::uint64_t m_requested = 0;
     std::uint64_t m_applied = 0;
+    std::vector<std::shared_ptr<QPromise<void>>> m_latestWaiters;
     // Last, so that its thread is joined before any other member goes away, and while the
     // model, which its notifications are posted to, still lives (a call still queued then is
     // dropped with the model).

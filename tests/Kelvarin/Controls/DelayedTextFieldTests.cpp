@@ -30,12 +30,13 @@ Window {
         anchors.fill: parent
         DelayedTextField {
             objectName: "Paused"
-            writeBackDelay: 400
-            text: window.stored
+            delay: 400
+            value: window.stored
             onCommitted: text => { window.stored = text; window.writes += 1 }
         }
         DelayedTextField {
             objectName: "Immediate"
+            delay: 0
             onCommitted: window.writes += 1
         }
     }

@@ -5,6 +5,7 @@
 #include "Support/PropertyRecorder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -141,10 +142,34 @@ TEST(SimplifyViewModel, SettingChanges_RaiseTheirNotificationsInOrder)
         model.WaitForLatestResult();
         Recorder recorder(model);
         step.Change();
-        EXPECT_EQ(recorder.Names, step.Expected) << step.Name;
+        // Whether a search starts is told by IsComputing, checked on its own.
+        QStringList names = recorder.Names;
+        names.removeAll(QStringLiteral("IsComputing"));
+        EXPECT_EQ(names, step.Expected) << step.Name;
     }
     EXPECT_EQ(model.Algorithm(), SimplifyAlgorithms::Dp);
     EXPECT_TRUE(model.IsCustom());
+}
+
+TEST(SimplifyViewModel, IsComputing_FromRequestToAppliedResult_LatestResultAsyncCompletesThen)
+{
+    SimplifyViewModel model(TestData::Ramp(3000), -20, 20);
+    EXPECT_FALSE(model.IsComputing());
+    EXPECT_TRUE(model.LatestResultAsync().isFinished()) << "nothing pending";
+
+    model.SetTargetCount(40);
+    model.SetIsByCount(true);
+    EXPECT_TRUE(model.IsComputing());
+    const QFuture<void> latest = model.LatestResultAsync();
+    EXPECT_FALSE(latest.isFinished());
+    const QDeadlineTimer deadline(5000);
+    while (!latest.isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(latest.isFinished());
+    EXPECT_FALSE(model.IsComputing());
+    EXPECT_TRUE(model.IsByCount());
+    EXPECT_LE(model.ResultCount(), 40) << "the result of the newest request";
 }
 
 TEST(SimplifyViewModel, ResultArrivesOnTheEventLoop_WithItsStatistics)
