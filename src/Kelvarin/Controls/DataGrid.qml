@@ -4,8 +4,9 @@ import Kelvarin
 
 // A table of a list's items in columns (DataGridColumn): a header row whose column edges can be
 // dragged, star, auto and fixed widths, grid lines and a themed border. Double-click or F2 edits
-// a cell whose column has an editing component, unless the grid is read-only; controls in
-// display cells (check boxes) stay live either way, so a read-only grid's check boxes toggle.
+// a cell whose column has an editing component, unless the grid is read-only; with editOnClick
+// a single click does. Controls in display cells (check boxes) stay live either way, so a
+// read-only grid's check boxes toggle. The cells' components get `viewModel` when it is set.
 Control {
     id: grid
 
@@ -14,6 +15,9 @@ Control {
     property bool readOnly: false
     property bool horizontalGridLines: true
     property bool verticalGridLines: true
+    property bool editOnClick: false
+    // Handed to every cell component as its `viewModel` when set (the form the rows belong to).
+    property QtObject viewModel: null
 
     property int currentRow: -1
     property int currentColumn: -1
@@ -164,7 +168,9 @@ Control {
                         gridLine: grid.verticalGridLines
                         width: grid.columnWidths[index] ?? 0
                         height: row.height
-                        onClicked: grid.select(row.index, index)
+                        viewModel: grid.viewModel
+                        onClicked: grid.editOnClick && modelData.editDelegate && !grid.readOnly
+                                   ? grid.beginEdit(row.index, index) : grid.select(row.index, index)
                         onDoubleClicked: grid.beginEdit(row.index, index)
                         onEditEnded: grid.endEdit()
                     }

@@ -5,7 +5,8 @@ import Kelvarin
 // One cell of a DataGrid row: builds the column's display or editing component for the row's
 // item, places it with the grid's padding and reports its width to an "Auto" column. Editing
 // is asked to end on Enter, Escape or Tab and when the focus leaves the cell for anything but a
-// popup the editor opened (a combo box's list).
+// popup the editor opened (a combo box's list). An editor may offer commit() and revert():
+// Enter, Tab and focus loss call commit(), Escape calls revert() to drop what was typed.
 FocusScope {
     id: cell
 
@@ -15,6 +16,7 @@ FocusScope {
     property bool editing: false
     property bool gridLine: true
     property Item content: null
+    property QtObject viewModel: null
 
     signal clicked()
     signal doubleClicked()
@@ -28,10 +30,15 @@ FocusScope {
             content = null;
         }
         const component = editing ? column.editDelegate : column.delegate;
-        if (!component) {
+        // A row on its way out has no item any more.
+        if (!component || rowData === null || rowData === undefined) {
             return;
         }
-        const item = component.createObject(cell, { rowData: cell.rowData });
+        const properties = { rowData: cell.rowData };
+        if (viewModel) {
+            properties.viewModel = viewModel;
+        }
+        const item = component.createObject(cell, properties);
         if (!item) {
             return;
         }
@@ -47,6 +54,14 @@ FocusScope {
             item.focus = true;
             cell.forceActiveFocus(Qt.MouseFocusReason);
         }
+    }
+
+    function finishEdit(keep: bool) {
+        const action = keep ? "commit" : "revert";
+        if (content && typeof content[action] === "function") {
+            content[action]();
+        }
+        editEnded();
     }
 
     function insidePopup(item) {
@@ -66,7 +81,7 @@ FocusScope {
     Keys.onPressed: event => {
         if (editing && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape
                         || event.key === Qt.Key_Tab)) {
-            cell.editEnded();
+            cell.finishEdit(event.key !== Qt.Key_Escape);
             event.accepted = true;
         }
     }
@@ -80,7 +95,7 @@ FocusScope {
         interval: 0
         onTriggered: {
             if (cell.editing && !cell.activeFocus && !cell.insidePopup(cell.Window.activeFocusItem)) {
-                cell.editEnded();
+                cell.finishEdit(true);
             }
         }
     }

@@ -61,7 +61,7 @@ FocusScope {
         const locale = Qt.locale()
         const fixed = /^[Ff](\d{1,2})$/.exec(format)
         const decimals = fixed ? Number(fixed[1]) : valueType === NumericUpDown.Int ? 0
-                       : valueType === NumericUpDown.Float ? 6 : 10
+                       : valueType === NumericUpDown.Float ? floatDecimals(number) : 10
         let shown = number.toLocaleString(locale, 'f', decimals).split(locale.groupSeparator).join("")
         if (!fixed && decimals > 0 && shown.indexOf(locale.decimalPoint) >= 0) {
             while (shown.endsWith(locale.zeroDigit)) {
@@ -72,6 +72,27 @@ FocusScope {
             }
         }
         return shown
+    }
+
+    // The decimals of the shortest text that reads back as the same single-precision value: QML
+    // hands a float over widened to a double, whose own digits (0.1 as 0.10000000149011612)
+    // are not what the user typed.
+    function floatDecimals(number: real): int {
+        const single = Math.fround(number)
+        let shortest = single
+        for (let precision = 1; precision <= 9; ++precision) {
+            const candidate = Number(single.toPrecision(precision))
+            if (Math.fround(candidate) === single) {
+                shortest = candidate
+                break
+            }
+        }
+        for (let decimals = 0; decimals < 46; ++decimals) {
+            if (Number(shortest.toFixed(decimals)) === shortest) {
+                return decimals
+            }
+        }
+        return 45
     }
 
     // The number the text stands for in the current locale, or NaN.

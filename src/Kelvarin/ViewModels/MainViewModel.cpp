@@ -1,5 +1,6 @@
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
+#include "Kelvarin/Project/ProjectPropertyView.h"
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/ViewModels/DialogButtons.h"
 #include "Kelvarin/ViewModels/KinematicFixFlow.h"
@@ -24,6 +25,7 @@
 #include "KelvarinViewModel/TextTemplate.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
+#include "MessageBox/Views/CustomView.h"
 #include "MessageBox/Views/MessageBoxViewer.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
@@ -51,7 +53,6 @@ using MessageBox::Shared::MessageBoxViewModel;
 using Quennick::CommonModule::TaskExtensions::Forget;
 
 const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
-const QString ProjectPropertyViewName = QStringLiteral("ProjectPropertyView");
 
 QString Loc(const char* key)
 {
@@ -662,7 +663,7 @@ QFuture<void> MainViewModel::ExitAsync()
 
 std::pair<MainViewModel::FormPtr, std::shared_ptr<QObject>> MainViewModel::PrepareNewProjectViewModel()
 {
-    auto form = std::make_shared<Project::ProjectPropertyViewModel>(&m_motionController, m_turntableLink,
+    auto form = std::make_shared<Project::ProjectPropertyViewModel>(m_formMotionController, m_turntableLink,
                                                                     m_filePickerService, m_videoMetadataService);
     form->SetMotionMode(Project::ProjectPropertyViewModel::MotionModes::Pose);
     form->SetNewId(7);
@@ -677,13 +678,13 @@ std::pair<MainViewModel::FormPtr, std::shared_ptr<QObject>> MainViewModel::Prepa
         row->SetFunction(function);
         form->DataTracksProperties().Insert(form->DataTracksProperties().Count(), std::move(row));
     }
-    return {form, ResolveFormView()};
+    return {form, NewFormView(form)};
 }
 
 std::pair<MainViewModel::FormPtr, std::shared_ptr<QObject>>
 MainViewModel::PrepareProjectPropertyViewModel(const Project::ProjectViewModel& project)
 {
-    auto form = std::make_shared<Project::ProjectPropertyViewModel>(&m_motionController, m_turntableLink,
+    auto form = std::make_shared<Project::ProjectPropertyViewModel>(m_formMotionController, m_turntableLink,
                                                                     m_filePickerService, m_videoMetadataService);
     int highestId = 0;
     for (const auto& track : project.DataTracks()) {
@@ -727,17 +728,12 @@ MainViewModel::PrepareProjectPropertyViewModel(const Project::ProjectViewModel& 
         row->SetMinimum(track->Minimum());
         form->DataTracksProperties().Insert(form->DataTracksProperties().Count(), std::move(row));
     }
-    return {form, ResolveFormView()};
+    return {form, NewFormView(form)};
 }
 
-std::shared_ptr<QObject> MainViewModel::ResolveFormView()
+std::shared_ptr<QObject> MainViewModel::NewFormView(const FormPtr& form)
 {
-    try {
-        return m_container.Resolve<QObject>(ProjectPropertyViewName);
-    } catch (const std::exception&) {
-        // Until the form's view is registered, the dialog shows the form itself.
-        return nullptr;
-    }
+    return std::make_shared<MessageBox::Views::CustomView>(Project::ProjectPropertyView().Source(), form);
 }
 
 MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString& title, std::shared_ptr<QObject> view,
@@ -745,12 +741,7 @@ MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString
 {
     auto dialog = std::make_shared<MessageBoxViewModel>();
     dialog->SetTitle(title);
-    if (view) {
-        CurrentPlatform::SetDataContext(view.get(), form.get());
-        dialog->SetCustomizeContent(std::move(view));
-    } else {
-        dialog->SetCustomizeContent(form);
-    }
+    dialog->SetCustomizeContent(std::move(view));
     auto validate = [weakForm = std::weak_ptr(form)] {
         const FormPtr form = weakForm.lock();
         if (!form) {

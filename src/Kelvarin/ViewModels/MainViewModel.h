@@ -103,6 +103,9 @@ public:
 
     // The turntable whose limits the properties form reads; none until the application sets it.
     void SetTurntableLink(std::shared_ptr<Project::ITurntableLink> link) { m_turntableLink = std::move(link); }
+    // The controller the properties form reads; the motion client by default. It must outlive
+    // this object.
+    void SetFormMotionController(Project::IMotionController& controller) { m_formMotionController = &controller; }
 
     // --- State ------------------------------------------------------------------------------
     Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
@@ -294,8 +297,8 @@ private:
     auto OnWorker(Work work);
     void SubscribeAggregator();
     void ConnectPlayback();
-    // The form's view, or none while no view is registered for it.
-    std::shared_ptr<QObject> ResolveFormView();
+    // A new form view showing the form, which it keeps.
+    std::shared_ptr<QObject> NewFormView(const FormPtr& form);
     void MarkProjectChanged();
     void OnProjectPropertyChanged(const QString& propertyName);
     void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
@@ -329,6 +332,7 @@ private:
     Services::IAudioWaveformService& m_audioWaveformService;
 
     Project::MotionBaseController m_motionController;
+    Project::IMotionController* m_formMotionController = &m_motionController;
     std::shared_ptr<Project::ITurntableLink> m_turntableLink;
 
     QString m_title;

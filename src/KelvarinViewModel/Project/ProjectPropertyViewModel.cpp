@@ -11,6 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <array>
 #include <utility>
 
@@ -151,6 +153,16 @@ void ProjectPropertyViewModel::SetMotionMode(MotionModes value)
 qint64 ProjectPropertyViewModel::TimeLengthMs() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_timeLength).count();
+}
+
+void ProjectPropertyViewModel::SetTimeLengthMs(double value)
+{
+    if (!std::isfinite(value)) {
+        return;
+    }
+    constexpr qint64 longest = std::numeric_limits<TimeSpan::rep>::max() / (TimeSpan::period::den / 1000);
+    const auto milliseconds = static_cast<qint64>(std::clamp(std::round(value), 0.0, static_cast<double>(longest)));
+    SetTimeLength(std::chrono::duration_cast<TimeSpan>(std::chrono::milliseconds(milliseconds)));
 }
 
 Mvvm::DelegateCommand* ProjectPropertyViewModel::PickReferenceVideoCommand()

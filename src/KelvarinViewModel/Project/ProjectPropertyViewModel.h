@@ -106,9 +106,11 @@ public:
     {
         SetProperty(m_timeLength, value, {&ProjectPropertyViewModel::timeLengthChanged, u"TimeLength"});
     }
-    // In milliseconds.
-    Q_PROPERTY(qint64 timeLengthMs READ TimeLengthMs NOTIFY timeLengthChanged)
+    // In milliseconds, as the views' number type. A negative length is taken as zero, one past
+    // what a time span holds as its longest, and a value that is no number is ignored.
+    Q_PROPERTY(double timeLengthMs READ TimeLengthMs WRITE SetTimeLengthMs NOTIFY timeLengthChanged)
     qint64 TimeLengthMs() const;
+    void SetTimeLengthMs(double value);
 
     // One row per track, in display order.
     RowList& DataTracksProperties() { return m_rows; }

@@ -1,6 +1,7 @@
 #include "Kelvarin/ViewModels/MainViewModelFixture.h"
 
 #include "KelvarinViewModel/Project/ProjectPropertiesChange.h"
+#include "MessageBox/Views/CustomView.h"
 
 #include <gmock/gmock.h>
 
@@ -51,12 +52,19 @@ protected:
         track.LoadControlPoints(std::move(list));
     }
 
+    // The form the open dialog's view shows.
+    FormPtr ShownForm()
+    {
+        const auto view = std::dynamic_pointer_cast<MessageBox::Views::CustomView>(CurrentDialog()->CustomizeContent());
+        return view ? std::dynamic_pointer_cast<ProjectPropertyViewModel>(view->ViewModel()) : nullptr;
+    }
+
     // Starts the new-project flow and returns its form once the dialog shows.
     FormPtr StartNewProject(QFuture<void>& flow)
     {
         flow = Model->NewProject();
         EXPECT_TRUE(LoopUntil([&] { return !Presenter.Open().empty(); }));
-        return std::dynamic_pointer_cast<ProjectPropertyViewModel>(CurrentDialog()->CustomizeContent());
+        return ShownForm();
     }
 };
 
@@ -335,7 +343,7 @@ TEST_F(ProjectPropertiesTests, PropertyCommand_CancelLeavesTheProject_OkAppliesA
     project->UndoHistory().Clear();
     for (const int button : {1, 0}) {
         QFuture<void> flow = Model->ProjectProperty();
-        auto form = std::dynamic_pointer_cast<ProjectPropertyViewModel>(CurrentDialog()->CustomizeContent());
+        auto form = ShownForm();
         ASSERT_NE(form, nullptr);
         form->SetNotes("new notes");
         Kinematics.Initialized.clear();

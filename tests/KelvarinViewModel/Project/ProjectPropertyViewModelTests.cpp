@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -407,6 +409,25 @@ TEST_F(ProjectPropertyViewModelTest, ReadFromTurntable_FinishingAfterTheFormIsGo
 
     ASSERT_TRUE(LoopUntilFinished(read));
     EXPECT_TRUE(read.isCanceled());
+}
+
+// The views hand the length over in milliseconds as a double; what no time span can hold
+// never reaches it.
+TEST_F(ProjectPropertyViewModelTest, TimeLengthMs_RoundsClampsAndIgnoresWhatIsNoNumber)
+{
+    constexpr qint64 longest = std::numeric_limits<std::int64_t>::max() / 10'000;
+    const struct {
+        double Given;
+        qint64 Expected;
+    } cases[] = {
+        {90500, 90500}, {1.4, 1}, {-5, 0}, {1e300, longest}, {std::numeric_limits<double>::infinity(), 1},
+        {std::numeric_limits<double>::quiet_NaN(), 1},
+    };
+    for (const auto& c : cases) {
+        m_form.SetTimeLengthMs(1);
+        m_form.SetTimeLengthMs(c.Given);
+        EXPECT_EQ(m_form.TimeLengthMs(), c.Expected) << c.Given;
+    }
 }
 
 TEST_F(ProjectPropertyViewModelTest, PickReferenceVideo_TitleFiltersPathAndLength)

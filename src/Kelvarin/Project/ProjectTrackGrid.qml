@@ -1,0 +1,255 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Kelvarin
+import Kelvarin.ViewModel
+
+// The project form's track table: name, function, description, range and a remove button per
+// row. A click or F2 opens a cell's editor. What a row may change follows its flags: a row whose
+// function is fixed shows its name and function as plain, greyed text even while edited, and a
+// row whose range is fixed does so for its range. Editors write as the user types and put the
+// value back on Escape. A removed row is gone before its cells, hence the guarded reads.
+DataGrid {
+    id: grid
+
+    required property ProjectPropertyViewModel form
+
+    model: form.dataTracksProperties
+    viewModel: form
+    editOnClick: true
+    // The form gives the width; star columns share it, so the width must not follow them.
+    implicitWidth: 400
+
+    // A cell of a row, handed the row and the form by the grid.
+    component TrackCell: FocusScope {
+        required property DataTrackProperties rowData
+        required property ProjectPropertyViewModel viewModel
+
+        implicitWidth: childrenRect.width
+        implicitHeight: Theme.numericHeight
+    }
+    component CellText: Label {
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        color: enabled ? Theme.dialogForeground : Theme.inputDisabledForeground
+        textFormat: Text.PlainText
+    }
+    component CellTextField: TextField {
+        anchors.fill: parent
+        focus: true
+        selectByMouse: true
+        color: Theme.dialogForeground
+        background: Rectangle { color: "transparent" }
+        Component.onCompleted: selectAll()
+    }
+    component CellNumber: NumericUpDown {
+        anchors.fill: parent
+        focus: true
+        valueType: NumericUpDown.Double
+    }
+
+    columns: [
+        DataGridColumn {
+            header: qsTrId("LangRes_Col_Name")
+            width: "1*"
+            delegate: TrackCell {
+                id: nameCell
+                CellText {
+                    objectName: "NameText"
+                    enabled: nameCell.rowData?.canChangeFunction ?? false
+                    text: nameCell.rowData?.name ?? ""
+                }
+            }
+            editDelegate: TrackCell {
+                id: nameEditor
+
+                property string original
+
+                function revert() {
+                    if (rowData.canChangeFunction) {
+                        rowData.name = original;
+                    }
+                }
+
+                Component.onCompleted: original = rowData.name
+                CellTextField {
+                    objectName: "NameEditor"
+                    visible: nameEditor.rowData?.canChangeFunction ?? false
+                    enabled: visible
+                    text: nameEditor.rowData?.name ?? ""
+                    onTextEdited: nameEditor.rowData.name = text
+                }
+                CellText {
+                    objectName: "NamePlain"
+                    visible: !(nameEditor.rowData?.canChangeFunction ?? false)
+                    text: nameEditor.rowData?.name ?? ""
+                }
+            }
+        },
+        DataGridColumn {
+            header: qsTrId("LangRes_Col_Function")
+            width: "1*"
+            delegate: TrackCell {
+                id: functionCell
+                CellText {
+                    objectName: "FunctionText"
+                    enabled: functionCell.rowData?.canChangeFunction ?? false
+                    text: functionCell.rowData?.functionDisplayName ?? ""
+                }
+            }
+            editDelegate: TrackCell {
+                id: functionEditor
+
+                ComboBox {
+                    objectName: "FunctionEditor"
+                    anchors.fill: parent
+                    focus: true
+                    visible: functionEditor.rowData?.canChangeFunction ?? false
+                    enabled: visible
+                    model: functionEditor.viewModel.optionalFunctions
+                    currentIndex: functionEditor.viewModel.optionalFunctions.indexOf(functionEditor.rowData?.functionString ?? "")
+                    displayText: functionEditor.rowData?.functionDisplayName ?? ""
+                    onActivated: index => functionEditor.rowData.functionString = functionEditor.viewModel.optionalFunctions[index]
+                    delegate: ItemDelegate {
+                        required property string modelData
+
+                        width: ListView.view.width
+                        text: ValueConverters.functionName(modelData)
+                    }
+                }
+                CellText {
+                    objectName: "FunctionPlain"
+                    visible: !(functionEditor.rowData?.canChangeFunction ?? false)
+                    text: functionEditor.rowData?.functionDisplayName ?? ""
+                }
+            }
+        },
+        DataGridColumn {
+            header: qsTrId("LangRes_Col_Description")
+            width: "1*"
+            delegate: TrackCell {
+                id: descriptionCell
+                CellText {
+                    objectName: "DescriptionText"
+                    text: descriptionCell.rowData?.description ?? ""
+                }
+            }
+            editDelegate: TrackCell {
+                id: descriptionEditor
+
+                property string original
+
+                function revert() { rowData.description = original; }
+
+                Component.onCompleted: original = rowData.description
+                CellTextField {
+                    objectName: "DescriptionEditor"
+                    text: descriptionEditor.rowData?.description ?? ""
+                    onTextEdited: descriptionEditor.rowData.description = text
+                }
+            }
+        },
+        DataGridColumn {
+            header: qsTrId("LangRes_Col_Maximum")
+            width: "1*"
+            delegate: TrackCell {
+                id: maximumCell
+                CellText {
+                    objectName: "MaximumText"
+                    enabled: maximumCell.rowData?.canChangedMaxAndMinValue ?? false
+                    text: String(maximumCell.rowData?.maximum ?? 0)
+                }
+            }
+            editDelegate: TrackCell {
+                id: maximumEditor
+
+                property real original
+
+                function commit() { maximumBox.commitText(); }
+                function revert() {
+                    if (rowData.canChangedMaxAndMinValue) {
+                        rowData.maximum = original;
+                    }
+                }
+
+                Component.onCompleted: original = rowData.maximum
+                CellNumber {
+                    id: maximumBox
+
+                    objectName: "MaximumEditor"
+                    visible: maximumEditor.rowData?.canChangedMaxAndMinValue ?? false
+                    enabled: visible
+                    value: maximumEditor.rowData?.maximum ?? 0
+                    onValueModified: value => maximumEditor.rowData.maximum = value
+                }
+                CellText {
+                    objectName: "MaximumPlain"
+                    visible: !(maximumEditor.rowData?.canChangedMaxAndMinValue ?? false)
+                    text: String(maximumEditor.rowData?.maximum ?? 0)
+                }
+            }
+        },
+        DataGridColumn {
+            header: qsTrId("LangRes_Col_Minimum")
+            width: "1*"
+            delegate: TrackCell {
+                id: minimumCell
+                CellText {
+                    objectName: "MinimumText"
+                    enabled: minimumCell.rowData?.canChangedMaxAndMinValue ?? false
+                    text: String(minimumCell.rowData?.minimum ?? 0)
+                }
+            }
+            editDelegate: TrackCell {
+                id: minimumEditor
+
+                property real original
+
+                function commit() { minimumBox.commitText(); }
+                function revert() {
+                    if (rowData.canChangedMaxAndMinValue) {
+                        rowData.minimum = original;
+                    }
+                }
+
+                Component.onCompleted: original = rowData.minimum
+                CellNumber {
+                    id: minimumBox
+
+                    objectName: "MinimumEditor"
+                    visible: minimumEditor.rowData?.canChangedMaxAndMinValue ?? false
+                    enabled: visible
+                    value: minimumEditor.rowData?.minimum ?? 0
+                    onValueModified: value => minimumEditor.rowData.minimum = value
+                }
+                CellText {
+                    objectName: "MinimumPlain"
+                    visible: !(minimumEditor.rowData?.canChangedMaxAndMinValue ?? false)
+                    text: String(minimumEditor.rowData?.minimum ?? 0)
+                }
+            }
+        },
+        DataGridColumn {
+            header: ""
+            width: "Auto"
+            horizontalAlignment: Qt.AlignHCenter
+            delegate: TrackCell {
+                id: removeCell
+
+                Button {
+                    objectName: "RemoveDataTrack"
+                    flat: true
+                    padding: 4
+                    enabled: removeCell.rowData?.canBeRemove ?? false
+                    // Later, so the row's cells are not taken away inside their own click.
+                    onClicked: Qt.callLater(removeCell.viewModel.removeDataTrackCommand.execute, removeCell.rowData)
+                    contentItem: WasteBinIcon {
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        color: Theme.dialogForeground
+                        opacity: parent.enabled ? 1 : 0.4
+                    }
+                }
+            }
+        }
+    ]
+}
