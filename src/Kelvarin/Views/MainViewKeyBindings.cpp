@@ -1,6 +1,5 @@
 #include "Kelvarin/Views/MainViewKeyBindings.h"
 
-#include "KelvarinViewModel/CurveEditorKeyBindings.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 
 namespace Kelvarin {
@@ -58,18 +57,7 @@ std::optional<MainViewKeyBindings::Match> MainViewKeyBindings::Find(int key, Qt:
     if (!m_viewModel) {
         return std::nullopt;
     }
-    const QKeyCombination gesture = CurveEditorKeyBindings::GestureOf(key, modifiers);
-    for (const Binding& binding : Bindings) {
-        if (binding.Gesture != gesture) {
-            continue;
-        }
-        Mvvm::DelegateCommand* command = binding.Command(*m_viewModel);
-        const QVariant parameter = binding.Parameter ? QVariant(QString::fromLatin1(binding.Parameter)) : QVariant();
-        if (command && command->canExecuteWith(parameter)) {
-            return Match{command, parameter};
-        }
-    }
-    return std::nullopt;
+    return KeyBindingTable::Find(Table(), *m_viewModel, key, modifiers);
 }
 
 bool MainViewKeyBindings::handle(int key, int modifiers)

@@ -1,7 +1,7 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
 #include "Kelvarin/Views/MainViewKeyBindings.h"
-#include "KelvarinViewModel/CurveEditorKeyBindings.h"
+#include "KelvarinViewModel/KeyBindingTable.h"
 #include "Kelvarin/Views/ProgramVersion.h"
 
 #include "KelvarinViewModel/Services/INotificationService.h"
@@ -188,7 +188,7 @@ TEST_F(MainViewTest, PlayKeys_RunPlayOrPause_SpaceGoingBackToWherePlayStarted)
     };
     for (const Case& c : cases) {
         const Kelvarin::MainViewKeyBindings::Binding* found = nullptr;
-        const QKeyCombination gesture = Kelvarin::CurveEditorKeyBindings::GestureOf(c.Key, c.Modifiers);
+        const QKeyCombination gesture = Kelvarin::KeyBindingTable::GestureOf(c.Key, c.Modifiers);
         for (const auto& binding : Kelvarin::MainViewKeyBindings::Table()) {
             found = binding.Gesture == gesture ? &binding : found;
         }
