@@ -45,9 +45,12 @@ class MessageBoxViewModel;
 
 namespace Kelvarin {
 
+class CurveCoreViewModel;
 class CurveEditorViewModel;
 class DataTracksViewModel;
 class KinematicFixFlow;
+class Mark;
+class MarkListViewModel;
 class ScriptExportFlows;
 class ScriptImportFlows;
 namespace Mvvm {
@@ -256,10 +259,26 @@ public:
     // A settings file that cannot be written is shown as an error toast; the language stays.
     void SetLanguage(const QString& code);
 
+    // --- Editor entry and exit, marks -------------------------------------------------------
+    // Opens the curve editor on the row's track at the row's zoom and scroll; that track alone
+    // becomes writable. Nothing without a project.
+    void DataTrackViewModel_OnRequestEditing(CurveCoreViewModel* row);
+    // Back to the rows, which take the editor's zoom and scroll; the track is read-only again.
+    void ClosePopupOut();
+    // Opens the editor on the row at `index`; std::out_of_range when there is no such row.
+    void EnterEditor(qsizetype index);
+    // Page Up (-1) and Page Down (+1) in the editor: the neighbouring track, wrapping round.
+    void SwitchToAdjacentDataTrack(const DataTrack* track, int delta);
+    void DeleteMark(const Mark* mark);
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* markListCommand READ MarkListCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* MarkListCommand();
+    // Go To seeks to the selected mark once the box has closed, unless playback runs.
+    QFuture<void> MarkListAsync();
+    DialogPtr BuildMarkListDialog(const std::shared_ptr<MarkListViewModel>& list);
+
     // --- Filled by other features -----------------------------------------------------------
     void DiscardAutosave();
     void AddRecentProject(const QString& path);
-    void ClosePopupOut();
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
 
@@ -314,6 +333,9 @@ private:
     Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
                                                  std::function<QFuture<void>()> action, bool needsProject);
     void MakeImportExportFlows();
+    void SetEditorDataTrack(std::shared_ptr<DataTrack> track);
+    // Makes the edited track read-only again and forgets it, without leaving the editor.
+    void ReleaseEditorTrack();
 
     Video::VideoViewModel& m_videoViewModel;
     DataTracksViewModel& m_dataTracksViewModel;
@@ -357,6 +379,7 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
     Mvvm::LazyCommand m_aboutCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_markListCommand;
 
     std::unique_ptr<ScriptImportFlows> m_importFlows;
     std::unique_ptr<ScriptExportFlows> m_exportFlows;

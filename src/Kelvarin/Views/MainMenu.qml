@@ -161,6 +161,7 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_MarkList"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_MarkList"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.markListCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_PrevMark"

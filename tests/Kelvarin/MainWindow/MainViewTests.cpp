@@ -4,6 +4,7 @@
 #include "KelvarinViewModel/KeyBindingTable.h"
 #include "Kelvarin/Views/ProgramVersion.h"
 
+#include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/INotificationService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
@@ -196,6 +197,55 @@ TEST_F(MainViewTest, PlayKeys_RunPlayOrPause_SpaceGoingBackToWherePlayStarted)
         EXPECT_EQ(found->Command(*viewModel), viewModel->PlayOrPauseCommand()) << c.Key;
         EXPECT_EQ(found->Parameter ? QVariant(QString::fromLatin1(found->Parameter)) : QVariant(), c.Parameter) << c.Key;
     }
+}
+
+TEST_F(MainViewTest, TrackEditButton_OpensTheEditor_PageDownMovesOn_CtrlBackspaceReturnsToTheRows)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Edit.KelvarinProject")));
+    auto second = std::make_shared<Kelvarin::DataTrack>(*aggregator);
+    second->LoadDirectPoints({{0, 0}, {1, 1}});
+    project->DataTracks().Add(second);
+    QQuickItem* edit = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return (edit = Item(QStringLiteral("TrackEditButton"))) != nullptr && edit->isVisible(); }));
+
+    QTest::mouseClick(app.Window, Qt::LeftButton, {}, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisCurveEditorView")) != nullptr; }));
+    Kelvarin::DataTrack* opened = viewModel->EditorDataTrackViewModel();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsReadonly());
+    Kelvarin::DataTrack* other = opened == second.get() ? project->DataTracks().At(0).get() : second.get();
+    QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+    EXPECT_TRUE(app.Window->grabWindow().save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("CurveEditor-en-light.png")));
+
+    // With two tracks, the next one either way is the other.
+    QTest::keyClick(app.Window, Qt::Key_PageDown);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return viewModel->EditorDataTrackViewModel() == other; }));
+    EXPECT_TRUE(opened->IsReadonly());
+    EXPECT_FALSE(other->IsReadonly());
+
+    QTest::keyClick(app.Window, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    EXPECT_EQ(viewModel->EditorDataTrackViewModel(), nullptr);
+    EXPECT_TRUE(other->IsReadonly());
+}
+
+TEST_F(MainViewTest, MarkListItem_ShowsTheProjectsMarks)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Marks.KelvarinProject")));
+    auto mark = std::make_shared<Kelvarin::Mark>();
+    mark->SetX(1234);
+    mark->SetTitle(QStringLiteral("Drop"));
+    project->Marks().Add(mark);
+
+    QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_MarkList")), "triggered");
+    ASSERT_TRUE(kit.AwaitDialog());
+    QQuickItem* list = kit.Item(QStringLiteral("MarkList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+    EXPECT_TRUE(app.Window->grabWindow().save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("MarkList-en-light.png")));
+    kit.Key(Qt::Key_Escape);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return kit.TopLayer() == nullptr; }));
 }
 
 TEST_F(MainViewTest, RightRelease_ReportedOnceEvenWhenHandled_AutoRepeatIgnored)
