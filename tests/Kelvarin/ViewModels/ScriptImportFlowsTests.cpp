@@ -4,6 +4,8 @@
 #include "KelvarinViewModel/ImportCsvViewModel.h"
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
 
+#include <QPointer>
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -32,6 +34,16 @@ protected:
         return {CurrentDialog(), BoundViewModel<ImportCsvViewModel>()};
     }
 
+    // Clicks Import and waits until its work has finished, which enables the button again.
+    static bool ClickImport(const DialogPtr& dialog)
+    {
+        const auto import = dialog->ButtonBehaviors()->At(0);
+        import->click();
+        return LoopUntil([&] { return import->CanExecute(); });
+    }
+
+    static bool ReadSettled(ImportCsvViewModel& model) { return LoopUntilFinished(model.ScriptReadAsync()); }
+
     QFuture<void> Pending;
 };
 
@@ -53,7 +65,7 @@ TEST_P(CsvChecksTests, Import_FailedCheck_ShowsItsText_AndKeepsTheDialogOpen)
     ASSERT_NE(model, nullptr);
     c.Prepare(*model, Files);
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), c.Expected(Files));
     EXPECT_TRUE(IsOpen(dialog));
@@ -106,7 +118,7 @@ TEST_F(ScriptImportFlowsTests, ProjectWithOnlyUnsetTracks_ListsNoRows_AndAsksFor
     EXPECT_TRUE(model->DataTrackImportSettings().isEmpty());
     model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), "Please select at least one data track.");
     EXPECT_TRUE(IsOpen(dialog));
@@ -143,11 +155,12 @@ TEST_F(ScriptImportFlowsTests, StrokeScriptIntoPoseProject_WithoutPlatform_Names
     auto [dialog, model] = OpenCsvDialog();
     ASSERT_NE(model, nullptr);
     model->SetCsvFileName(Files.Write("strokes.csv", StrokeCsv));
+    ASSERT_TRUE(ReadSettled(*model));
     ASSERT_TRUE(model->Script());
     ASSERT_EQ(model->Script()->MotionMode, MotionModes::StrokePercent);
     TickFirst(*model);
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     const QString text = model->ErrorMsg();
     EXPECT_THAT(text.toStdString(), HasSubstr("connect"));
@@ -170,8 +183,10 @@ TEST_F(ScriptImportFlowsTests, ThreeTickedTracks_AreImported_AndOneUndoRestoresA
     for (int row = 0; row < 3; ++row) {
         model->DataTrackImportSettings()[row]->SetImport(true);
     }
+    // Read first, so the import ends within the click and the model is still there to ask.
+    ASSERT_TRUE(ReadSettled(*model));
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_FALSE(IsOpen(dialog));
     EXPECT_EQ(dialog->Result(), 1);
@@ -192,6 +207,77 @@ TEST_F(ScriptImportFlowsTests, ThreeTickedTracks_AreImported_AndOneUndoRestoresA
     Await(Pending);
 }
 
+// Import clicked while a newly named file is still read checks that file's script, never the
+// script read for the name before.
+TEST_F(ScriptImportFlowsTests, ImportRightAfterANewName_ChecksTheNewNamesScript)
+{
+    for (const bool newNameIsScript : {false, true}) {
+        const ProjectPtr project = ActivateNewProject(1);
+        const auto before = Contents(*project);
+        auto [dialog, model] = OpenCsvDialog();
+        ASSERT_NE(model, nullptr);
+        const QString script = Files.Write("pose.csv", PoseCsv);
+        const QString notes = Files.Write("notes.txt", "just some notes\nnot numbers\n");
+        model->SetCsvFileName(newNameIsScript ? notes : script);
+        ASSERT_TRUE(ReadSettled(*model));
+        TickFirst(*model);
+
+        model->SetCsvFileName(newNameIsScript ? script : notes);
+        ASSERT_TRUE(model->IsLoading());
+        const QPointer<ImportCsvViewModel> alive(model);
+        ASSERT_TRUE(ClickImport(dialog));
+
+        EXPECT_EQ(IsOpen(dialog), !newNameIsScript) << newNameIsScript;
+        EXPECT_EQ(Contents(*project) != before, newNameIsScript) << newNameIsScript;
+        if (!newNameIsScript) {
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(model->ErrorMsg(), "No valid script file selected.");
+            Presenter.ClickButton(1);
+        }
+        Await(Pending);
+    }
+}
+
+TEST_F(ScriptImportFlowsTests, Cancel_WithAScriptAndTwoTickedRows_ImportsNothing)
+{
+    const ProjectPtr project = ActivateNewProject(1);
+    const auto before = Contents(*project);
+    auto [dialog, model] = OpenCsvDialog();
+    ASSERT_NE(model, nullptr);
+    model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
+    model->DataTrackImportSettings()[0]->SetImport(true);
+    model->DataTrackImportSettings()[1]->SetImport(true);
+    ASSERT_TRUE(ReadSettled(*model));
+
+    Presenter.ClickButton(1);
+    Await(Pending);
+
+    EXPECT_EQ(dialog->Result(), 4);
+    EXPECT_EQ(Contents(*project), before);
+    EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute());
+}
+
+TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
+{
+    const ProjectPtr project = ActivateNewProject(1);
+    const auto before = Contents(*project);
+    auto [dialog, model] = OpenCsvDialog();
+    ASSERT_NE(model, nullptr);
+    TickFirst(*model);
+    model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
+    ASSERT_TRUE(model->IsLoading());
+    const auto import = dialog->ButtonBehaviors()->At(0);
+
+    import->click();
+    EXPECT_FALSE(import->CanExecute()) << "one click, one import";
+    Presenter.ClickButton(1);
+    Await(Pending);
+
+    EXPECT_EQ(dialog->Result(), 4);
+    EXPECT_EQ(Contents(*project), before);
+    EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute());
+}
+
 TEST_F(ScriptImportFlowsTests, ImportThatThrows_SetsTheMessage_ReportsIt_EndsTheBatch_AndClearsProgress)
 {
     const ProjectPtr project = ActivateNewProject(1);
@@ -202,7 +288,7 @@ TEST_F(ScriptImportFlowsTests, ImportThatThrows_SetsTheMessage_ReportsIt_EndsThe
     model->DataTrackImportSettings()[1]->SetImport(true);
     ScriptIO.FailImports = true;
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), "The script lost its rows.");
     EXPECT_TRUE(IsOpen(dialog));
