@@ -42,9 +42,9 @@ std::shared_ptr<ButtonBehavior> DialogButtons::MakeResultButton(const std::weak_
     return button;
 }
 
-std::shared_ptr<ButtonBehavior> DialogButtons::MakeAwaitingResultButton(const std::weak_ptr<MessageBoxViewModel>& dialog,
-                                                                        const QString& caption, int result,
-                                                                        std::function<QFuture<bool>()> accept)
+std::shared_ptr<ButtonBehavior>
+DialogButtons::MakeAwaitingResultButton(const std::weak_ptr<MessageBoxViewModel>& dialog, const QString& caption,
+                                        int result, std::function<QFuture<bool>()> accept)
 {
     auto button = NewButton(caption);
     // The button owns its action, so the action may hold it by a plain pointer.

@@ -58,6 +58,12 @@ QString ModeName(MotionModes mode)
     return QString::fromLatin1(QMetaEnum::fromType<MotionModes>().valueToKey(static_cast<int>(mode)));
 }
 
+void ShowProgress(MessageBoxViewModel& dialog, bool shown)
+{
+    dialog.SetIsIndeterminate(shown);
+    dialog.SetIsProgressVisible(shown);
+}
+
 // The dialog's body: the view registered under `viewName`, bound to the dialog's model.
 std::shared_ptr<MessageBoxViewModel> NewDialog(Mvvm::IContainerProvider& container, const QString& viewName,
                                                QObject& viewModel, const char* titleKey)
@@ -132,15 +138,25 @@ ScriptImportFlows::DialogPtr ScriptImportFlows::BuildImportCsvDialog(const CsvMo
 
 QFuture<bool> ScriptImportFlows::ImportFromCsvDialogAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const
 {
+    // From the click on, whether the file is still read, converted or written.
+    ShowProgress(*dialog, true);
     // A name typed just before the click may still be read; its script is the one to check.
-    return TaskExtensions::WhileAlive(
-               viewModel->ScriptReadAsync(), &m_owner,
-               [this, weakModel = std::weak_ptr(viewModel), weakDialog = std::weak_ptr(dialog)](const QFuture<void>&) {
-                   const auto model = weakModel.lock();
-                   const auto dialog = weakDialog.lock();
-                   return model && dialog ? ImportCheckedCsvAsync(model, dialog) : QtFuture::makeReadyFuture(false);
-               })
-        .unwrap();
+    QFuture<bool> imported =
+        TaskExtensions::WhileAlive(
+            viewModel->ScriptReadAsync(), &m_owner,
+            [this, weakModel = std::weak_ptr(viewModel), weakDialog = std::weak_ptr(dialog)](const QFuture<void>&) {
+                const auto model = weakModel.lock();
+                const auto dialog = weakDialog.lock();
+                return model && dialog ? ImportCheckedCsvAsync(model, dialog) : QtFuture::makeReadyFuture(false);
+            })
+            .unwrap();
+    return TaskExtensions::WhileAlive(std::move(imported), &m_owner,
+                                      [weakDialog = std::weak_ptr(dialog)](const QFuture<bool>& finished) {
+                                          if (const auto dialog = weakDialog.lock()) {
+                                              ShowProgress(*dialog, false);
+                                          }
+                                          return finished.result();
+                                      });
 }
 
 QFuture<bool> ScriptImportFlows::ImportCheckedCsvAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const
@@ -150,22 +166,14 @@ QFuture<bool> ScriptImportFlows::ImportCheckedCsvAsync(const CsvModelPtr& viewMo
         if (!PassesChecks(*viewModel) || !project) {
             return QtFuture::makeReadyFuture(false);
         }
-        dialog->SetIsIndeterminate(true);
-        dialog->SetIsProgressVisible(true);
         return TaskExtensions::WhileAlive(
             ScriptForProjectAsync(*viewModel, *project), &m_owner,
             [this, project, weakModel = std::weak_ptr(viewModel),
              weakDialog = std::weak_ptr(dialog)](const QFuture<Conversion>& converted) {
                 const auto model = weakModel.lock();
                 const auto dialog = weakDialog.lock();
-                if (!model || !dialog) {
-                    return false;
-                }
                 // Cancelled while converting: nothing is imported.
-                const bool imported = !dialog->IsClosed() && WriteTracks(*model, *project, converted.result());
-                dialog->SetIsIndeterminate(false);
-                dialog->SetIsProgressVisible(false);
-                return imported;
+                return model && dialog && !dialog->IsClosed() && WriteTracks(*model, *project, converted.result());
             });
     } catch (...) {
         ReportFailure("ImportCsv");

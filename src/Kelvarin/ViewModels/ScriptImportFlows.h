@@ -3,12 +3,12 @@
 // the user ticks, and an I/O script typed or pasted as text into the I/O output tracks. Each
 // shows its dialog through the default message-box manager and changes the project in one undo step.
 //
-// The script-file import runs inside the dialog's Import button: it first awaits a read of the
-// named file still under way, each failed check writes its text into the dialog and keeps it
-// open, a script in the other motion mode is converted through the connected platform on a
-// pool thread while the dialog shows its progress bar, and the tracks are written on the UI
-// thread. The I/O script is applied after the dialog closed with Import, never when it was
-// cancelled or closed otherwise.
+// The script-file import runs inside the dialog's Import button, with the dialog's progress
+// bar shown until it ends: it first awaits a read of the named file still under way, each
+// failed check writes its text into the dialog and keeps it open, a script in the other motion
+// mode is converted through the connected platform on a pool thread, and the tracks are written
+// on the UI thread. The I/O script is applied after the dialog closed with Import, never when
+// it was cancelled or closed otherwise.
 //
 // Nothing escapes a flow: failures are reported to the exception handler (and shown where
 // the user needs to know). UI thread only.
@@ -73,8 +73,9 @@ public:
     CsvModelPtr CreateImportCsvViewModel(const Project::ProjectViewModel& project) const;
     // Throws what the container throws when no "ImportCsvView" is registered.
     DialogPtr BuildImportCsvDialog(const CsvModelPtr& viewModel) const;
-    // The Import button's work. Completes on the UI thread with true when the script was
-    // imported and the dialog may close; cancelled when the owner goes first.
+    // The Import button's work, with the dialog's progress bar shown until it completes. Completes
+    // on the UI thread with true when the script was imported and the dialog may close;
+    // cancelled when the owner goes first.
     QFuture<bool> ImportFromCsvDialogAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const;
     QFuture<void> ImportCsvAsync();
 

@@ -3,6 +3,14 @@
 
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
+#include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/Json/QzvxJson.h"
+#include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "Quennick/CommonModule/StringCompression.h"
+
+#include <QSignalSpy>
+
+#include <cstddef>
 #include <vector>
 
 namespace KelvarinTests {
@@ -12,19 +20,33 @@ using Caldrevo::Core::Script::Functions;
 using Caldrevo::Core::Script::RPoint;
 
 constexpr const char* PoseCsv = "Pitch,Roll,Yaw,Sway,Surge,Heave\n1,2,3,4,5,6\n1,2,3,4,5,6\n";
+// 100 samples a second.
+constexpr std::size_t ThirtyMinutesOfSamples = 30 * 60 * 100;
 
 class ImportCsvDialogTest : public MainWindowFixture {
 protected:
-    // A project of a pitch and a roll track, made current, with nothing to undo.
-    ProjectPtr OpenTwoTrackProject()
+    // A project of a pitch and a roll track, made current, with nothing to undo. The roll track
+    // is `samples` long.
+    ProjectPtr OpenTwoTrackProject(std::size_t samples = 100)
     {
         ProjectPtr project = OpenProjectWithFile(folder.Path("two.KelvarinProject"));
         auto roll = std::make_shared<Kelvarin::DataTrack>(*aggregator);
-        roll->LoadDirectPoints(std::vector<RPoint>(100, RPoint{0, -1}));
+        roll->LoadDirectPoints(std::vector<RPoint>(samples, RPoint{0, -1}));
         roll->SetFunction(Functions::Roll);
         project->DataTracks().Add(roll);
         project->UndoHistory().Clear();
         return project;
+    }
+
+    // The generated 30-minute ride of 13 tracks as a pose-script file.
+    QString WriteRidePoseScript() const
+    {
+        const GeneratedProject ride = MakeProject(MaxGeneratedTracks, 30, 1);
+        const QString path = folder.Path("ride.qzvx");
+        Quennick::CommonModule::StringCompression::CompressStringToFile(
+            Kelvarin::Json::QzvxJson::Serialize(Kelvarin::Services::ScriptIOService().BuildOrvanePoseScript(*ride.Project)),
+            path);
+        return path;
     }
 
     bool ShowDialog() const
@@ -117,6 +139,32 @@ TEST_F(ImportCsvDialogTest, TwoTicked_AreImportedFromTheTypedPath_AsOneUndoStep)
     viewModel->UndoCommand()->execute();
     EXPECT_EQ(FirstSamples(*project), before);
     EXPECT_FALSE(viewModel->UndoCommand()->canExecute());
+}
+
+// The read of a long ride takes a moment after Import; the box shows its progress meanwhile.
+TEST_F(ImportCsvDialogTest, ThirtyMinuteRide_ShowsTheProgressBarUntilImported)
+{
+    const QString ride = WriteRidePoseScript();
+    const ProjectPtr project = OpenTwoTrackProject(ThirtyMinutesOfSamples);
+    const auto before = FirstSamples(*project);
+    ASSERT_TRUE(ShowDialog());
+    ASSERT_TRUE(Tick(0));
+    ASSERT_TRUE(Tick(1));
+
+    ASSERT_TRUE(TypeThenImport(ride));
+
+    QQuickItem* bar = kit.Item(QStringLiteral("PART_ProgressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->property("indeterminate").toBool());
+    EXPECT_TRUE(kit.Item(QStringLiteral("LoadingIndicator"))->isVisible()) << "the file is still read";
+    // One frame drawn, so the grab shows the box laid out with the busy indicator.
+    QSignalSpy(app.Window, &QQuickWindow::frameSwapped).wait(500);
+    kit.GrabDialog(QStringLiteral("ImportCsvView"), QStringLiteral("en"), QStringLiteral("importing"));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return kit.TopLayer() == nullptr; }, 10000)) << ErrorText().toStdString();
+    EXPECT_NE(FirstSamples(*project), before);
+    viewModel->UndoCommand()->execute();
+    EXPECT_EQ(FirstSamples(*project), before);
 }
 
 TEST_F(ImportCsvDialogTest, Cancel_ImportsNothing)

@@ -148,7 +148,8 @@ TEST_F(ScriptImportConversionTests, ImportButton_ShowsProgressWhileConverting_An
     for (const bool cancel : {true, false}) {
         auto model = flows.CreateImportCsvViewModel(*Project);
         const auto dialog = flows.BuildImportCsvDialog(model);
-        Quennick::CommonModule::TaskExtensions::Forget(MessageBox::Shared::MessageBoxManager::Default().ShowMessageBox(dialog));
+        Quennick::CommonModule::TaskExtensions::Forget(
+            MessageBox::Shared::MessageBoxManager::Default().ShowMessageBox(dialog));
         model->SetCsvFileName(Files.Write("strokes.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n"
                                                          "50,50,50,50,50,50\n60,40,55,45,50,50\n"));
         ASSERT_TRUE(ReadSettled(*model));
