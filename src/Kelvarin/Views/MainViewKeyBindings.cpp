@@ -16,9 +16,25 @@ Mvvm::DelegateCommand* Get(Main& viewModel)
     return (viewModel.*Getter)();
 }
 
+// Space stops and goes back to where play started; Ctrl+P and Enter stop where the cursor is.
+constexpr const char* BackToBegin = "BackToBegin";
+
 constexpr Binding Bindings[] = {
     {Qt::CTRL | Qt::Key_Z, &Get<&Main::UndoCommand>, nullptr},
     {Qt::CTRL | Qt::Key_Y, &Get<&Main::RedoCommand>, nullptr},
+    {Qt::CTRL | Qt::Key_P, &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Space), &Get<&Main::PlayOrPauseCommand>, BackToBegin},
+    {QKeyCombination(Qt::Key_Return), &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Enter), &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Left), &Get<&Main::LeftCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Right), &Get<&Main::RightCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_Left, &Get<&Main::LeftTenCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_Right, &Get<&Main::RightTenCommand>, nullptr},
+    {QKeyCombination(Qt::Key_BracketLeft), &Get<&Main::GotoPreviousMarkCommand>, nullptr},
+    {QKeyCombination(Qt::Key_BracketRight), &Get<&Main::GotoNextMarkCommand>, nullptr},
+    {QKeyCombination(Qt::Key_I), &Get<&Main::SetLoopStartCommand>, nullptr},
+    {QKeyCombination(Qt::Key_O), &Get<&Main::SetLoopEndCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_O, &Get<&Main::ClearLoopCommand>, nullptr},
 };
 
 } // namespace

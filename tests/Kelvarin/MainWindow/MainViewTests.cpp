@@ -1,6 +1,7 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
 #include "Kelvarin/Views/MainViewKeyBindings.h"
+#include "KelvarinViewModel/CurveEditorKeyBindings.h"
 #include "Kelvarin/Views/ProgramVersion.h"
 
 #include "KelvarinViewModel/Services/INotificationService.h"
@@ -122,8 +123,6 @@ TEST_F(MainViewTest, KeyBindings_RunTheirCommandsInsideTheView_NotWhileABoxShows
     project->UndoHistory().Push(
         std::make_shared<Kelvarin::Undo::DelegateAction>([&] { ++undone; }, [&] { ++redone; }));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
-    // The table has a row for each case below.
-    ASSERT_EQ(Kelvarin::MainViewKeyBindings::Table().size(), 2u);
 
     const KeyCase cases[] = {
         {Qt::Key_Z, Qt::ControlModifier, 1, 0},
@@ -149,6 +148,54 @@ TEST_F(MainViewTest, KeyBindings_RunTheirCommandsInsideTheView_NotWhileABoxShows
     ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("MainViewGrid"))->hasActiveFocus(); }));
     QTest::keyClick(app.Window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undone, 2);
+}
+
+TEST_F(MainViewTest, PlaybackKeys_StepTheCursorAndSetAndClearTheLoop)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Loop.KelvarinProject")));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    const auto& track = project->DataTracks().At(0);
+    track->SetTimePosInSecond(0.5);
+    const double frame = viewModel->FrameSeconds();
+    ASSERT_GT(frame, 0.0);
+
+    QTest::keyClick(app.Window, Qt::Key_I);
+    EXPECT_EQ(project->LoopStartSec(), 0.5);
+    QTest::keyClick(app.Window, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 + 10 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_O);
+    EXPECT_NEAR(project->LoopEndSec().value_or(-1), 0.5 + 10 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_Left);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 + 9 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 - frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_O, Qt::ShiftModifier);
+    EXPECT_FALSE(project->LoopStartSec().has_value());
+    EXPECT_FALSE(project->LoopEndSec().has_value());
+}
+
+TEST_F(MainViewTest, PlayKeys_RunPlayOrPause_SpaceGoingBackToWherePlayStarted)
+{
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QVariant Parameter;
+    } const cases[] = {
+        {Qt::Key_Space, Qt::NoModifier, QStringLiteral("BackToBegin")},
+        {Qt::Key_P, Qt::ControlModifier, QVariant()},
+        {Qt::Key_Return, Qt::NoModifier, QVariant()},
+        {Qt::Key_Enter, Qt::KeypadModifier, QVariant()},
+    };
+    for (const Case& c : cases) {
+        const Kelvarin::MainViewKeyBindings::Binding* found = nullptr;
+        const QKeyCombination gesture = Kelvarin::CurveEditorKeyBindings::GestureOf(c.Key, c.Modifiers);
+        for (const auto& binding : Kelvarin::MainViewKeyBindings::Table()) {
+            found = binding.Gesture == gesture ? &binding : found;
+        }
+        ASSERT_NE(found, nullptr) << c.Key;
+        EXPECT_EQ(found->Command(*viewModel), viewModel->PlayOrPauseCommand()) << c.Key;
+        EXPECT_EQ(found->Parameter ? QVariant(QString::fromLatin1(found->Parameter)) : QVariant(), c.Parameter) << c.Key;
+    }
 }
 
 TEST_F(MainViewTest, RightRelease_ReportedOnceEvenWhenHandled_AutoRepeatIgnored)
