@@ -1,5 +1,5 @@
-// The script-file import in the main window: the main view model's command shows the real
-// dialog, the path is typed and Import clicked at once, as a user in a hurry would.
+// The script-file import in the main window: the File menu's entry shows the real dialog, the
+// path is typed and Import clicked at once, as a user in a hurry would.
 
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
@@ -51,7 +51,7 @@ protected:
 
     bool ShowDialog() const
     {
-        viewModel->ImportCsvCommand()->execute();
+        QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_ImportCsv")), "triggered");
         return AwaitBox() && kit.Item(QStringLiteral("CsvFileName")) != nullptr;
     }
 

@@ -3,8 +3,11 @@
 #include "Caldrevo/Core/Script/Functions.h"
 #include "KelvarinViewModel/ImportCsvViewModel.h"
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
+#include "Support/BusyThreadPool.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 
@@ -34,12 +37,16 @@ protected:
         return {CurrentDialog(), BoundViewModel<ImportCsvViewModel>()};
     }
 
-    // Clicks Import and waits until its work has finished, which enables the button again.
+    // Waits until the work of a click on Import has finished, which enables the button again.
+    static bool ImportSettled(const DialogPtr& dialog)
+    {
+        return LoopUntil([&] { return dialog->ButtonBehaviors()->At(0)->CanExecute(); });
+    }
+
     static bool ClickImport(const DialogPtr& dialog)
     {
-        const auto import = dialog->ButtonBehaviors()->At(0);
-        import->click();
-        return LoopUntil([&] { return import->CanExecute(); });
+        dialog->ButtonBehaviors()->At(0)->click();
+        return ImportSettled(dialog);
     }
 
     static bool ReadSettled(ImportCsvViewModel& model) { return LoopUntilFinished(model.ScriptReadAsync()); }
@@ -222,10 +229,13 @@ TEST_F(ScriptImportFlowsTests, ImportRightAfterANewName_ChecksTheNewNamesScript)
         ASSERT_TRUE(ReadSettled(*model));
         TickFirst(*model);
 
+        BusyThreadPool busy;
         model->SetCsvFileName(newNameIsScript ? script : notes);
         ASSERT_TRUE(model->IsLoading());
         const QPointer<ImportCsvViewModel> alive(model);
-        ASSERT_TRUE(ClickImport(dialog));
+        dialog->ButtonBehaviors()->At(0)->click();
+        busy.Release();
+        ASSERT_TRUE(ImportSettled(dialog));
 
         EXPECT_EQ(IsOpen(dialog), !newNameIsScript) << newNameIsScript;
         EXPECT_EQ(Contents(*project) != before, newNameIsScript) << newNameIsScript;
@@ -264,6 +274,7 @@ TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
     auto [dialog, model] = OpenCsvDialog();
     ASSERT_NE(model, nullptr);
     TickFirst(*model);
+    BusyThreadPool busy;
     model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
     ASSERT_TRUE(model->IsLoading());
     const auto import = dialog->ButtonBehaviors()->At(0);
@@ -272,6 +283,10 @@ TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
     EXPECT_FALSE(import->CanExecute()) << "one click, one import";
     Presenter.ClickButton(1);
     Await(Pending);
+    // Give the read and anything waiting for it every chance to land.
+    busy.Release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(dialog->Result(), 4);
     EXPECT_EQ(Contents(*project), before);
