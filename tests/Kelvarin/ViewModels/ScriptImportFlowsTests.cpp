@@ -3,7 +3,6 @@
 #include "Caldrevo/Core/Script/Functions.h"
 #include "KelvarinViewModel/ImportCsvViewModel.h"
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
-#include "Support/BusyThreadPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 namespace KelvarinTests {
 namespace {
@@ -50,6 +50,34 @@ protected:
     }
 
     static bool ReadSettled(ImportCsvViewModel& model) { return LoopUntilFinished(model.ScriptReadAsync()); }
+
+    // A pose script long enough that its read is still under way when the test acts next; with
+    // `badLastRow` the reader refuses it only at its end.
+    QString WriteLongPoseCsv(const QString& name, bool badLastRow) const
+    {
+        std::string text = "Pitch,Roll,Yaw,Sway,Surge,Heave\n";
+        for (int row = 0; row < 20000; ++row) {
+            text += "1,2,3,4,5,6\n";
+        }
+        if (badLastRow) {
+            text += "1,2,three,4,5,6\n";
+        }
+        return Files.Write(name, QByteArray::fromStdString(text));
+    }
+
+    // Names a new long file until its read is still under way when the setter returns: on a
+    // busy machine the pool thread can finish the read before the setter has handed it on,
+    // and the read then ends within the setter. True once a read is pending.
+    bool NameWithPendingRead(ImportCsvViewModel& model, bool badLastRow) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            model.SetCsvFileName(WriteLongPoseCsv(QStringLiteral("pending%1.csv").arg(attempt), badLastRow));
+            if (model.IsLoading()) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     QFuture<void> Pending;
 };
@@ -223,19 +251,14 @@ TEST_F(ScriptImportFlowsTests, ImportRightAfterANewName_ChecksTheNewNamesScript)
         const auto before = Contents(*project);
         auto [dialog, model] = OpenCsvDialog();
         ASSERT_NE(model, nullptr);
-        const QString script = Files.Write("pose.csv", PoseCsv);
-        const QString notes = Files.Write("notes.txt", "just some notes\nnot numbers\n");
-        model->SetCsvFileName(newNameIsScript ? notes : script);
+        model->SetCsvFileName(WriteLongPoseCsv("first.csv", newNameIsScript));
         ASSERT_TRUE(ReadSettled(*model));
+        ASSERT_EQ(model->HasScript(), !newNameIsScript);
         TickFirst(*model);
 
-        BusyThreadPool busy;
-        model->SetCsvFileName(newNameIsScript ? script : notes);
-        ASSERT_TRUE(model->IsLoading());
+        ASSERT_TRUE(NameWithPendingRead(*model, !newNameIsScript));
         const QPointer<ImportCsvViewModel> alive(model);
-        dialog->ButtonBehaviors()->At(0)->click();
-        busy.Release();
-        ASSERT_TRUE(ImportSettled(dialog));
+        ASSERT_TRUE(ClickImport(dialog));
 
         EXPECT_EQ(IsOpen(dialog), !newNameIsScript) << newNameIsScript;
         EXPECT_EQ(Contents(*project) != before, newNameIsScript) << newNameIsScript;
@@ -274,9 +297,7 @@ TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
     auto [dialog, model] = OpenCsvDialog();
     ASSERT_NE(model, nullptr);
     TickFirst(*model);
-    BusyThreadPool busy;
-    model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
-    ASSERT_TRUE(model->IsLoading());
+    ASSERT_TRUE(NameWithPendingRead(*model, false));
     const auto import = dialog->ButtonBehaviors()->At(0);
 
     import->click();
@@ -284,7 +305,6 @@ TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
     Presenter.ClickButton(1);
     Await(Pending);
     // Give the read and anything waiting for it every chance to land.
-    busy.Release();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 
