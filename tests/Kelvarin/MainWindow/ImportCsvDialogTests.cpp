@@ -22,6 +22,8 @@ using Caldrevo::Core::Script::RPoint;
 constexpr const char* PoseCsv = "Pitch,Roll,Yaw,Sway,Surge,Heave\n1,2,3,4,5,6\n1,2,3,4,5,6\n";
 // 100 samples a second.
 constexpr std::size_t ThirtyMinutesOfSamples = 30 * 60 * 100;
+// A generous bound for fades, reads and layouts on a heavily loaded machine.
+constexpr int LoadedMachineMs = 10000;
 
 class ImportCsvDialogTest : public MainWindowFixture {
 protected:
@@ -42,17 +44,16 @@ protected:
     QString WriteRidePoseScript() const
     {
         const GeneratedProject ride = MakeProject(MaxGeneratedTracks, 30, 1);
+        const auto record = Kelvarin::Services::ScriptIOService().BuildOrvanePoseScript(*ride.Project);
         const QString path = folder.Path("ride.qzvx");
-        Quennick::CommonModule::StringCompression::CompressStringToFile(
-            Kelvarin::Json::QzvxJson::Serialize(Kelvarin::Services::ScriptIOService().BuildOrvanePoseScript(*ride.Project)),
-            path);
+        Quennick::CommonModule::StringCompression::CompressStringToFile(Kelvarin::Json::QzvxJson::Serialize(record), path);
         return path;
     }
 
     bool ShowDialog() const
     {
         QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_ImportCsv")), "triggered");
-        return AwaitBox() && kit.Item(QStringLiteral("CsvFileName")) != nullptr;
+        return AwaitBox(LoadedMachineMs) && kit.Item(QStringLiteral("CsvFileName")) != nullptr;
     }
 
     bool Tick(int row) const
@@ -67,6 +68,13 @@ protected:
     bool TypeThenImport(const QString& path) const
     {
         return (path.isEmpty() || kit.Type(QStringLiteral("CsvFileName"), path)) && kit.Click(kit.Buttons().front());
+    }
+
+    // The box is gone and its command has finished, so the menu entry can run it again.
+    bool DialogClosed() const
+    {
+        return ProcessEventsUntil(
+            [this] { return kit.TopLayer() == nullptr && !viewModel->ImportCsvCommand()->IsBusy(); }, LoadedMachineMs);
     }
 
     QString ErrorText() const { return kit.Item(QStringLiteral("ErrorMsg"))->property("text").toString(); }
@@ -112,7 +120,7 @@ TEST_F(ImportCsvDialogTest, EachFailedCheck_ShowsItsText_AndKeepsTheDialogOpen)
         ASSERT_TRUE(TypeThenImport(path)) << c.Name;
 
         const QString expected = QString::fromUtf8(c.Expected).replace(QStringLiteral("%1"), path);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return ErrorText() == expected; }, 3000))
+        EXPECT_TRUE(ProcessEventsUntil([&] { return ErrorText() == expected; }, LoadedMachineMs))
             << c.Name << ": " << ErrorText().toStdString();
         const QString fieldError = kit.Item(QStringLiteral("CsvFileName"))->property("error").toString();
         EXPECT_EQ(fieldError.isEmpty(), !c.FieldError) << c.Name << ": " << fieldError.toStdString();
@@ -120,7 +128,7 @@ TEST_F(ImportCsvDialogTest, EachFailedCheck_ShowsItsText_AndKeepsTheDialogOpen)
         EXPECT_EQ(FirstSamples(*project), before) << c.Name;
         EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute()) << c.Name;
         ASSERT_TRUE(kit.Click(kit.Buttons().back())) << c.Name;
-        ASSERT_TRUE(ProcessEventsUntil([this] { return kit.TopLayer() == nullptr; }, 3000)) << c.Name;
+        ASSERT_TRUE(DialogClosed()) << c.Name;
     }
 }
 
@@ -134,7 +142,7 @@ TEST_F(ImportCsvDialogTest, TwoTicked_AreImportedFromTheTypedPath_AsOneUndoStep)
 
     ASSERT_TRUE(TypeThenImport(folder.Write("pose.csv", PoseCsv)));
 
-    ASSERT_TRUE(ProcessEventsUntil([this] { return kit.TopLayer() == nullptr; }, 3000)) << ErrorText().toStdString();
+    ASSERT_TRUE(DialogClosed()) << ErrorText().toStdString();
     EXPECT_EQ(FirstSamples(*project), (std::vector<double>{1, 2}));
     viewModel->UndoCommand()->execute();
     EXPECT_EQ(FirstSamples(*project), before);
@@ -161,7 +169,7 @@ TEST_F(ImportCsvDialogTest, ThirtyMinuteRide_ShowsTheProgressBarUntilImported)
     // One frame drawn, so the grab shows the box laid out with the busy indicator.
     QSignalSpy(app.Window, &QQuickWindow::frameSwapped).wait(500);
     kit.GrabDialog(QStringLiteral("ImportCsvView"), QStringLiteral("en"), QStringLiteral("importing"));
-    ASSERT_TRUE(ProcessEventsUntil([this] { return kit.TopLayer() == nullptr; }, 10000)) << ErrorText().toStdString();
+    ASSERT_TRUE(DialogClosed()) << ErrorText().toStdString();
     EXPECT_NE(FirstSamples(*project), before);
     viewModel->UndoCommand()->execute();
     EXPECT_EQ(FirstSamples(*project), before);
@@ -177,7 +185,7 @@ TEST_F(ImportCsvDialogTest, Cancel_ImportsNothing)
 
     ASSERT_TRUE(kit.Click(kit.Buttons().back()));
 
-    ASSERT_TRUE(ProcessEventsUntil([this] { return kit.TopLayer() == nullptr; }, 3000));
+    ASSERT_TRUE(DialogClosed());
     EXPECT_EQ(FirstSamples(*project), before);
     EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute());
 }
