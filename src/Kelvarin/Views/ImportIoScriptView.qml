@@ -90,7 +90,7 @@ Item {
                         selectByMouse: true
                         textFormat: TextEdit.PlainText
                         color: Theme.dialogBackground
-                        text: view.viewModel.sample
+                        text: view.viewModel ? view.viewModel.sample : ""
 
                         HoverHandler { onHoveredChanged: sampleTip.textHovered = hovered }
                     }
@@ -115,7 +115,8 @@ Item {
                 verticalAlignment: TextEdit.AlignTop
                 selectByMouse: true
                 color: Theme.dialogForeground
-                text: view.viewModel.ioScriptText
+                // The model can go before the view while the dialog closes.
+                text: view.viewModel ? view.viewModel.ioScriptText : ""
                 // Return belongs to the box: it ends a line, after the pending text has reached
                 // the view model.
                 Keys.onReturnPressed: event => { writeBack.flush(); event.accepted = false; }
@@ -131,9 +132,12 @@ Item {
                     id: writeBack
 
                     field: script
-                    value: view.viewModel.ioScriptText
+                    value: view.viewModel ? view.viewModel.ioScriptText : ""
                     interval: 400
-                    onCommit: text => view.viewModel.ioScriptText = text
+                    onCommit: text => {
+                        if (view.viewModel)
+                            view.viewModel.ioScriptText = text;
+                    }
                 }
             }
         }
@@ -145,7 +149,7 @@ Item {
             Layout.fillWidth: true
             color: Theme.ioScriptError
             textFormat: Text.PlainText
-            text: view.viewModel.errorMsg
+            text: view.viewModel ? view.viewModel.errorMsg : ""
         }
     }
 }
