@@ -14,7 +14,9 @@
 // one run on pool threads on data no other thread touches meanwhile.
 
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "Kelvarin/ViewModels/AutosaveService.h"
 #include "Kelvarin/ViewModels/MainPlayback.h"
+#include "Kelvarin/ViewModels/RecentProjectList.h"
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/PubSubEvent.h"
@@ -24,10 +26,13 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFuture>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -130,7 +135,7 @@ public:
     Video::VideoViewModel* VideoViewModel() const { return &m_videoViewModel; }
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
     // An undoable change happened since the last autosave or project switch.
-    bool AutosaveDirty() const { return m_autosaveDirty; }
+    bool AutosaveDirty() const { return m_autosave->IsDue(); }
     // Recomputes the title: the project file's name with its extension, else the unnamed text
     // of the current language.
     void RefreshTitle();
@@ -256,9 +261,31 @@ public:
     // A settings file that cannot be written is shown as an error toast; the language stays.
     void SetLanguage(const QString& code);
 
-    // --- Filled by other features -----------------------------------------------------------
-    void DiscardAutosave();
+    // --- Autosave, recovery and recent projects ---------------------------------------------
+    // Start-up, once the main view has loaded: the recent list, the saved volume, the autosave.
+    void InitializeFromSettings();
+    void StartAutoSave();
+    AutosaveService& Autosave() { return *m_autosave; }
+    QFuture<void> WriteAutosave() { return m_autosave->WriteAutosave(); }
+    void DiscardAutosave() { m_autosave->Discard(); }
+    void DiscardAutosaveOnExit() { m_autosave->DiscardOnExit(); }
+    // Offers the autosave that the last run left behind; Recover opens it as an unsaved change.
+    QFuture<void> TryRecoverAutosaveAsync();
+    Q_PROPERTY(QStringList recentProjects READ RecentProjects NOTIFY recentProjectsChanged)
+    const QStringList& RecentProjects() const { return m_recentProjects.Items(); }
+    Q_PROPERTY(bool hasRecentProjects READ HasRecentProjects NOTIFY hasRecentProjectsChanged)
+    bool HasRecentProjects() const { return !m_recentProjects.Items().isEmpty(); }
     void AddRecentProject(const QString& path);
+    void RemoveRecentProject(const QString& path);
+    void PersistRecentProjects();
+    // Takes the path as its parameter.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openRecentProjectCommand READ OpenRecentProjectCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* OpenRecentProjectCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* clearRecentProjectsCommand READ ClearRecentProjectsCommand CONSTANT)
+    Mvvm::DelegateCommand* ClearRecentProjectsCommand();
+    QFuture<void> OpenRecentProjectAsync(const QString& path);
+
+    // --- Filled by other features -----------------------------------------------------------
     void ClosePopupOut();
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
@@ -285,16 +312,32 @@ signals:
     void isLangAutoChanged();
     void isLangEnChanged();
     void isLangZhCNChanged();
+    void recentProjectsChanged();
+    void hasRecentProjectsChanged();
 
 private:
     using Storage = Json::ProjectStorage;
 
     // Runs `handler` on the UI thread with the finished future, while this object exists.
     template <typename T, typename Handler>
-    auto WhenFinished(QFuture<T> future, Handler handler);
+    auto WhenFinished(QFuture<T> future, Handler handler)
+    {
+        return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(future), this, std::move(handler));
+    }
     // Runs a file read or write on the pool, to be waited for by Dispose.
     template <typename Work>
-    auto OnWorker(Work work);
+    auto OnWorker(Work work)
+    {
+        std::erase_if(m_workers, [](const QFuture<void>& worker) { return !worker.isValid() || worker.isFinished(); });
+        auto future = QtConcurrent::run(std::move(work));
+        m_workers.emplace_back(future);
+        return future;
+    }
+    void History_Pushed();
+    void History_Replayed();
+    DialogPtr BuildRecoverDialog(const QString& file, const QString& project) const;
+    // The recovered project counts as unsaved work and is autosaved again at once.
+    QFuture<void> KeepRecoveredAsUnsaved();
     void SubscribeAggregator();
     void ConnectPlayback();
     // A new form view showing the form, which it keeps.
@@ -339,10 +382,10 @@ private:
     std::optional<QString> m_currentProjectFile;
     ProjectPtr m_currentProject;
     std::shared_ptr<DataTrack> m_editorDataTrack;
-    bool m_autosaveDirty = false;
     std::vector<Mvvm::Disposable> m_subscriptionTokens;
     std::optional<std::uint64_t> m_languageSubscription;
     QMetaObject::Connection m_projectConnection;
+    std::vector<QMetaObject::Connection> m_historyConnections;
     // The video whose loading is being watched for an error, if any.
     std::optional<QString> m_watchedVideo;
     bool m_disposed = false;
@@ -367,6 +410,10 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exportToOrvanePoseCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_fixKinematicWarningsCommand;
     std::unique_ptr<Mvvm::DelegateCommand> m_setLanguageCommand;
+    std::unique_ptr<AutosaveService> m_autosave;
+    RecentProjectList m_recentProjects;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openRecentProjectCommand;
+    std::unique_ptr<Mvvm::DelegateCommand> m_clearRecentProjectsCommand;
     // Last, so that it goes first: its handlers reach the members above.
     std::unique_ptr<MainPlayback> m_playback;
 };
