@@ -161,6 +161,10 @@ void MainViewModel::SubscribeAggregator()
     };
     auto& events = m_eventAggregator;
     subscribe(events.GetEvent<OnRequestExitEditingEvent>(), [this](DataTrack*) { ClosePopupOut(); });
+    subscribe(events.GetEvent<OnRequestEditing>(),
+              [this](CurveCoreViewModel* row) { DataTrackViewModel_OnRequestEditing(row); });
+    subscribe(events.GetEvent<OnPageDownEvent>(), [this](DataTrack* track) { SwitchToAdjacentDataTrack(track, 1); });
+    subscribe(events.GetEvent<OnPageUpEvent>(), [this](DataTrack* track) { SwitchToAdjacentDataTrack(track, -1); });
     subscribe(events.GetEvent<OnControlPointAdded>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnControlPointRemoved>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnControlPointsCleared>(), [this](DataTrack*) { MarkProjectChanged(); });
@@ -828,10 +832,6 @@ QFuture<void> MainViewModel::ProjectProperty()
 }
 
 // --- Filled by other features --------------------------------------------------------------
-
-void MainViewModel::ClosePopupOut() {}
-
-void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {}
 
 void MainViewModel::SetIsPlaying(bool value)
 {

@@ -38,6 +38,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -50,8 +51,10 @@ class MessageBoxViewModel;
 
 namespace Kelvarin {
 
+class CurveCoreViewModel;
 class CurveEditorViewModel;
 class DataTracksViewModel;
+class Mark;
 class KinematicFixFlow;
 class ScriptExportFlows;
 class ScriptImportFlows;
@@ -285,8 +288,19 @@ public:
     Mvvm::DelegateCommand* ClearRecentProjectsCommand();
     QFuture<void> OpenRecentProjectAsync(const QString& path);
 
-    // --- Filled by other features -----------------------------------------------------------
+    // --- Editor entry and exit, marks, audio peaks -----------------------------------------
+    // A track row asks to be edited: its track alone becomes writable and the editor opens at
+    // the row's zoom and scroll.
+    void DataTrackViewModel_OnRequestEditing(CurveCoreViewModel* row);
+    // Leaves the editor; the rows take over the zoom and scroll reached in it.
     void ClosePopupOut();
+    // Opens the editor on the row at `index`; ArgumentOutOfRangeException beyond the rows.
+    void EnterEditor(qsizetype index);
+    // Page Down (+1) and Page Up (-1) in the editor, wrapping around the project's tracks.
+    void SwitchToAdjacentDataTrack(DataTrack* track, int delta);
+    void DeleteMark(Mark* mark);
+    // Replaces the project's audio peaks with those of the video; an older request still
+    // running is cancelled and its result dropped.
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
 
@@ -410,6 +424,7 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exportToOrvanePoseCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_fixKinematicWarningsCommand;
     std::unique_ptr<Mvvm::DelegateCommand> m_setLanguageCommand;
+    std::optional<std::stop_source> m_peaksCancellation;
     std::unique_ptr<AutosaveService> m_autosave;
     RecentProjectList m_recentProjects;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openRecentProjectCommand;

@@ -65,6 +65,7 @@ void MainViewHandlers::deleteMark(Mark* mark)
 {
     if (m_viewModel && mark) {
         emit markDeletionRequested(mark);
+        m_viewModel->DeleteMark(mark);
     }
 }
 

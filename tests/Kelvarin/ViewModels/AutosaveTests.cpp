@@ -266,21 +266,7 @@ protected:
         Change(project, "unsaved work");
         Await(Model->WriteAutosave());
         m_pending = Stored().PendingAutosaveFile;
-        const Settings left = Settings::Default();
-        ClearForNextStart();
-        Settings::Default() = left;
-    }
-
-    // A fresh main view model, as at the next start.
-    void ClearForNextStart()
-    {
-        Model->Dispose();
-        MessageBox::Shared::MessageBoxManager::Default().Detach(&Presenter);
-        Model.reset();
-        Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, Motion, Picker,
-                                                Toasts, Dispatcher, Kinematics, ScriptIO, ProjectData, VideoMetadata,
-                                                Waveform);
-        MessageBox::Shared::MessageBoxManager::Default().Attach(&Presenter);
+        RecreateModel();
     }
 
     QString m_pending;

@@ -197,6 +197,19 @@ protected:
         return project;
     }
 
+    // A fresh main view model over the same parts, as at the next start of the program.
+    void RecreateModel(Kelvarin::Services::IAudioWaveformService* waveform = nullptr)
+    {
+        auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+        Model->Dispose();
+        manager.Detach(&Presenter);
+        Model.reset();
+        Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, Motion, Picker,
+                                                Toasts, Dispatcher, Kinematics, ScriptIO, ProjectData, VideoMetadata,
+                                                waveform ? *waveform : Waveform);
+        manager.Attach(&Presenter);
+    }
+
     std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> CurrentDialog() const { return Presenter.Current(); }
 
     template <typename T>
