@@ -32,10 +32,12 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -55,6 +57,7 @@ class CurveCoreViewModel;
 class CurveEditorViewModel;
 class DataTracksViewModel;
 class Mark;
+class MarkListViewModel;
 class KinematicFixFlow;
 class ScriptExportFlows;
 class ScriptImportFlows;
@@ -299,10 +302,39 @@ public:
     // Page Down (+1) and Page Up (-1) in the editor, wrapping around the project's tracks.
     void SwitchToAdjacentDataTrack(DataTrack* track, int delta);
     void DeleteMark(Mark* mark);
+    // The mark list dialog; Go To seeks to the selected mark unless playback runs.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* markListCommand READ MarkListCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* MarkListCommand();
+    QFuture<void> MarkListAsync();
+    DialogPtr BuildMarkListDialog(const std::shared_ptr<MarkListViewModel>& list);
+    static constexpr int GotoResult = 1;
     // Replaces the project's audio peaks with those of the video; an older request still
     // running is cancelled and its result dropped.
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
+
+    // --- Help and Tools ---------------------------------------------------------------------
+    // Opens a file or web address with the desktop's application for it; false when none
+    // could be started.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    // The desktop's default; tests replace it.
+    void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // Runs the manual-screenshot batch on the main view model; none until the tool is built in.
+    using ScreenshotHost = std::function<QFuture<void>(MainViewModel&)>;
+    void SetScreenshotHost(ScreenshotHost host) { m_screenshotHost = std::move(host); }
+    // The support page of this build; empty when the build names none.
+    static QString SupportUrl();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* showLogCommand READ ShowLogCommand CONSTANT)
+    Mvvm::DelegateCommand* ShowLogCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openWebsiteCommand READ OpenWebsiteCommand CONSTANT)
+    Mvvm::DelegateCommand* OpenWebsiteCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* generateScreenshotsCommand READ GenerateScreenshotsCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* GenerateScreenshotsCommand();
+    // A log that cannot be opened is shown as an error toast.
+    void ShowLog();
+    // A page that cannot be opened is logged as "Failed to open {Url}".
+    void OpenWebsite();
+    QFuture<void> GenerateScreenshotsAsync();
 
     // --- About ------------------------------------------------------------------------------
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* aboutCommand READ AboutCommand CONSTANT)
@@ -413,7 +445,13 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveAsCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_markListCommand;
     Mvvm::LazyCommand m_aboutCommand;
+    Mvvm::LazyCommand m_showLogCommand;
+    Mvvm::LazyCommand m_openWebsiteCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_generateScreenshotsCommand;
+    UrlOpener m_openUrl;
+    ScreenshotHost m_screenshotHost;
 
     std::unique_ptr<ScriptImportFlows> m_importFlows;
     std::unique_ptr<ScriptExportFlows> m_exportFlows;

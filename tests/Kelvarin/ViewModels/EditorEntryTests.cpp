@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/Audio/AudioPeaks.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/Mark.h"
+#include "KelvarinViewModel/MarkListViewModel.h"
 
 #include <gmock/gmock.h>
 
@@ -113,6 +114,64 @@ TEST_F(EditorEntryTests, DeleteMark_RemovesItFromTheProject)
     Model->DeleteMark(mark.get());
 
     EXPECT_TRUE(project->Marks().IsEmpty());
+}
+
+class MarkListTests : public EditorEntryTests {
+protected:
+    MarkListTests()
+    {
+        Container.Views.Register(QStringLiteral("MarkListView"));
+        KelvarinViewModel::CurrentPlatform::SetSetDataContext([](QObject* view, QObject* dataContext) {
+            view->setProperty("viewModel", QVariant::fromValue(dataContext));
+        });
+    }
+
+    // Opens the list on a 20 s project with a mark at `x` samples.
+    QFuture<void> OpenListWithMarkAt(double x)
+    {
+        auto project = ActivateNewProject(20);
+        auto mark = std::make_shared<Kelvarin::Mark>();
+        mark->SetX(x);
+        project->Marks().Add(mark);
+        return Model->MarkListAsync();
+    }
+
+    Kelvarin::MarkListViewModel* List() const
+    {
+        return qobject_cast<Kelvarin::MarkListViewModel*>(
+            CurrentDialog()->CustomizeContent()->property("viewModel").value<QObject*>());
+    }
+
+    double Cursor() const { return Model->CurrentProjectVM()->DataTracks().At(0)->TimePosInSecond(); }
+};
+
+TEST_F(MarkListTests, GoTo_IsEnabledOnlyWithASelection_AndSeeksToTheMarksTime)
+{
+    QFuture<void> shown = OpenListWithMarkAt(1234);
+    auto gotoButton = CurrentDialog()->ButtonBehaviors()->At(0);
+    EXPECT_FALSE(gotoButton->CanExecute());
+
+    List()->SetSelectedMark(Model->CurrentProjectVM()->Marks().At(0));
+    EXPECT_TRUE(gotoButton->CanExecute());
+    Presenter.ClickButton(0);
+    Await(shown);
+
+    EXPECT_DOUBLE_EQ(Cursor(), 12.34);
+}
+
+TEST_F(MarkListTests, GoToWhilePlaying_ClosesWithoutSeeking)
+{
+    QFuture<void> shown = OpenListWithMarkAt(1234);
+    List()->SetSelectedMark(Model->CurrentProjectVM()->Marks().At(0));
+    Model->SetIsPlaying(true);
+    ASSERT_TRUE(Model->IsPlaying());
+
+    Presenter.ClickButton(0);
+    Await(shown);
+    Model->SetIsPlaying(false);
+
+    EXPECT_TRUE(Presenter.Open().empty());
+    EXPECT_LT(Cursor(), 1.0);
 }
 
 // Peaks requests answered by the test, one per video path.
