@@ -3,17 +3,25 @@
 // - opening: swapping in a project that a worker has read (clearing the old one, activating
 //   the new one, showing its tracks); the worker's read is reported as "worker_ms";
 // - exporting the pose-script file: the UI thread's CPU time from the command to the toast,
-//   the worker's serialising, compressing and writing included in "wall_ms" only.
+//   the worker's serialising, compressing and writing included in "wall_ms" only;
+// - importing that ride's pose-script file: the UI thread's CPU time from the command that
+//   opens the dialog, through naming the file and ticking every listed track, to the dialog
+//   closed after Import; the other threads' CPU time meanwhile (the file's read) is
+//   "workers_cpu_ms".
 // Files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
 #include "Kelvarin/ViewModels/MainViewModel.h"
+#include "Kelvarin/ViewModels/ScriptImportFlows.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/ImportCsvViewModel.h"
+#include "KelvarinViewModel/Json/QzvxJson.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Mvvm/IContainerProvider.h"
 #include "KelvarinViewModel/Services/IAudioWaveformService.h"
@@ -25,7 +33,10 @@
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/StringCompression.h"
+#include "Support/FakeMessageBoxPresenter.h"
 #include "Support/GuiApplication.h"
 
 #include <QCoreApplication>
@@ -96,13 +107,17 @@ public:
     }
 };
 
+// Makes tracks, and a bare object as the script-file dialog's view.
 class TrackContainer : public Mvvm::IContainerProvider {
 public:
     explicit TrackContainer(Mvvm::EventAggregator& events) : m_events(events) {}
-    Mvvm::ResolvedObject Resolve(std::type_index type, const Name&) override
+    Mvvm::ResolvedObject Resolve(std::type_index type, const Name& name) override
     {
+        if (type == typeid(QObject) && name == QStringLiteral("ImportCsvView")) {
+            return Mvvm::ResolvedObject::Of(std::make_shared<QObject>());
+        }
         if (type != typeid(DataTrack)) {
-            throw Quennick::CommonModule::InvalidOperationException("Only tracks are made here.");
+            throw Quennick::CommonModule::InvalidOperationException("Only tracks and the import view are made here.");
         }
         return Mvvm::ResolvedObject::Of(std::make_shared<DataTrack>(m_events));
     }
@@ -180,11 +195,34 @@ void BM_ProjectOpenUiPart(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectOpenUiPart)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double ProcessCpuMs()
+{
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// Runs the event loop until the future has finished, without spinning, so the UI thread's CPU
+// time is its share of the work.
+void AwaitIdly(const QFuture<void>& future)
+{
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) {
+        loop.exec();
+    }
 }
 
 void BM_PoseScriptExportUiPart(benchmark::State& state)
@@ -198,15 +236,7 @@ void BM_PoseScriptExportUiPart(benchmark::State& state)
         const int toasts = setup.Toasts.Successes;
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
-        const QFuture<void> exported = setup.Model.ExportToOrvanePoseAsync();
-        // Waits without spinning, so the UI thread's CPU time is its share of the export.
-        QFutureWatcher<void> watcher;
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(exported);
-        if (!exported.isFinished()) {
-            loop.exec();
-        }
+        AwaitIdly(setup.Model.ExportToOrvanePoseAsync());
         state.SetIterationTime((ThreadCpuMs() - cpuStart) / 1e3);
         wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
         if (setup.Toasts.Successes != toasts + 1) {
@@ -217,5 +247,63 @@ void BM_PoseScriptExportUiPart(benchmark::State& state)
     state.counters["wall_ms"] = wallMs;
 }
 BENCHMARK(BM_PoseScriptExportUiPart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The ride as a pose-script file beside the project, written once.
+const QString& PoseScriptPath(Setup& setup)
+{
+    static const QString path = [&setup] {
+        const QString written = setup.Folder.filePath("Ride-import.qzvx");
+        const auto project = setup.ProjectData.OpenProject(setup.Path).Project;
+        Quennick::CommonModule::StringCompression::CompressStringToFile(
+            Json::QzvxJson::Serialize(setup.ScriptIO.BuildOrvanePoseScript(*project)), written);
+        return written;
+    }();
+    return path;
+}
+
+void BM_ImportCsvUiPart(benchmark::State& state)
+{
+    using KelvarinViewModel::CurrentPlatform;
+    KelvarinBench::EnsureGuiApplication();
+    Setup& setup = SharedSetup();
+    setup.Model.OpenProject(setup.ProjectData.OpenProject(setup.Path), setup.Path);
+    const QString& script = PoseScriptPath(setup);
+    KelvarinTests::FakeMessageBoxPresenter presenter;
+    auto& boxes = MessageBox::Shared::MessageBoxManager::Default();
+    // Stands in for the viewer the main view model attached, which needs a window.
+    boxes.SetAllowPresenterReplacement(true);
+    boxes.Attach(&presenter);
+    ImportCsvViewModel* dialogModel = nullptr;
+    CurrentPlatform::SetSetDataContext(
+        [&dialogModel](QObject*, QObject* context) { dialogModel = qobject_cast<ImportCsvViewModel*>(context); });
+    double workersCpuMs = 0;
+    double wallMs = 0;
+    for (auto _ : state) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double processStart = ProcessCpuMs();
+        const double cpuStart = ThreadCpuMs();
+        const QFuture<void> closed = setup.Model.ImportCsvAsync();
+        const auto dialog = presenter.Current();
+        dialogModel->SetCsvFileName(script);
+        for (DataTrackImportSetting* row : dialogModel->DataTrackImportSettings()) {
+            row->SetImport(true);
+        }
+        dialog->ButtonBehaviors()->At(0)->click();
+        AwaitIdly(closed);
+        const double uiCpuMs = ThreadCpuMs() - cpuStart;
+        state.SetIterationTime(uiCpuMs / 1e3);
+        workersCpuMs = ProcessCpuMs() - processStart - uiCpuMs;
+        wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        if (dialog->Result() != ScriptImportFlows::ImportResult) {
+            state.SkipWithError("The import did not succeed.");
+            break;
+        }
+    }
+    CurrentPlatform::SetSetDataContext({});
+    boxes.Detach(&presenter);
+    state.counters["workers_cpu_ms"] = workersCpuMs;
+    state.counters["wall_ms"] = wallMs;
+}
+BENCHMARK(BM_ImportCsvUiPart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "Kelvarin/Views/ImportCsvView.h"
 #include "Kelvarin/Views/ImportIoScriptView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
+#include "Kelvarin/Views/MarkListView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
@@ -194,7 +195,7 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterForNavigation<Views::DataTracksView, DataTracksViewModel>(QStringLiteral("DataTracksView"));
     registry.RegisterSingleton<CurveEditorViewModel>();
     registry.RegisterForNavigation<Views::CurveEditorView, CurveEditorViewModel>(QStringLiteral("CurveEditorView"));
-    // The curve editor's dialogs; MarkListView takes its place last when it is built.
+    // The curve editor's dialogs, and the main view model's mark list.
     registry.RegisterDialog<Views::SwitchToDirectTipView>(QStringLiteral("SwitchToDirectTipView"));
     registry.RegisterDialog<Views::InsertDelayView>(QStringLiteral("InsertDelayView"));
     registry.RegisterDialog<Views::AmplitudeScalingView>(QStringLiteral("AmplitudeScalingView"));
@@ -205,6 +206,7 @@ void App::RegisterTypes(CompositionContainerExtension& registry)
     registry.RegisterDialog<Views::EffectGeneratorView>(QStringLiteral("EffectGeneratorView"));
     registry.RegisterDialog<Views::ClipLibraryView>(QStringLiteral("ClipLibraryView"));
     registry.RegisterDialog<Views::TrackMathView>(QStringLiteral("TrackMathView"));
+    registry.RegisterDialog<Views::MarkListView>(QStringLiteral("MarkListView"));
     // The main view model's import dialogs, shown by these names.
     registry.RegisterDialog<Views::ImportCsvView>(QStringLiteral("ImportCsvView"));
     registry.RegisterDialog<Views::ImportIoScriptView>(QStringLiteral("ImportIoScriptView"));

@@ -18,6 +18,7 @@
 #include "Kelvarin/Views/ImportCsvView.h"
 #include "Kelvarin/Views/ImportIoScriptView.h"
 #include "Kelvarin/Views/InsertDelayView.h"
+#include "Kelvarin/Views/MarkListView.h"
 #include "Kelvarin/Views/MainView.h"
 #include "Kelvarin/Views/NoDataView.h"
 #include "Kelvarin/Views/OffsetYView.h"
@@ -120,6 +121,7 @@ const std::unordered_map<std::type_index, Root>& RootTable()
         {typeid(Views::SwitchToDirectTipView),
          MakeViewRoot<Views::SwitchToDirectTipView>("Kelvarin::Views::SwitchToDirectTipView")},
         {typeid(Views::InsertDelayView), MakeViewRoot<Views::InsertDelayView>("Kelvarin::Views::InsertDelayView")},
+        {typeid(Views::MarkListView), MakeViewRoot<Views::MarkListView>("Kelvarin::Views::MarkListView")},
         {typeid(Views::AmplitudeScalingView),
          MakeViewRoot<Views::AmplitudeScalingView>("Kelvarin::Views::AmplitudeScalingView")},
         {typeid(Views::OffsetYView), MakeViewRoot<Views::OffsetYView>("Kelvarin::Views::OffsetYView")},

@@ -55,25 +55,11 @@ constexpr Binding Bindings[] = {
     {Qt::Key_PageDown, &Get<&Editor::PageDownCommand>, nullptr},
 };
 
-QVariant ParameterOf(const Binding& binding)
-{
-    return binding.Parameter ? QVariant(QString::fromLatin1(binding.Parameter)) : QVariant();
-}
-
 } // namespace
 
 std::span<const Binding> CurveEditorKeyBindings::Table()
 {
     return Bindings;
-}
-
-QKeyCombination CurveEditorKeyBindings::GestureOf(int key, Qt::KeyboardModifiers modifiers)
-{
-    modifiers &= ~Qt::KeypadModifier;
-    if (key == Qt::Key_Backtab) {
-        return QKeyCombination(modifiers | Qt::ShiftModifier, Qt::Key_Tab);
-    }
-    return QKeyCombination(modifiers, static_cast<Qt::Key>(key));
 }
 
 void CurveEditorKeyBindings::SetViewModel(CurveEditorViewModel* value)
@@ -90,18 +76,7 @@ std::optional<CurveEditorKeyBindings::Match> CurveEditorKeyBindings::Find(int ke
     if (!m_viewModel) {
         return std::nullopt;
     }
-    const QKeyCombination gesture = GestureOf(key, modifiers);
-    for (const Binding& binding : Bindings) {
-        if (binding.Gesture != gesture) {
-            continue;
-        }
-        Mvvm::DelegateCommand* command = binding.Command(*m_viewModel);
-        QVariant parameter = ParameterOf(binding);
-        if (command && command->canExecuteWith(parameter)) {
-            return Match{command, std::move(parameter)};
-        }
-    }
-    return std::nullopt;
+    return KeyBindingTable::Find(Table(), *m_viewModel, key, modifiers);
 }
 
 bool CurveEditorKeyBindings::canHandle(int key, int modifiers) const

@@ -1,14 +1,11 @@
 #pragma once
-// The curve editor's key bindings as one table: each gesture maps to (command, parameter) pairs,
-// tried in table order. A key runs the first pair whose command can execute with its parameter
-// and is then taken; otherwise it is left to the enclosing views and the window's shortcuts.
-// Modifiers are compared as a whole set, without the keypad flag, so an arrow of the number
-// pad acts as an arrow and Ctrl+Shift+Z is not Ctrl+Z. X11 sends Shift+Tab as Key_Backtab.
-// The editor root calls canHandle from Keys.onShortcutOverride (a key the editor takes must
+// The curve editor's key bindings as one table (KeyBindingTable): a key that runs a command is
+// taken; otherwise it is left to the enclosing views and the window's shortcuts. The editor root calls canHandle from Keys.onShortcutOverride (a key the editor takes must
 // not fire a window shortcut) and handle from Keys.onPressed.
 // UI thread only.
 
 #include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/KeyBindingTable.h"
 
 #include <QKeyCombination>
 #include <QObject>
@@ -26,22 +23,10 @@ class CurveEditorKeyBindings : public QObject {
     QML_ELEMENT
 
 public:
-    using CommandGetter = Mvvm::DelegateCommand* (*)(CurveEditorViewModel&);
-
-    struct Binding {
-        QKeyCombination Gesture;
-        CommandGetter Command;
-        const char* Parameter; // null: the command takes none
-    };
-
-    struct Match {
-        Mvvm::DelegateCommand* Command;
-        QVariant Parameter;
-    };
+    using Binding = KeyBindingTable::Binding<CurveEditorViewModel>;
+    using Match = KeyBindingTable::Match;
 
     static std::span<const Binding> Table();
-    // The gesture a key event stands for in the table.
-    static QKeyCombination GestureOf(int key, Qt::KeyboardModifiers modifiers);
 
     using QObject::QObject;
 

@@ -62,8 +62,9 @@ TEST(AppStartUp, Logs_AppStartCreateShellOnInitializedInOrder)
             messages.push_back(entry.Message);
         }
     }
+    // The devices side bar's connection panel searches once it is made (on no interface here).
     EXPECT_EQ(messages, (std::vector<std::string>{"App start.", "CreateShell()", "OnInitialized()", "MainView()",
-                                                  "MainView Control_OnLoaded"}));
+                                                  "MainView Control_OnLoaded", "Starting broadcast search"}));
     ASSERT_NE(app.Window, nullptr);
     EXPECT_TRUE(app.Window->isVisible());
 }

@@ -10,7 +10,7 @@
 #include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/DeviceIoContext.h"
 
-#include "Support/FakeNetworkInterfaces.h"
+#include "Support/OfflineConnectEnvironment.h"
 #include "Support/ScopedDataHome.h"
 
 #include <QQmlApplicationEngine>
@@ -32,10 +32,8 @@ public:
         });
         Application.CreateContainer();
         Application.Container().RegisterInstance(std::make_shared<Kelvarin::ConnectViewModelEnvironment>(
-            Kelvarin::ConnectViewModelEnvironment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
-                                                  .NetworkInterfaces = std::make_shared<FakeNetworkInterfaces>(),
-                                                  .Discovery = {.Target = {asio::ip::address_v4::loopback(), 9}, .Window = std::chrono::milliseconds(100), .Timing = {}},
-                                                  .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()}));
+            OfflineConnectEnvironment(Quennick::CommonModule::DeviceIoContext::Default(),
+                                      MessageBox::Shared::MessageBoxManager::Default())));
         Window = Application.CreateShell();
         Application.OnInitialized();
         Window->show();

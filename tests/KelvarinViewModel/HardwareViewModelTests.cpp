@@ -2,8 +2,8 @@
 
 #include "Support/FakeDispatcherService.h"
 #include "Support/FakeMessageBoxPresenter.h"
-#include "Support/FakeNetworkInterfaces.h"
 #include "Support/IoThreads.h"
+#include "Support/OfflineConnectEnvironment.h"
 #include "Support/ScopedDataHome.h"
 
 #include <QFile>
@@ -19,19 +19,19 @@ QByteArray ReadSettingsFile(const Settings& settings)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(HardwareViewModelTest, Flags_StartFromTheSettingsAndAreWrittenAtOnce)
-{
+class HardwareViewModelTest : public testing::Test {
+protected:
     KelvarinTests::ScopedDataHome home;
-    ASSERT_TRUE(home.IsValid());
     KelvarinTests::IoThreads io;
-    Caldrevo::Core::MotionBase motionBase(io.Context());
+    Caldrevo::Core::MotionBase motionBase{io.Context()};
     MessageBox::Shared::MessageBoxManager manager;
-    // No interface is up and the target is loopback: the panel's search sends nothing anywhere.
-    ConnectViewModel connect(motionBase, std::make_shared<KelvarinTests::FakeDispatcherService>(),
-                             {.Io = &io.Context(),
-                              .NetworkInterfaces = std::make_shared<KelvarinTests::FakeNetworkInterfaces>(),
-                              .Discovery = {.Target = {asio::ip::address_v4::loopback(), 9}, .Window = std::chrono::milliseconds(100), .Timing = {}},
-                              .MessageBoxes = &manager});
+    ConnectViewModel connect{motionBase, std::make_shared<KelvarinTests::FakeDispatcherService>(),
+                             KelvarinTests::OfflineConnectEnvironment(io.Context(), manager)};
+};
+
+TEST_F(HardwareViewModelTest, Flags_StartFromTheSettingsAndAreWrittenAtOnce)
+{
+    ASSERT_TRUE(home.IsValid());
     Settings settings;
     settings.IsMotionControllerVisible = false;
 
@@ -48,18 +48,9 @@ TEST(HardwareViewModelTest, Flags_StartFromTheSettingsAndAreWrittenAtOnce)
     EXPECT_EQ(model.GetConnectViewModel(), &connect);
 }
 
-TEST(HardwareViewModelTest, Flags_AnnounceAChangeOnlyAndEachItsOwn)
+TEST_F(HardwareViewModelTest, Flags_AnnounceAChangeOnlyAndEachItsOwn)
 {
-    KelvarinTests::ScopedDataHome home;
     ASSERT_TRUE(home.IsValid());
-    KelvarinTests::IoThreads io;
-    Caldrevo::Core::MotionBase motionBase(io.Context());
-    MessageBox::Shared::MessageBoxManager manager;
-    ConnectViewModel connect(motionBase, std::make_shared<KelvarinTests::FakeDispatcherService>(),
-                             {.Io = &io.Context(),
-                              .NetworkInterfaces = std::make_shared<KelvarinTests::FakeNetworkInterfaces>(),
-                              .Discovery = {.Target = {asio::ip::address_v4::loopback(), 9}, .Window = std::chrono::milliseconds(100), .Timing = {}},
-                              .MessageBoxes = &manager});
     Settings settings;
     HardwareViewModel model(connect, settings);
     int motion = 0;

@@ -215,5 +215,6 @@ QtObject {
     readonly property real menuGestureOpacity: 0.6
     readonly property int regionMargin: 8
     readonly property int splitterMargin: 6
-    readonly property int devicesSidebarWidth: 340
+    // Wide enough for the motion panel's three command buttons beside their label.
+    readonly property int devicesSidebarWidth: 380
 }

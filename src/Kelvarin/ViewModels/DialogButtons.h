@@ -6,6 +6,7 @@
 #include "MessageBox/Shared/ButtonBehavior.h"
 #include "MessageBox/Shared/MessageBoxViewModel.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,13 @@ public:
     static std::shared_ptr<MessageBox::Shared::ButtonBehavior>
     MakeResultButton(const std::weak_ptr<MessageBox::Shared::MessageBoxViewModel>& dialog, const QString& caption,
                      int result, std::function<bool()> accept = {});
+
+    // The same with a check that finishes later, on the UI thread. The button is disabled
+    // until it has, so one click starts one check; a check that fails or is cancelled keeps
+    // the dialog open.
+    static std::shared_ptr<MessageBox::Shared::ButtonBehavior>
+    MakeAwaitingResultButton(const std::weak_ptr<MessageBox::Shared::MessageBoxViewModel>& dialog,
+                             const QString& caption, int result, std::function<QFuture<bool>()> accept);
 };
 
 } // namespace Kelvarin

@@ -160,11 +160,11 @@ void MainViewModel::SubscribeAggregator()
         m_subscriptionTokens.emplace_back([&event, token] { event.Unsubscribe(token); });
     };
     auto& events = m_eventAggregator;
-    subscribe(events.GetEvent<OnRequestExitEditingEvent>(), [this](DataTrack*) { ClosePopupOut(); });
     subscribe(events.GetEvent<OnRequestEditing>(),
               [this](CurveCoreViewModel* row) { DataTrackViewModel_OnRequestEditing(row); });
-    subscribe(events.GetEvent<OnPageDownEvent>(), [this](DataTrack* track) { SwitchToAdjacentDataTrack(track, 1); });
+    subscribe(events.GetEvent<OnRequestExitEditingEvent>(), [this](DataTrack*) { ClosePopupOut(); });
     subscribe(events.GetEvent<OnPageUpEvent>(), [this](DataTrack* track) { SwitchToAdjacentDataTrack(track, -1); });
+    subscribe(events.GetEvent<OnPageDownEvent>(), [this](DataTrack* track) { SwitchToAdjacentDataTrack(track, 1); });
     subscribe(events.GetEvent<OnControlPointAdded>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnControlPointRemoved>(), [this](DataTrack*) { MarkProjectChanged(); });
     subscribe(events.GetEvent<OnControlPointsCleared>(), [this](DataTrack*) { MarkProjectChanged(); });

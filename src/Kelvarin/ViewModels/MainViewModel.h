@@ -59,6 +59,8 @@ class DataTracksViewModel;
 class Mark;
 class MarkListViewModel;
 class KinematicFixFlow;
+class Mark;
+class MarkListViewModel;
 class ScriptExportFlows;
 class ScriptImportFlows;
 namespace Mvvm {
@@ -291,23 +293,24 @@ public:
     Mvvm::DelegateCommand* ClearRecentProjectsCommand();
     QFuture<void> OpenRecentProjectAsync(const QString& path);
 
-    // --- Editor entry and exit, marks, audio peaks -----------------------------------------
-    // A track row asks to be edited: its track alone becomes writable and the editor opens at
-    // the row's zoom and scroll.
+    // --- Editor entry and exit, marks -------------------------------------------------------
+    // Opens the curve editor on the row's track at the row's zoom and scroll; that track alone
+    // becomes writable. Nothing without a project.
     void DataTrackViewModel_OnRequestEditing(CurveCoreViewModel* row);
-    // Leaves the editor; the rows take over the zoom and scroll reached in it.
+    // Back to the rows, which take the editor's zoom and scroll; the track is read-only again.
     void ClosePopupOut();
-    // Opens the editor on the row at `index`; ArgumentOutOfRangeException beyond the rows.
+    // Opens the editor on the row at `index`; std::out_of_range when there is no such row.
     void EnterEditor(qsizetype index);
-    // Page Down (+1) and Page Up (-1) in the editor, wrapping around the project's tracks.
-    void SwitchToAdjacentDataTrack(DataTrack* track, int delta);
-    void DeleteMark(Mark* mark);
-    // The mark list dialog; Go To seeks to the selected mark unless playback runs.
+    // Page Up (-1) and Page Down (+1) in the editor: the neighbouring track, wrapping round.
+    void SwitchToAdjacentDataTrack(const DataTrack* track, int delta);
+    void DeleteMark(const Mark* mark);
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* markListCommand READ MarkListCommand CONSTANT)
     Mvvm::AsyncDelegateCommand* MarkListCommand();
+    // Go To seeks to the selected mark once the box has closed, unless playback runs.
     QFuture<void> MarkListAsync();
     DialogPtr BuildMarkListDialog(const std::shared_ptr<MarkListViewModel>& list);
-    static constexpr int GotoResult = 1;
+
+    // --- Audio peaks -------------------------------------------------------------------------
     // Replaces the project's audio peaks with those of the video; an older request still
     // running is cancelled and its result dropped.
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
@@ -403,6 +406,9 @@ private:
     Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
                                                  std::function<QFuture<void>()> action, bool needsProject);
     void MakeImportExportFlows();
+    void SetEditorDataTrack(std::shared_ptr<DataTrack> track);
+    // Makes the edited track read-only again and forgets it, without leaving the editor.
+    void ReleaseEditorTrack();
 
     Video::VideoViewModel& m_videoViewModel;
     DataTracksViewModel& m_dataTracksViewModel;

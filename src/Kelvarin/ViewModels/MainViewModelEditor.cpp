@@ -1,141 +1,172 @@
-// The main view model's switch between the track rows and the curve editor, mark deletion and
-// the reference video's audio peaks.
+// The main view model's switch between the stacked rows and the curve editor, and the marks.
 
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
 #include "Kelvarin/Regions/RegionManager.h"
+#include "Kelvarin/ViewModels/DialogButtons.h"
 
+#include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
-#include "KelvarinViewModel/Services/IAudioWaveformService.h"
-#include "KelvarinViewModel/Services/IDispatcherService.h"
-#include "Quennick/CommonModule/Exceptions.h"
-
-#include <QFileInfo>
-#include <QPointer>
+#include "KelvarinViewModel/MarkListViewModel.h"
+#include "KelvarinViewModel/Mvvm/IContainerProvider.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace Kelvarin {
+
 namespace {
 
-const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
+using KelvarinViewModel::CurrentPlatform;
+using MessageBox::Shared::ButtonBehaviorCollection;
+using MessageBox::Shared::MessageBoxManager;
+using MessageBox::Shared::MessageBoxViewModel;
+
+const QString TracksRegion = QStringLiteral("DataTracksViewRegion");
+constexpr int GotoResult = 1;
+constexpr int CloseResult = 4;
+constexpr double SamplesPerSecond = 100.0;
+
+QString Text(const char* key)
+{
+    return CurrentPlatform::Loc(QString::fromUtf8(key));
+}
 
 } // namespace
+
+void MainViewModel::SetEditorDataTrack(std::shared_ptr<DataTrack> track)
+{
+    if (track == m_editorDataTrack) {
+        return;
+    }
+    m_editorDataTrack = std::move(track);
+    emit editorDataTrackViewModelChanged();
+}
+
+void MainViewModel::ReleaseEditorTrack()
+{
+    if (m_editorDataTrack) {
+        m_editorDataTrack->SetIsReadonly(true);
+        SetEditorDataTrack(nullptr);
+    }
+}
 
 void MainViewModel::DataTrackViewModel_OnRequestEditing(CurveCoreViewModel* row)
 {
     if (!m_currentProject || !row || !row->DataTrack()) {
         return;
     }
-    const std::shared_ptr<DataTrack>& track = row->DataTrack();
+    const std::shared_ptr<DataTrack> track = row->DataTrack();
     track->SetIsReadonly(false);
     track->SetParentProject(m_currentProject.get(), &m_currentProject->UndoHistory());
-    m_editorDataTrack = track;
-    RaisePropertyChanged({&MainViewModel::editorDataTrackViewModelChanged, u"EditorDataTrackViewModel"});
+    SetEditorDataTrack(track);
     m_curveEditorViewModel.ApplyEditContext(track, m_currentProject.get(), row->ScaleX(), row->HScrollValue());
-    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("CurveEditorView"));
+    m_regionManager.RequestNavigate(TracksRegion, QStringLiteral("CurveEditorView"));
 }
 
 void MainViewModel::ClosePopupOut()
 {
-    const CurveCoreViewModel* editor = m_curveEditorViewModel.CurveCoreViewModelObject();
-    const double scaleX = editor ? editor->ScaleX() : 1.0;
-    const double hScroll = editor ? editor->HScrollValue() : 0.0;
+    const auto& canvas = m_curveEditorViewModel.CurveCoreViewModel();
+    const double scaleX = canvas ? canvas->ScaleX() : 1.0;
+    const double hScrollValue = canvas ? canvas->HScrollValue() : 0.0;
     m_curveEditorViewModel.ClearEditContext();
-    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("DataTracksView"));
-    m_dataTracksViewModel.ApplyScrollState(scaleX, hScroll);
-    if (m_editorDataTrack) {
-        m_editorDataTrack->SetIsReadonly(true);
-        m_editorDataTrack.reset();
-        RaisePropertyChanged({&MainViewModel::editorDataTrackViewModelChanged, u"EditorDataTrackViewModel"});
-    }
+    m_regionManager.RequestNavigate(TracksRegion, QStringLiteral("DataTracksView"));
+    m_dataTracksViewModel.ApplyScrollState(scaleX, hScrollValue);
+    ReleaseEditorTrack();
 }
 
 void MainViewModel::EnterEditor(qsizetype index)
 {
     const auto& rows = m_dataTracksViewModel.CurveCoreViewModelList();
     if (index < 0 || index >= rows.Count()) {
-        throw Quennick::CommonModule::ArgumentOutOfRangeException("index", std::to_string(index),
-                                                                  "There is no track row at that position.");
+        throw std::out_of_range("EnterEditor: no track row " + std::to_string(index) + " among " +
+                                std::to_string(rows.Count()));
     }
-    if (m_editorDataTrack) {
-        m_editorDataTrack->SetIsReadonly(true);
-        m_editorDataTrack.reset();
-    }
+    ReleaseEditorTrack();
     DataTrackViewModel_OnRequestEditing(rows.At(index).get());
 }
 
-void MainViewModel::SwitchToAdjacentDataTrack(DataTrack* track, int delta)
+void MainViewModel::SwitchToAdjacentDataTrack(const DataTrack* track, int delta)
 {
     if (!m_currentProject) {
         return;
     }
     const auto& tracks = m_currentProject->DataTracks().Items();
-    const auto found = std::find_if(tracks.begin(), tracks.end(), [track](const auto& item) { return item.get() == track; });
-    if (found == tracks.end()) {
+    const auto found = std::find_if(tracks.begin(), tracks.end(), [track](const auto& each) { return each.get() == track; });
+    const auto count = static_cast<qsizetype>(tracks.size());
+    if (count == 0 || found == tracks.end()) {
         return;
     }
-    const auto n = static_cast<qsizetype>(tracks.size());
-    const qsizetype next = ((found - tracks.begin() + delta) % n + n) % n;
-    if (m_editorDataTrack) {
-        m_editorDataTrack->SetIsReadonly(true);
-        m_editorDataTrack.reset();
-    }
+    const qsizetype next = ((found - tracks.begin()) + delta % count + count) % count;
+    ReleaseEditorTrack();
     const auto& rows = m_dataTracksViewModel.CurveCoreViewModelList();
     if (next < rows.Count()) {
         DataTrackViewModel_OnRequestEditing(rows.At(next).get());
     }
 }
 
-void MainViewModel::DeleteMark(Mark* mark)
+void MainViewModel::DeleteMark(const Mark* mark)
 {
     if (!m_currentProject || !mark) {
         return;
     }
     auto& marks = m_currentProject->Marks();
-    const qsizetype index = std::distance(
-        marks.begin(), std::find_if(marks.begin(), marks.end(), [mark](const auto& item) { return item.get() == mark; }));
-    if (index < marks.Count()) {
-        marks.RemoveAt(index);
+    const auto& items = marks.Items();
+    const auto found = std::find_if(items.begin(), items.end(), [mark](const auto& each) { return each.get() == mark; });
+    if (found != items.end()) {
+        marks.Remove(*found);
     }
 }
 
-void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath)
+Mvvm::AsyncDelegateCommand* MainViewModel::MarkListCommand()
 {
-    if (m_peaksCancellation) {
-        m_peaksCancellation->request_stop();
-        m_peaksCancellation.reset();
+    return MakeAsyncCommand(m_markListCommand, [this] { return MarkListAsync(); }, true);
+}
+
+QFuture<void> MainViewModel::MarkListAsync()
+{
+    if (!m_currentProject) {
+        return QtFuture::makeReadyFuture();
     }
-    if (project.AudioPeaks()) {
-        project.SetAudioPeaks(nullptr);
-    }
-    if (videoPath.trimmed().isEmpty() || !QFileInfo(videoPath).isFile()) {
-        return;
-    }
-    std::stop_source& request = m_peaksCancellation.emplace();
-    const std::stop_token stop = request.get_token();
-    QFuture<Services::IAudioWaveformService::AudioPeaksPtr> peaks = m_audioWaveformService.GetPeaksAsync(videoPath, stop);
-    Services::IDispatcherService& dispatcher = m_dispatcherService;
-    peaks.then([&dispatcher, guard = QPointer(this), requested = &project, videoPath,
-                stop](QFuture<Services::IAudioWaveformService::AudioPeaksPtr> finished) {
-        Services::IAudioWaveformService::AudioPeaksPtr result;
-        try {
-            if (!finished.isCanceled() && finished.resultCount() > 0) {
-                result = finished.result();
-            }
-        } catch (...) {
-            // A failed extraction leaves the strip empty.
+    auto list = std::make_shared<MarkListViewModel>();
+    list->SetProject(m_currentProject.get());
+    DialogPtr dialog = BuildMarkListDialog(list);
+    Quennick::CommonModule::TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
+    return Quennick::CommonModule::TaskExtensions::WhileAlive(
+        dialog->WaitUntilClosed(), this, [this, dialog, list](const QFuture<void>&) {
+        const auto& mark = list->SelectedMark();
+        if (dialog->Result() == GotoResult && mark && !IsPlaying()) {
+            PlaybackControl().SeekTo(mark->X() / SamplesPerSecond);
         }
-        dispatcher.Post([guard, requested, videoPath, stop, result] {
-            if (!guard || stop.stop_requested() || guard->m_currentProject.get() != requested ||
-                requested->ReferenceVideoText() != videoPath) {
-                return;
-            }
-            requested->SetAudioPeaks(result);
-        });
     });
+}
+
+MainViewModel::DialogPtr MainViewModel::BuildMarkListDialog(const std::shared_ptr<MarkListViewModel>& list)
+{
+    std::shared_ptr<QObject> view = m_container.Resolve<QObject>(QStringLiteral("MarkListView"));
+    CurrentPlatform::SetDataContext(view.get(), list.get());
+    auto dialog = std::make_shared<MessageBoxViewModel>();
+    dialog->SetTitle(Text("LangRes_Dlg_MarkList"));
+    dialog->SetCustomizeContent(std::move(view));
+
+    auto gotoButton = DialogButtons::MakeResultButton(dialog, Text("LangRes_MarkList_Goto"), GotoResult);
+    gotoButton->SetIsDefault(true);
+    const auto follow = [button = gotoButton.get(), model = list.get()] { button->SetCanExecute(model->HasSelection()); };
+    follow();
+    QObject::connect(list.get(), &MarkListViewModel::hasSelectionChanged, gotoButton.get(), follow);
+    auto close = DialogButtons::MakeResultButton(dialog, Text("LangRes_Dlg_Close"), CloseResult);
+    close->SetIsCancel(true);
+
+    auto buttons = std::make_shared<ButtonBehaviorCollection>();
+    buttons->Add(gotoButton);
+    buttons->Add(close);
+    dialog->SetButtonBehaviors(std::move(buttons));
+    return dialog;
 }
 
 } // namespace Kelvarin

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <string>
@@ -40,6 +41,7 @@ using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
 using MessageBox::Shared::VerticalAlignment;
 using Quennick::CommonModule::ExceptionHandler;
+namespace TaskExtensions = Quennick::CommonModule::TaskExtensions;
 
 QString Loc(const char* key)
 {
@@ -54,6 +56,12 @@ QString CurrentExceptionText()
 QString ModeName(MotionModes mode)
 {
     return QString::fromLatin1(QMetaEnum::fromType<MotionModes>().valueToKey(static_cast<int>(mode)));
+}
+
+void ShowProgress(MessageBoxViewModel& dialog, bool shown)
+{
+    dialog.SetIsIndeterminate(shown);
+    dialog.SetIsProgressVisible(shown);
 }
 
 // The dialog's body: the view registered under `viewName`, bound to the dialog's model.
@@ -93,9 +101,9 @@ void ScriptImportFlows::ReportFailure(const char* flowName) const
 
 QFuture<void> ScriptImportFlows::ShowUntilClosed(const DialogPtr& dialog, std::function<void()> closed)
 {
-    Quennick::CommonModule::TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
+    TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
     // The dialog is held until the flow resumes, however soon the view side lets go of it.
-    return Quennick::CommonModule::TaskExtensions::WhileAlive(
+    return TaskExtensions::WhileAlive(
         dialog->WaitUntilClosed(), &m_owner, [dialog, closed = std::move(closed)](const QFuture<void>&) { closed(); });
 }
 
@@ -111,12 +119,12 @@ ScriptImportFlows::CsvModelPtr ScriptImportFlows::CreateImportCsvViewModel(const
 ScriptImportFlows::DialogPtr ScriptImportFlows::BuildImportCsvDialog(const CsvModelPtr& viewModel) const
 {
     DialogPtr dialog = NewDialog(m_container, QStringLiteral("ImportCsvView"), *viewModel, "LangRes_Dlg_ImportCsv");
-    auto import = DialogButtons::MakeResultButton(
+    auto import = DialogButtons::MakeAwaitingResultButton(
         dialog, Loc("LangRes_Dlg_Import"), ImportResult,
         [this, weakModel = std::weak_ptr(viewModel), weakDialog = std::weak_ptr(dialog)] {
             const auto model = weakModel.lock();
             const auto dialog = weakDialog.lock();
-            return model && dialog && ImportCsv(*model, *dialog);
+            return model && dialog ? ImportFromCsvDialogAsync(model, dialog) : QtFuture::makeReadyFuture(false);
         });
     import->SetIsDefault(true);
     auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
@@ -128,78 +136,125 @@ ScriptImportFlows::DialogPtr ScriptImportFlows::BuildImportCsvDialog(const CsvMo
     return dialog;
 }
 
-std::shared_ptr<const Script> ScriptImportFlows::ScriptForProject(ImportCsvViewModel& viewModel,
-                                                                  const Project::ProjectViewModel& project) const
+QFuture<bool> ScriptImportFlows::ImportFromCsvDialogAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const
 {
-    std::shared_ptr<const Script> script = viewModel.Script();
+    // From the click on, whether the file is still read, converted or written.
+    ShowProgress(*dialog, true);
+    // A name typed just before the click may still be read; its script is the one to check.
+    QFuture<bool> imported =
+        TaskExtensions::WhileAlive(
+            viewModel->ScriptReadAsync(), &m_owner,
+            [this, weakModel = std::weak_ptr(viewModel), weakDialog = std::weak_ptr(dialog)](const QFuture<void>&) {
+                const auto model = weakModel.lock();
+                const auto dialog = weakDialog.lock();
+                return model && dialog ? ImportCheckedCsvAsync(model, dialog) : QtFuture::makeReadyFuture(false);
+            })
+            .unwrap();
+    return TaskExtensions::WhileAlive(std::move(imported), &m_owner,
+                                      [weakDialog = std::weak_ptr(dialog)](const QFuture<bool>& finished) {
+                                          if (const auto dialog = weakDialog.lock()) {
+                                              ShowProgress(*dialog, false);
+                                          }
+                                          return finished.result();
+                                      });
+}
+
+QFuture<bool> ScriptImportFlows::ImportCheckedCsvAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const
+{
+    try {
+        const ProjectPtr project = m_currentProject();
+        if (!PassesChecks(*viewModel) || !project) {
+            return QtFuture::makeReadyFuture(false);
+        }
+        return TaskExtensions::WhileAlive(
+            ScriptForProjectAsync(*viewModel, *project), &m_owner,
+            [this, project, weakModel = std::weak_ptr(viewModel),
+             weakDialog = std::weak_ptr(dialog)](const QFuture<Conversion>& converted) {
+                const auto model = weakModel.lock();
+                const auto dialog = weakDialog.lock();
+                // Cancelled while converting: nothing is imported.
+                return model && dialog && !dialog->IsClosed() && WriteTracks(*model, *project, converted.result());
+            });
+    } catch (...) {
+        ReportFailure("ImportCsv");
+        return QtFuture::makeReadyFuture(false);
+    }
+}
+
+bool ScriptImportFlows::PassesChecks(ImportCsvViewModel& viewModel) const
+{
+    const QString fileName = viewModel.CsvFileName();
+    if (fileName.trimmed().isEmpty()) {
+        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvRequired"));
+        return false;
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        viewModel.SetErrorMsg(TextTemplate::Format(Loc("LangRes_Msg_CsvNotExists"), {fileName}));
+        return false;
+    }
+    if (!viewModel.Script()) {
+        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoValidScript"));
+        return false;
+    }
+    const auto& rows = viewModel.DataTrackImportSettings();
+    if (std::none_of(rows.begin(), rows.end(), [](const DataTrackImportSetting* row) { return row->Import(); })) {
+        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoTrackSelected"));
+        return false;
+    }
+    return true;
+}
+
+QFuture<ScriptImportFlows::Conversion> ScriptImportFlows::ScriptForProjectAsync(
+    ImportCsvViewModel& viewModel, const Project::ProjectViewModel& project) const
+{
+    ScriptPtr script = viewModel.Script();
     const MotionModes projectMode = project.MotionMode();
     if (script->MotionMode == projectMode) {
-        return script;
+        return QtFuture::makeReadyFuture(Conversion{std::move(script), nullptr});
     }
     if (!m_motionBase.IsConnected()) {
         viewModel.SetErrorMsg(TextTemplate::Format(Loc("LangRes_Msg_CsvMotionModeMismatch"),
                                                    {ModeName(projectMode), ModeName(script->MotionMode)}));
-        return nullptr;
+        return QtFuture::makeReadyFuture(Conversion{});
     }
+    // A long ride takes seconds to solve; the converter's own error is carried over as it is,
+    // since a future would hand back only an unnamed exception.
+    return QtConcurrent::run([client = m_motionBase.ClientState(), script = std::move(script),
+                              projectMode]() -> Conversion {
+        try {
+            return {std::make_shared<const Script>(projectMode == MotionModes::StrokePercent
+                                                       ? ScriptConverter::PoseToStrokePercent(client, *script)
+                                                       : ScriptConverter::StrokePercentToPose(client, *script)),
+                    nullptr};
+        } catch (...) {
+            return {nullptr, std::current_exception()};
+        }
+    });
+}
+
+bool ScriptImportFlows::WriteTracks(ImportCsvViewModel& viewModel, Project::ProjectViewModel& project,
+                                    const Conversion& conversion) const
+{
     try {
-        const auto client = m_motionBase.ClientState();
-        return std::make_shared<const Script>(projectMode == MotionModes::StrokePercent
-                                                  ? ScriptConverter::PoseToStrokePercent(client, *script)
-                                                  : ScriptConverter::StrokePercentToPose(client, *script));
+        if (conversion.Error) {
+            std::rethrow_exception(conversion.Error);
+        }
     } catch (...) {
         viewModel.SetErrorMsg(CurrentExceptionText());
         ExceptionHandler::Default().ReportCurrentException("Script conversion failed.");
-        return nullptr;
+        return false;
     }
-}
-
-bool ScriptImportFlows::ImportCsv(ImportCsvViewModel& viewModel, MessageBoxViewModel& dialog) const
-{
+    if (!conversion.Script) {
+        return false;
+    }
+    viewModel.SetErrorMsg(QString());
     try {
-        const QString fileName = viewModel.CsvFileName();
-        if (fileName.trimmed().isEmpty()) {
-            viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvRequired"));
-            return false;
-        }
-        if (!QFileInfo(fileName).isFile()) {
-            viewModel.SetErrorMsg(TextTemplate::Format(Loc("LangRes_Msg_CsvNotExists"), {fileName}));
-            return false;
-        }
-        if (!viewModel.Script()) {
-            viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoValidScript"));
-            return false;
-        }
-        const auto& rows = viewModel.DataTrackImportSettings();
-        if (std::none_of(rows.begin(), rows.end(), [](const DataTrackImportSetting* row) { return row->Import(); })) {
-            viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoTrackSelected"));
-            return false;
-        }
-        const ProjectPtr project = m_currentProject();
-        if (!project) {
-            return false;
-        }
-        const std::shared_ptr<const Script> script = ScriptForProject(viewModel, *project);
-        if (!script) {
-            return false;
-        }
-        viewModel.SetErrorMsg(QString());
-
-        dialog.SetIsIndeterminate(true);
-        dialog.SetIsProgressVisible(true);
-        bool imported = false;
-        try {
-            const auto batch = project->UndoHistory().BeginBatch();
-            m_scriptIO.ImportDataToViewers(*script, rows);
-            imported = true;
-        } catch (...) {
-            viewModel.SetErrorMsg(CurrentExceptionText());
-            ExceptionHandler::Default().ReportCurrentException("Import CSV Error");
-        }
-        dialog.SetIsIndeterminate(false);
-        dialog.SetIsProgressVisible(false);
-        return imported;
+        const auto batch = project.UndoHistory().BeginBatch();
+        m_scriptIO.ImportDataToViewers(*conversion.Script, viewModel.DataTrackImportSettings());
+        return true;
     } catch (...) {
-        ReportFailure("ImportCsv");
+        viewModel.SetErrorMsg(CurrentExceptionText());
+        ExceptionHandler::Default().ReportCurrentException("Import CSV Error");
         return false;
     }
 }

@@ -3,10 +3,12 @@
 // the user ticks, and an I/O script typed or pasted as text into the I/O output tracks. Each
 // shows its dialog through the default message-box manager and changes the project in one undo step.
 //
-// The script-file import runs inside the dialog's Import button: each failed check writes its
-// text into the dialog and keeps it open; a script in the other motion mode is converted
-// through the connected platform. The I/O script is applied after the dialog closed with
-// Import, never when it was cancelled or closed otherwise.
+// The script-file import runs inside the dialog's Import button, with the dialog's progress
+// bar shown until it ends: it first awaits a read of the named file still under way, each
+// failed check writes its text into the dialog and keeps it open, a script in the other motion
+// mode is converted through the connected platform on a pool thread, and the tracks are written
+// on the UI thread. The I/O script is applied after the dialog closed with Import, never when
+// it was cancelled or closed otherwise.
 //
 // Nothing escapes a flow: failures are reported to the exception handler (and shown where
 // the user needs to know). UI thread only.
@@ -17,6 +19,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -70,8 +73,10 @@ public:
     CsvModelPtr CreateImportCsvViewModel(const Project::ProjectViewModel& project) const;
     // Throws what the container throws when no "ImportCsvView" is registered.
     DialogPtr BuildImportCsvDialog(const CsvModelPtr& viewModel) const;
-    // The Import button's work; true when the script was imported and the dialog may close.
-    bool ImportCsv(ImportCsvViewModel& viewModel, MessageBox::Shared::MessageBoxViewModel& dialog) const;
+    // The Import button's work, with the dialog's progress bar shown until it completes. Completes
+    // on the UI thread with true when the script was imported and the dialog may close;
+    // cancelled when the owner goes first.
+    QFuture<bool> ImportFromCsvDialogAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const;
     QFuture<void> ImportCsvAsync();
 
     // Import is enabled while the text is not blank and parsed without error, for as long as
@@ -85,10 +90,25 @@ public:
     QFuture<void> ImportIoScriptAsync();
 
 private:
-    // The script to import into `project`, converted when the modes differ; none after writing
-    // the reason into the dialog.
-    std::shared_ptr<const Caldrevo::Core::Script::Script> ScriptForProject(ImportCsvViewModel& viewModel,
-                                                                            const Project::ProjectViewModel& project) const;
+    using ScriptPtr = std::shared_ptr<const Caldrevo::Core::Script::Script>;
+    // A script ready for the project, or why it is not.
+    struct Conversion {
+        ScriptPtr Script;
+        std::exception_ptr Error;
+    };
+
+    // The read of the file is settled: checks the choice, converts and imports.
+    QFuture<bool> ImportCheckedCsvAsync(const CsvModelPtr& viewModel, const DialogPtr& dialog) const;
+    // Writes the first failed check's text into the dialog; true when every check passed.
+    bool PassesChecks(ImportCsvViewModel& viewModel) const;
+    // The script to import into `project`: at once when the modes match, converted on a pool
+    // thread otherwise. Completes with none after writing the reason into the dialog when no
+    // platform is connected to convert it.
+    QFuture<Conversion> ScriptForProjectAsync(ImportCsvViewModel& viewModel,
+                                              const Project::ProjectViewModel& project) const;
+    // Writes the ticked tracks in one undo step; false after writing the failure into the dialog.
+    bool WriteTracks(ImportCsvViewModel& viewModel, Project::ProjectViewModel& project,
+                     const Conversion& conversion) const;
     // Shows `dialog` and runs `closed` once it has closed, while the owner lives.
     QFuture<void> ShowUntilClosed(const DialogPtr& dialog, std::function<void()> closed);
     void ReportFailure(const char* flowName) const;

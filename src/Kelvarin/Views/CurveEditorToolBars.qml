@@ -213,14 +213,16 @@ RowLayout {
                         interactive: false
                         model: toolBars.viewModel ? toolBars.viewModel.overlayChoices : null
 
+                        // A new track rebuilds the choices; a delegate on its way out sees none.
                         delegate: CheckBox {
                             id: choiceBox
                             required property OverlayChoice modelData
                             objectName: "OverlayChoice"
-                            text: modelData.name
-                            onToggled: modelData.isSelected = checked
+                            text: choiceBox.modelData ? choiceBox.modelData.name : ""
+                            onToggled: choiceBox.modelData.isSelected = checked
                             Binding on checked {
-                                value: choiceBox.modelData.isSelected
+                                when: choiceBox.modelData !== null
+                                value: choiceBox.modelData ? choiceBox.modelData.isSelected : false
                             }
                         }
                     }

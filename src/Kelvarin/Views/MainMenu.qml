@@ -124,18 +124,22 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_ImportCsv"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_ImportCsv"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.importCsvCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_ImportIoScript"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_ImportIoScript"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.importIoScriptCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_ExportCsv"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_ExportCsv"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.exportToCsvCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_ExportQzv"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_ExportQzv"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.exportToOrvanePoseCommand : null
         }
         MenuSeparator {}
         MainMenuItem {
@@ -157,31 +161,37 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_MarkList"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_MarkList"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.markListCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_PrevMark"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_PrevMark"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.gotoPreviousMarkCommand : null
             gesture: "["
         }
         MainMenuItem {
             objectName: "LangRes_Menu_NextMark"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_NextMark"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.gotoNextMarkCommand : null
             gesture: "]"
         }
         MenuSeparator {}
         MainMenuItem {
             objectName: "LangRes_Menu_LoopStart"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopStart"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.setLoopStartCommand : null
             gesture: "I"
         }
         MainMenuItem {
             objectName: "LangRes_Menu_LoopEnd"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopEnd"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.setLoopEndCommand : null
             gesture: "O"
         }
         MainMenuItem {
             objectName: "LangRes_Menu_LoopClear"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_LoopClear"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.clearLoopCommand : null
             gesture: "Shift+O"
         }
     }
@@ -194,10 +204,15 @@ MenuBar {
             objectName: "LangRes_Menu_KinematicCheck"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_KinematicCheck"))
             checkable: true
+            // A setting of the view model rather than a command.
+            enabled: mainMenu.viewModel !== null
+            checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isKinematicLimitCheckEnabled
+            onTriggered: mainMenu.viewModel.isKinematicLimitCheckEnabled = !mainMenu.viewModel.isKinematicLimitCheckEnabled
         }
         MainMenuItem {
             objectName: "LangRes_Menu_FixKinematicWarnings"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_FixKinematicWarnings"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.fixKinematicWarningsCommand : null
         }
         MenuSeparator {}
         FittingMenu {
@@ -207,18 +222,24 @@ MenuBar {
             MainMenuItem {
                 objectName: "LangRes_Menu_LangAuto"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangAuto"))
+                command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
+                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangAuto
                 checkable: true
                 commandParameter: "auto"
             }
             MainMenuItem {
                 objectName: "LangRes_Menu_LangEn"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangEn"))
+                command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
+                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangEn
                 checkable: true
                 commandParameter: "en"
             }
             MainMenuItem {
                 objectName: "LangRes_Menu_LangZhCN"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangZhCN"))
+                command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
+                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangZhCN
                 checkable: true
                 commandParameter: "zh-CN"
             }

@@ -5,12 +5,15 @@ import Kelvarin.ViewModel
 
 // A main-menu item running a view-model command with an optional parameter; enabled while
 // the command exists and can execute. `gesture` is only shown: the hot keys live in MainMenu.
+// A check item shows `checkState`, which the view model owns: a click runs the command and
+// leaves the mark to follow the view model rather than flipping it on its own.
 MenuItem {
     id: item
 
     property DelegateCommand command: null
     property var commandParameter: undefined
     property string gesture: ""
+    property bool checkState: false
 
     function run() {
         if (item.command)
@@ -18,8 +21,12 @@ MenuItem {
     }
 
     enabled: item.command !== null && item.command.canExecute
+    checked: item.checkState
     rightPadding: (gestureText.visible ? gestureText.implicitWidth + Theme.menuGestureSpacing : 0) + 12
-    onTriggered: item.run()
+    onTriggered: {
+        item.run();
+        item.checked = Qt.binding(() => item.checkState);
+    }
 
     Label {
         id: gestureText

@@ -22,6 +22,8 @@ Item {
         id: handlers
         viewModel: thisMainView.viewModel
         window: thisMainView.Window.window
+        onRightKeyReleased: thisMainView.viewModel.keyRightUp()
+        onRightHoldCleared: thisMainView.viewModel.resetRightKeyHold()
     }
 
     MainViewKeyBindings {

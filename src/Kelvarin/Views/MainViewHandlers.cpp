@@ -63,8 +63,7 @@ void MainViewHandlers::loaded()
 
 void MainViewHandlers::deleteMark(Mark* mark)
 {
-    if (m_viewModel && mark) {
-        emit markDeletionRequested(mark);
+    if (m_viewModel) {
         m_viewModel->DeleteMark(mark);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the main view does beyond layout and bindings: its start-up log entries and the view
 // model's start-up steps once it has loaded, the Right arrow's release and the window's
-// deactivation (which end hold-to-play), and a mark's deletion passed on from the track views.
+// deactivation (which end hold-to-play), and a mark's deletion asked for by the track views.
 //
 // The release comes from an event filter on the window, so it arrives even when another item
 // has handled the key. X11 repeats a held key as release and press pairs flagged auto-repeat;
@@ -47,8 +47,6 @@ signals:
     void rightKeyReleased();
     // The window lost activation with a view model set: the Right hold is over.
     void rightHoldCleared();
-    // A mark's delete button was used, with a view model set.
-    void markDeletionRequested(Kelvarin::Mark* mark);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,5 @@
 #include "Kelvarin/Views/MainViewKeyBindings.h"
 
-#include "KelvarinViewModel/CurveEditorKeyBindings.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 
 namespace Kelvarin {
@@ -16,9 +15,25 @@ Mvvm::DelegateCommand* Get(Main& viewModel)
     return (viewModel.*Getter)();
 }
 
+// Space stops and goes back to where play started; Ctrl+P and Enter stop where the cursor is.
+constexpr const char* BackToBegin = "BackToBegin";
+
 constexpr Binding Bindings[] = {
     {Qt::CTRL | Qt::Key_Z, &Get<&Main::UndoCommand>, nullptr},
     {Qt::CTRL | Qt::Key_Y, &Get<&Main::RedoCommand>, nullptr},
+    {Qt::CTRL | Qt::Key_P, &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Space), &Get<&Main::PlayOrPauseCommand>, BackToBegin},
+    {QKeyCombination(Qt::Key_Return), &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Enter), &Get<&Main::PlayOrPauseCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Left), &Get<&Main::LeftCommand>, nullptr},
+    {QKeyCombination(Qt::Key_Right), &Get<&Main::RightCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_Left, &Get<&Main::LeftTenCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_Right, &Get<&Main::RightTenCommand>, nullptr},
+    {QKeyCombination(Qt::Key_BracketLeft), &Get<&Main::GotoPreviousMarkCommand>, nullptr},
+    {QKeyCombination(Qt::Key_BracketRight), &Get<&Main::GotoNextMarkCommand>, nullptr},
+    {QKeyCombination(Qt::Key_I), &Get<&Main::SetLoopStartCommand>, nullptr},
+    {QKeyCombination(Qt::Key_O), &Get<&Main::SetLoopEndCommand>, nullptr},
+    {Qt::SHIFT | Qt::Key_O, &Get<&Main::ClearLoopCommand>, nullptr},
 };
 
 } // namespace
@@ -42,18 +57,7 @@ std::optional<MainViewKeyBindings::Match> MainViewKeyBindings::Find(int key, Qt:
     if (!m_viewModel) {
         return std::nullopt;
     }
-    const QKeyCombination gesture = CurveEditorKeyBindings::GestureOf(key, modifiers);
-    for (const Binding& binding : Bindings) {
-        if (binding.Gesture != gesture) {
-            continue;
-        }
-        Mvvm::DelegateCommand* command = binding.Command(*m_viewModel);
-        const QVariant parameter = binding.Parameter ? QVariant(QString::fromLatin1(binding.Parameter)) : QVariant();
-        if (command && command->canExecuteWith(parameter)) {
-            return Match{command, parameter};
-        }
-    }
-    return std::nullopt;
+    return KeyBindingTable::Find(Table(), *m_viewModel, key, modifiers);
 }
 
 bool MainViewKeyBindings::handle(int key, int modifiers)

@@ -7,6 +7,7 @@
 // UI thread only.
 
 #include "Kelvarin/ViewModels/MainViewModel.h"
+#include "KelvarinViewModel/KeyBindingTable.h"
 
 #include <QKeyCombination>
 #include <QObject>
@@ -24,18 +25,8 @@ class MainViewKeyBindings : public QObject {
     QML_ELEMENT
 
 public:
-    using CommandGetter = Mvvm::DelegateCommand* (*)(MainViewModel&);
-
-    struct Binding {
-        QKeyCombination Gesture;
-        CommandGetter Command;
-        const char* Parameter; // null: the command takes none
-    };
-
-    struct Match {
-        Mvvm::DelegateCommand* Command;
-        QVariant Parameter;
-    };
+    using Binding = KeyBindingTable::Binding<MainViewModel>;
+    using Match = KeyBindingTable::Match;
 
     static std::span<const Binding> Table();
 

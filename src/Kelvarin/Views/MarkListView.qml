@@ -63,6 +63,8 @@ Item {
         Text {
             objectName: "MarkListHint"
             Layout.fillWidth: true
+            // Wraps at the list's width instead of widening the dialog to one long line.
+            Layout.preferredWidth: Theme.markListMinWidth
             opacity: 0.7
             wrapMode: Text.Wrap
             color: Theme.foreground

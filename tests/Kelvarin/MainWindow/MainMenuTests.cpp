@@ -1,6 +1,7 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
 #include "Kelvarin/Services/Strings.h"
+#include "Support/ScopedDataHome.h"
 
 #include <QSignalSpy>
 
@@ -166,6 +167,70 @@ TEST_F(MainMenuTest, CheckItems_AreCheckable)
         EXPECT_TRUE(item->property("checkable").toBool()) << name;
     }
     EXPECT_FALSE(MenuEntry(QStringLiteral("LangRes_Menu_Save"))->property("checkable").toBool());
+}
+
+TEST_F(MainMenuTest, CheckItems_ShowTheViewModelsState_AClickNeverFlipsOneAlone)
+{
+    // Choosing a language writes the settings file.
+    ScopedDataHome dataHome;
+    // Opens the menus in turn, the Tools menu first, and clicks the item.
+    const auto click = [&](std::initializer_list<const char*> menus, const char* itemName) {
+        for (const char* menuName : menus) {
+            QObject* menu = MenuEntry(QString::fromLatin1(menuName));
+            QMetaObject::invokeMethod(menu, "open");
+            ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); })) << menuName;
+        }
+        auto* item = qobject_cast<QQuickItem*>(MenuEntry(QString::fromLatin1(itemName)));
+        ASSERT_NE(item, nullptr) << itemName;
+        QTest::mouseClick(app.Window, Qt::LeftButton, {}, item->mapToScene(QPointF(20, item->height() / 2)).toPoint());
+        QObject* tools = MenuEntry(QStringLiteral("MenuItemTools"));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools); })) << itemName;
+    };
+    const auto checked = [&](const char* name) { return MenuEntry(QString::fromLatin1(name))->property("checked").toBool(); };
+
+    struct LanguageCase {
+        const char* Clicked;
+        bool English;
+        bool Chinese;
+    } const languages[] = {
+        // Already the language: it stays ticked.
+        {"LangRes_Menu_LangEn", true, false},
+        {"LangRes_Menu_LangZhCN", false, true},
+        {"LangRes_Menu_LangZhCN", false, true},
+        {"LangRes_Menu_LangEn", true, false},
+    };
+    for (const LanguageCase& c : languages) {
+        click({"MenuItemTools", "MenuItemLanguage"}, c.Clicked);
+        EXPECT_EQ(viewModel->IsLangEn(), c.English) << c.Clicked;
+        EXPECT_EQ(checked("LangRes_Menu_LangEn"), c.English) << c.Clicked;
+        EXPECT_EQ(checked("LangRes_Menu_LangZhCN"), c.Chinese) << c.Clicked;
+        EXPECT_FALSE(checked("LangRes_Menu_LangAuto")) << c.Clicked;
+    }
+
+    const bool initially = viewModel->IsKinematicLimitCheckEnabled();
+    for (const bool expected : {!initially, initially}) {
+        click({"MenuItemTools"}, "LangRes_Menu_KinematicCheck");
+        EXPECT_EQ(viewModel->IsKinematicLimitCheckEnabled(), expected);
+        EXPECT_EQ(checked("LangRes_Menu_KinematicCheck"), expected);
+    }
+    viewModel->SetIsKinematicLimitCheckEnabled(!initially);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return checked("LangRes_Menu_KinematicCheck") == !initially; }));
+}
+
+TEST_F(MainMenuTest, LoopItems_SetAndClearTheLoopAtTheCursor)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Loop.KelvarinProject")));
+    project->DataTracks().At(0)->SetTimePosInSecond(0.25);
+    const auto run = [&](const char* name) {
+        QMetaObject::invokeMethod(MenuEntry(QString::fromLatin1(name)), "triggered");
+        QCoreApplication::processEvents();
+    };
+    run("LangRes_Menu_LoopStart");
+    EXPECT_EQ(project->LoopStartSec(), 0.25);
+    run("LangRes_Menu_LoopEnd");
+    EXPECT_EQ(project->LoopEndSec(), 0.25);
+    run("LangRes_Menu_LoopClear");
+    EXPECT_FALSE(project->LoopStartSec().has_value());
 }
 
 TEST_F(MainMenuTest, ScreenshotItemAndItsSeparator_HiddenWithTheDeveloperSettingOff)

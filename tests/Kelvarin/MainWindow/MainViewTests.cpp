@@ -1,8 +1,10 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
 #include "Kelvarin/Views/MainViewKeyBindings.h"
+#include "KelvarinViewModel/KeyBindingTable.h"
 #include "Kelvarin/Views/ProgramVersion.h"
 
+#include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/INotificationService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
@@ -122,8 +124,6 @@ TEST_F(MainViewTest, KeyBindings_RunTheirCommandsInsideTheView_NotWhileABoxShows
     project->UndoHistory().Push(
         std::make_shared<Kelvarin::Undo::DelegateAction>([&] { ++undone; }, [&] { ++redone; }));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
-    // The table has a row for each case below.
-    ASSERT_EQ(Kelvarin::MainViewKeyBindings::Table().size(), 2u);
 
     const KeyCase cases[] = {
         {Qt::Key_Z, Qt::ControlModifier, 1, 0},
@@ -149,6 +149,103 @@ TEST_F(MainViewTest, KeyBindings_RunTheirCommandsInsideTheView_NotWhileABoxShows
     ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("MainViewGrid"))->hasActiveFocus(); }));
     QTest::keyClick(app.Window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undone, 2);
+}
+
+TEST_F(MainViewTest, PlaybackKeys_StepTheCursorAndSetAndClearTheLoop)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Loop.KelvarinProject")));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    const auto& track = project->DataTracks().At(0);
+    track->SetTimePosInSecond(0.5);
+    const double frame = viewModel->FrameSeconds();
+    ASSERT_GT(frame, 0.0);
+
+    QTest::keyClick(app.Window, Qt::Key_I);
+    EXPECT_EQ(project->LoopStartSec(), 0.5);
+    QTest::keyClick(app.Window, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 + 10 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_O);
+    EXPECT_NEAR(project->LoopEndSec().value_or(-1), 0.5 + 10 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_Left);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 + 9 * frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(track->TimePosInSecond(), 0.5 - frame, 1e-9);
+    QTest::keyClick(app.Window, Qt::Key_O, Qt::ShiftModifier);
+    EXPECT_FALSE(project->LoopStartSec().has_value());
+    EXPECT_FALSE(project->LoopEndSec().has_value());
+}
+
+TEST_F(MainViewTest, PlayKeys_RunPlayOrPause_SpaceGoingBackToWherePlayStarted)
+{
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QVariant Parameter;
+    } const cases[] = {
+        {Qt::Key_Space, Qt::NoModifier, QStringLiteral("BackToBegin")},
+        {Qt::Key_P, Qt::ControlModifier, QVariant()},
+        {Qt::Key_Return, Qt::NoModifier, QVariant()},
+        {Qt::Key_Enter, Qt::KeypadModifier, QVariant()},
+    };
+    for (const Case& c : cases) {
+        const Kelvarin::MainViewKeyBindings::Binding* found = nullptr;
+        const QKeyCombination gesture = Kelvarin::KeyBindingTable::GestureOf(c.Key, c.Modifiers);
+        for (const auto& binding : Kelvarin::MainViewKeyBindings::Table()) {
+            found = binding.Gesture == gesture ? &binding : found;
+        }
+        ASSERT_NE(found, nullptr) << c.Key;
+        EXPECT_EQ(found->Command(*viewModel), viewModel->PlayOrPauseCommand()) << c.Key;
+        EXPECT_EQ(found->Parameter ? QVariant(QString::fromLatin1(found->Parameter)) : QVariant(), c.Parameter) << c.Key;
+    }
+}
+
+TEST_F(MainViewTest, TrackEditButton_OpensTheEditor_PageDownMovesOn_CtrlBackspaceReturnsToTheRows)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Edit.KelvarinProject")));
+    auto second = std::make_shared<Kelvarin::DataTrack>(*aggregator);
+    second->LoadDirectPoints({{0, 0}, {1, 1}});
+    project->DataTracks().Add(second);
+    QQuickItem* edit = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return (edit = Item(QStringLiteral("TrackEditButton"))) != nullptr && edit->isVisible(); }));
+
+    QTest::mouseClick(app.Window, Qt::LeftButton, {}, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisCurveEditorView")) != nullptr; }));
+    Kelvarin::DataTrack* opened = viewModel->EditorDataTrackViewModel();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsReadonly());
+    Kelvarin::DataTrack* other = opened == second.get() ? project->DataTracks().At(0).get() : second.get();
+    QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+    EXPECT_TRUE(app.Window->grabWindow().save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("CurveEditor-en-light.png")));
+
+    // With two tracks, the next one either way is the other.
+    QTest::keyClick(app.Window, Qt::Key_PageDown);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return viewModel->EditorDataTrackViewModel() == other; }));
+    EXPECT_TRUE(opened->IsReadonly());
+    EXPECT_FALSE(other->IsReadonly());
+
+    QTest::keyClick(app.Window, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    EXPECT_EQ(viewModel->EditorDataTrackViewModel(), nullptr);
+    EXPECT_TRUE(other->IsReadonly());
+}
+
+TEST_F(MainViewTest, MarkListItem_ShowsTheProjectsMarks)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Marks.KelvarinProject")));
+    auto mark = std::make_shared<Kelvarin::Mark>();
+    mark->SetX(1234);
+    mark->SetTitle(QStringLiteral("Drop"));
+    project->Marks().Add(mark);
+
+    QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_MarkList")), "triggered");
+    ASSERT_TRUE(kit.AwaitDialog());
+    QQuickItem* list = kit.Item(QStringLiteral("MarkList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 1);
+    QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+    EXPECT_TRUE(app.Window->grabWindow().save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("MarkList-en-light.png")));
+    kit.Key(Qt::Key_Escape);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return kit.TopLayer() == nullptr; }));
 }
 
 TEST_F(MainViewTest, RightRelease_ReportedOnceEvenWhenHandled_AutoRepeatIgnored)

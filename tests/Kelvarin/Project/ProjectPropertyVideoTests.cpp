@@ -1,4 +1,5 @@
 #include "Kelvarin/Project/ProjectPropertyViewFixture.h"
+#include "Kelvarin/Services/InWindowFilePicker.h"
 
 #include "Support/MpvClips.h"
 
@@ -9,24 +10,8 @@ namespace {
 
 class ProjectPropertyVideoTest : public ProjectPropertyViewFixture {
 protected:
-    // The in-window file picker's dialog, or null.
-    QObject* Picker() const { return app.Window->findChild<QObject*>(QStringLiteral("FilePickerDialog")); }
-
-    // The picker's chooser, where the user selects a file.
-    QObject* Chooser() const
-    {
-        QList<QQuickItem*> items{app.Window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeFirst();
-            for (QObject* object : {static_cast<QObject*>(item), item->parent()}) {
-                if (object && object->inherits("QQuickFileDialogImpl")) {
-                    return object;
-                }
-            }
-            items << item->childItems();
-        }
-        return nullptr;
-    }
+    QObject* Picker() const { return FilePickerDialog(*app.Window); }
+    QObject* Chooser() const { return FilePickerChooser(*app.Window); }
 };
 
 // The browse button's pick shows its path at once and the clip's length becomes the script's.

@@ -1,4 +1,5 @@
 #include "Kelvarin/App.h"
+#include "Kelvarin/Services/InWindowFilePicker.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/StartedApp.h"
 
@@ -51,24 +52,8 @@ TEST(UiFilePickerServiceWithoutWindow, BothPickers_FinishAtOnceWithNone)
 // The pickers over the main window, answered through their dialog.
 class UiFilePickerServiceTest : public testing::Test {
 protected:
-    QObject* Dialog() const { return app.Window->findChild<QObject*>(QStringLiteral("FilePickerDialog")); }
-
-    // The in-window dialog that the user chooses in: the popup that owns one of the items shown
-    // in the window's overlay.
-    QObject* Chooser() const
-    {
-        QList<QQuickItem*> items{app.Window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeFirst();
-            for (QObject* object : {static_cast<QObject*>(item), item->parent()}) {
-                if (object && object->inherits("QQuickFileDialogImpl")) {
-                    return object;
-                }
-            }
-            items << item->childItems();
-        }
-        return nullptr;
-    }
+    QObject* Dialog() const { return KelvarinTests::FilePickerDialog(*app.Window); }
+    QObject* Chooser() const { return KelvarinTests::FilePickerChooser(*app.Window); }
 
     KelvarinTests::StartedApp app;
     UiFilePickerService pickers;

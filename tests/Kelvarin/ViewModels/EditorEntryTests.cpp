@@ -1,218 +1,159 @@
-#include "Kelvarin/ViewModels/MainViewModelFixture.h"
+// Opening the curve editor from a track row and leaving it, Page Up and Down between tracks,
+// mark deletion and the mark list dialog.
 
-#include "KelvarinViewModel/Audio/AudioPeaks.h"
-#include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "Kelvarin/ViewModels/ImportExportFixture.h"
+
+#include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/MarkListViewModel.h"
 
-#include <gmock/gmock.h>
-
-#include <QPromise>
-
-#include <map>
+#include <stdexcept>
 
 namespace KelvarinTests {
 namespace {
 
-using Kelvarin::Services::IAudioWaveformService;
-
-class EditorEntryTests : public MainViewModelFixture {
+// The import fixture's views remember the model they were bound to; the mark list's joins them.
+class EditorEntryTest : public ImportExportFixture {
 protected:
-    // The project's tracks that may be edited.
-    std::vector<int> WritableTracks() const
+    EditorEntryTest() { Container.Views.Register(QStringLiteral("MarkListView")); }
+
+    Kelvarin::CurveCoreViewModel& Row(qsizetype index) const { return *Tracks.CurveCoreViewModelList().At(index); }
+
+    // The positions of the writable tracks among the project's.
+    static std::vector<qsizetype> Writable(const Kelvarin::Project::ProjectViewModel& project)
     {
-        std::vector<int> writable;
-        const auto& tracks = Model->CurrentProjectVM()->DataTracks().Items();
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            if (!tracks[i]->IsReadonly()) {
-                writable.push_back(static_cast<int>(i));
+        std::vector<qsizetype> writable;
+        for (qsizetype i = 0; i < project.DataTracks().Count(); ++i) {
+            if (!project.DataTracks().At(i)->IsReadonly()) {
+                writable.push_back(i);
             }
         }
         return writable;
     }
 
-    int EditedTrack() const
+    qsizetype EditedIndex(const Kelvarin::Project::ProjectViewModel& project) const
     {
-        const auto& tracks = Model->CurrentProjectVM()->DataTracks().Items();
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            if (tracks[i].get() == Model->EditorDataTrackViewModel()) {
-                return static_cast<int>(i);
+        for (qsizetype i = 0; i < project.DataTracks().Count(); ++i) {
+            if (project.DataTracks().At(i).get() == Model->EditorDataTrackViewModel()) {
+                return i;
             }
         }
         return -1;
     }
 };
 
-struct PageCase {
-    const char* Name;
-    int Tracks;
-    int From;
-    int Delta;
-    int To;
-};
-
-class PageTests : public EditorEntryTests, public testing::WithParamInterface<PageCase> {};
-
-TEST_P(PageTests, OpensTheNeighbour_WrappingAround_AndOnlyItIsWritable)
+TEST_F(EditorEntryTest, RowOpensTheEditorAtItsZoom_LeavingGivesTheRowsTheEditorsZoom_OnlyTheEditedTrackWritable)
 {
-    const PageCase& c = GetParam();
-    auto project = ActivateNewProject(1);
-    while (project->DataTracks().Count() > c.Tracks) {
-        project->DataTracks().RemoveAt(project->DataTracks().Count() - 1);
+    ProjectPtr project = ActivateNewProject();
+    ASSERT_EQ(Tracks.CurveCoreViewModelList().Count(), 6);
+    EXPECT_TRUE(Writable(*project).empty());
+    Row(2).SetScaleX(2);
+    Row(2).SetHScrollValue(120);
+
+    Tracks.RequestEditing(&Row(2));
+
+    EXPECT_EQ(EditedIndex(*project), 2);
+    EXPECT_EQ(Writable(*project), std::vector<qsizetype>{2});
+    ASSERT_NE(Editor.CurveCoreViewModel(), nullptr);
+    EXPECT_EQ(Editor.CurveCoreViewModel()->DataTrack().get(), Model->EditorDataTrackViewModel());
+    EXPECT_DOUBLE_EQ(Editor.CurveCoreViewModel()->ScaleX(), 2);
+    EXPECT_DOUBLE_EQ(Editor.CurveCoreViewModel()->HScrollValue(), 120);
+
+    Editor.CurveCoreViewModel()->SetScaleX(3);
+    Editor.CurveCoreViewModel()->SetHScrollValue(300);
+    Aggregator.GetEvent<Kelvarin::OnRequestExitEditingEvent>().Publish(Model->EditorDataTrackViewModel());
+
+    EXPECT_EQ(Model->EditorDataTrackViewModel(), nullptr);
+    EXPECT_TRUE(Writable(*project).empty());
+    EXPECT_DOUBLE_EQ(Row(0).ScaleX(), 3);
+    EXPECT_DOUBLE_EQ(Row(0).HScrollValue(), 300);
+}
+
+TEST_F(EditorEntryTest, PageUpAndDown_WrapRound_LeavingOnlyTheNewTrackWritable)
+{
+    struct Case {
+        qsizetype From;
+        bool Down;
+        qsizetype To;
+    } const cases[] = {{5, true, 0}, {0, false, 5}, {2, true, 3}, {3, false, 2}};
+    ProjectPtr project = ActivateNewProject();
+    for (const Case& c : cases) {
+        Model->EnterEditor(c.From);
+        Kelvarin::DataTrack* track = Model->EditorDataTrackViewModel();
+        if (c.Down) {
+            Aggregator.GetEvent<Kelvarin::OnPageDownEvent>().Publish(track);
+        } else {
+            Aggregator.GetEvent<Kelvarin::OnPageUpEvent>().Publish(track);
+        }
+        EXPECT_EQ(EditedIndex(*project), c.To) << c.From << (c.Down ? " down" : " up");
+        EXPECT_EQ(Writable(*project), std::vector<qsizetype>{c.To}) << c.From;
     }
-    Dispatcher.RunPending();
-    ASSERT_EQ(Tracks.CurveCoreViewModelList().Count(), c.Tracks);
-    Model->EnterEditor(c.From);
-
-    Model->SwitchToAdjacentDataTrack(Model->EditorDataTrackViewModel(), c.Delta);
-
-    EXPECT_EQ(EditedTrack(), c.To);
-    EXPECT_EQ(WritableTracks(), std::vector<int>{c.To});
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, PageTests,
-                         testing::Values(PageCase{"DownFromTheLast_OpensTheFirst", 6, 5, 1, 0},
-                                         PageCase{"UpFromTheFirst_OpensTheLast", 6, 0, -1, 5},
-                                         PageCase{"Down_OpensTheNext", 6, 2, 1, 3},
-                                         PageCase{"DownWithOneTrack_ReopensIt", 1, 0, 1, 0},
-                                         PageCase{"UpWithOneTrack_ReopensIt", 1, 0, -1, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-TEST_F(EditorEntryTests, Leaving_MakesTheTrackReadOnly_AndTheRowsTakeTheEditorsZoomAndScroll)
+TEST_F(EditorEntryTest, OneTrack_PageDownReopensIt_EnterEditorPastTheRowsThrowsAndChangesNothing)
 {
-    ActivateNewProject(60);
-    Model->EnterEditor(1);
-    Kelvarin::CurveCoreViewModel* editor = Editor.CurveCoreViewModelObject();
-    ASSERT_NE(editor, nullptr);
-    editor->SetScaleX(4);
-    editor->SetHScrollValue(250);
+    ProjectPtr project = ActivateNewProject();
+    while (project->DataTracks().Count() > 1) {
+        project->DataTracks().RemoveAt(1);
+    }
+    ASSERT_EQ(Tracks.CurveCoreViewModelList().Count(), 1);
+    Model->EnterEditor(0);
+    Kelvarin::DataTrack* only = Model->EditorDataTrackViewModel();
 
-    Model->ClosePopupOut();
+    Aggregator.GetEvent<Kelvarin::OnPageDownEvent>().Publish(only);
+    EXPECT_EQ(Model->EditorDataTrackViewModel(), only);
+    EXPECT_FALSE(only->IsReadonly());
 
-    EXPECT_EQ(Model->EditorDataTrackViewModel(), nullptr);
-    EXPECT_TRUE(WritableTracks().empty());
-    EXPECT_DOUBLE_EQ(Tracks.CurveCoreViewModelList().At(0)->ScaleX(), 4);
-    EXPECT_DOUBLE_EQ(Tracks.CurveCoreViewModelList().At(0)->HScrollValue(), editor->HScrollValue());
+    EXPECT_THROW(Model->EnterEditor(1), std::out_of_range);
+    EXPECT_THROW(Model->EnterEditor(-1), std::out_of_range);
+    EXPECT_EQ(Model->EditorDataTrackViewModel(), only);
+    EXPECT_FALSE(only->IsReadonly());
 }
 
-TEST_F(EditorEntryTests, EnterEditor_BeyondTheRows_IsAnOutOfRangeError)
+TEST_F(EditorEntryTest, DeleteMark_RemovesOnlyThatMark)
 {
-    ActivateNewProject(1);
+    ProjectPtr project = ActivateNewProject();
+    auto kept = std::make_shared<Kelvarin::Mark>();
+    auto removed = std::make_shared<Kelvarin::Mark>();
+    project->Marks().Add(kept);
+    project->Marks().Add(removed);
+    const Kelvarin::Mark stranger;
 
-    EXPECT_THROW(Model->EnterEditor(Tracks.CurveCoreViewModelList().Count()),
-                 Quennick::CommonModule::ArgumentOutOfRangeException);
-    EXPECT_THROW(Model->EnterEditor(-1), Quennick::CommonModule::ArgumentOutOfRangeException);
-    EXPECT_EQ(Model->EditorDataTrackViewModel(), nullptr);
+    Model->DeleteMark(removed.get());
+    Model->DeleteMark(&stranger);
+    Model->DeleteMark(nullptr);
+
+    ASSERT_EQ(project->Marks().Count(), 1);
+    EXPECT_EQ(project->Marks().At(0), kept);
 }
 
-TEST_F(EditorEntryTests, DeleteMark_RemovesItFromTheProject)
+TEST_F(EditorEntryTest, MarkList_GoToWaitsForASelection_SeeksToTheMarksTime_NotWhilePlaying)
 {
-    auto project = ActivateNewProject(1);
+    ProjectPtr project = ActivateNewProject(30);
     auto mark = std::make_shared<Kelvarin::Mark>();
+    mark->SetX(1234);
     project->Marks().Add(mark);
+    ASSERT_TRUE(Model->MarkListCommand()->canExecute());
 
-    Model->DeleteMark(mark.get());
+    for (const bool playing : {false, true}) {
+        Model->PlaybackControl().SeekTo(1.0);
+        Model->SetIsPlaying(playing);
+        QFuture<void> shown = Model->MarkListAsync();
+        ASSERT_NE(CurrentDialog(), nullptr);
+        EXPECT_EQ(Container.Views.Resolved().back()->objectName(), "MarkListView");
+        auto* gotoButton = CurrentDialog()->ButtonBehaviors()->At(0).get();
+        EXPECT_FALSE(gotoButton->CanExecute());
+        auto* list = BoundViewModel<Kelvarin::MarkListViewModel>();
+        ASSERT_NE(list, nullptr);
+        list->SetSelectedMark(mark);
+        EXPECT_TRUE(gotoButton->CanExecute());
 
-    EXPECT_TRUE(project->Marks().IsEmpty());
-}
-
-class MarkListTests : public EditorEntryTests {
-protected:
-    MarkListTests()
-    {
-        Container.Views.Register(QStringLiteral("MarkListView"));
-        KelvarinViewModel::CurrentPlatform::SetSetDataContext([](QObject* view, QObject* dataContext) {
-            view->setProperty("viewModel", QVariant::fromValue(dataContext));
-        });
+        Presenter.ClickButton(0);
+        Await(shown);
+        Model->SetIsPlaying(false);
+        const double expected = playing ? 1.0 : 12.34;
+        EXPECT_NEAR(project->DataTracks().At(0)->TimePosInSecond(), expected, 1e-9) << (playing ? "playing" : "stopped");
     }
-
-    // Opens the list on a 20 s project with a mark at `x` samples.
-    QFuture<void> OpenListWithMarkAt(double x)
-    {
-        auto project = ActivateNewProject(20);
-        auto mark = std::make_shared<Kelvarin::Mark>();
-        mark->SetX(x);
-        project->Marks().Add(mark);
-        return Model->MarkListAsync();
-    }
-
-    Kelvarin::MarkListViewModel* List() const
-    {
-        return qobject_cast<Kelvarin::MarkListViewModel*>(
-            CurrentDialog()->CustomizeContent()->property("viewModel").value<QObject*>());
-    }
-
-    double Cursor() const { return Model->CurrentProjectVM()->DataTracks().At(0)->TimePosInSecond(); }
-};
-
-TEST_F(MarkListTests, GoTo_IsEnabledOnlyWithASelection_AndSeeksToTheMarksTime)
-{
-    QFuture<void> shown = OpenListWithMarkAt(1234);
-    auto gotoButton = CurrentDialog()->ButtonBehaviors()->At(0);
-    EXPECT_FALSE(gotoButton->CanExecute());
-
-    List()->SetSelectedMark(Model->CurrentProjectVM()->Marks().At(0));
-    EXPECT_TRUE(gotoButton->CanExecute());
-    Presenter.ClickButton(0);
-    Await(shown);
-
-    EXPECT_DOUBLE_EQ(Cursor(), 12.34);
-}
-
-TEST_F(MarkListTests, GoToWhilePlaying_ClosesWithoutSeeking)
-{
-    QFuture<void> shown = OpenListWithMarkAt(1234);
-    List()->SetSelectedMark(Model->CurrentProjectVM()->Marks().At(0));
-    Model->SetIsPlaying(true);
-    ASSERT_TRUE(Model->IsPlaying());
-
-    Presenter.ClickButton(0);
-    Await(shown);
-    Model->SetIsPlaying(false);
-
-    EXPECT_TRUE(Presenter.Open().empty());
-    EXPECT_LT(Cursor(), 1.0);
-}
-
-// Peaks requests answered by the test, one per video path.
-class HeldAudioWaveformService : public IAudioWaveformService {
-public:
-    QFuture<AudioPeaksPtr> GetPeaksAsync(const QString& videoPath, std::stop_token) override
-    {
-        auto& promise = Requests[videoPath];
-        promise = std::make_shared<QPromise<AudioPeaksPtr>>();
-        promise->start();
-        return promise->future();
-    }
-
-    void Answer(const QString& videoPath, AudioPeaksPtr peaks)
-    {
-        Requests.at(videoPath)->addResult(std::move(peaks));
-        Requests.at(videoPath)->finish();
-    }
-
-    std::map<QString, std::shared_ptr<QPromise<AudioPeaksPtr>>> Requests;
-};
-
-TEST_F(EditorEntryTests, TwoQuickVideoChanges_KeepOnlyTheSecondsPeaks)
-{
-    HeldAudioWaveformService waveform;
-    RecreateModel(&waveform);
-    auto project = ActivateNewProject(1);
-    const QString first = Files.Write("first.mp4", "video");
-    const QString second = Files.Write("second.mp4", "video");
-    auto firstPeaks = std::make_shared<const Kelvarin::Audio::AudioPeaks>(std::vector<float>{0.5F});
-    auto secondPeaks = std::make_shared<const Kelvarin::Audio::AudioPeaks>(std::vector<float>{0.5F});
-
-    project->SetReferenceVideoText(first);
-    Model->LoadAudioPeaks(*project, first);
-    project->SetReferenceVideoText(second);
-    Model->LoadAudioPeaks(*project, second);
-    waveform.Answer(second, secondPeaks);
-    waveform.Answer(first, firstPeaks);
-    Dispatcher.RunPending();
-
-    EXPECT_EQ(project->AudioPeaks(), secondPeaks);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "KelvarinViewModel/ImportCsvViewModel.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include "KelvarinViewModel/Services/FakeFilePickerService.h"
 #include "KelvarinViewModel/Services/FakeNotificationService.h"
@@ -52,6 +53,20 @@ protected:
         }
     }
 
+    // Runs the flow's Import work to its end; whether it imported.
+    static bool ImportFromDialog(const ScriptImportFlows& flows, const ScriptImportFlows::CsvModelPtr& model,
+                                 const ScriptImportFlows::DialogPtr& dialog)
+    {
+        const QFuture<bool> imported = flows.ImportFromCsvDialogAsync(model, dialog);
+        return UiEventually([&] { return imported.isFinished(); }) && imported.result();
+    }
+
+    static bool ReadSettled(Kelvarin::ImportCsvViewModel& model)
+    {
+        const QFuture<void> read = model.ScriptReadAsync();
+        return UiEventually([&] { return read.isFinished(); });
+    }
+
     KelvarinTests::UiThreadPosting Posting;
     KelvarinTests::TempFolder Files;
     Kelvarin::Mvvm::EventAggregator Events;
@@ -75,13 +90,14 @@ TEST_F(ScriptImportConversionTests, StrokeScriptIntoPoseProject_WithAConnectedPl
     model->SetCsvFileName(
         Files.Write("strokes.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n50,50,50,50,50,50\n"
                                    "60,40,55,45,50,50\n"));
+    ASSERT_TRUE(ReadSettled(*model));
     ASSERT_TRUE(model->Script());
     for (auto* row : model->DataTrackImportSettings()) {
         row->SetImport(true);
     }
     const auto expected = Script::ScriptConverter::StrokePercentToPose(client->ClientState(), *model->Script());
 
-    ASSERT_TRUE(flows.ImportCsv(*model, *dialog)) << model->ErrorMsg().toStdString();
+    ASSERT_TRUE(ImportFromDialog(flows, model, dialog)) << model->ErrorMsg().toStdString();
 
     EXPECT_TRUE(model->ErrorMsg().isEmpty());
     const auto& tracks = Project->DataTracks().Items();
@@ -104,6 +120,7 @@ TEST_F(ScriptImportConversionTests, ConversionThatFails_ShowsItsMessage_ReportsI
     const auto dialog = flows.BuildImportCsvDialog(model);
     model->SetCsvFileName(
         Files.Write("strokes.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n50,50,50,50,50,50\n"));
+    ASSERT_TRUE(ReadSettled(*model));
     ASSERT_TRUE(model->Script());
     // A stroke that is not a number: no pose has it.
     auto script = std::make_shared<Script::Script>(*model->Script());
@@ -112,13 +129,48 @@ TEST_F(ScriptImportConversionTests, ConversionThatFails_ShowsItsMessage_ReportsI
     model->DataTrackImportSettings()[0]->SetImport(true);
     const auto before = Project->DataTracks().Items()[0]->Points();
 
-    EXPECT_FALSE(flows.ImportCsv(*model, *dialog));
+    EXPECT_FALSE(ImportFromDialog(flows, model, dialog));
 
     EXPECT_FALSE(model->ErrorMsg().isEmpty());
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(QString::fromStdString(reports.Reports()[0].Error), model->ErrorMsg());
     EXPECT_EQ(Project->DataTracks().Items()[0]->Points(), before);
     EXPECT_FALSE(Project->UndoHistory().UndoCommand()->canExecute());
+}
+
+// While the platform converts, the dialog shows its progress bar and Import is disabled; a
+// Cancel meanwhile leaves the tracks as they were.
+TEST_F(ScriptImportConversionTests, ImportButton_ShowsProgressWhileConverting_AndCancelMeanwhileImportsNothing)
+{
+    ConnectAndPause();
+    ASSERT_TRUE(UiEventually([&] { return client->IsConnected(); }));
+    ScriptImportFlows flows(Owner, [this] { return Project; }, Views, *client, Picker, Toasts, ScriptIO);
+    for (const bool cancel : {true, false}) {
+        auto model = flows.CreateImportCsvViewModel(*Project);
+        const auto dialog = flows.BuildImportCsvDialog(model);
+        Quennick::CommonModule::TaskExtensions::Forget(
+            MessageBox::Shared::MessageBoxManager::Default().ShowMessageBox(dialog));
+        model->SetCsvFileName(Files.Write("strokes.csv", "Stroke1,Stroke2,Stroke3,Stroke4,Stroke5,Stroke6\n"
+                                                         "50,50,50,50,50,50\n60,40,55,45,50,50\n"));
+        ASSERT_TRUE(ReadSettled(*model));
+        model->DataTrackImportSettings()[0]->SetImport(true);
+        const auto before = Project->DataTracks().Items()[0]->Points();
+        const auto import = dialog->ButtonBehaviors()->At(0);
+
+        import->click();
+        EXPECT_TRUE(dialog->IsProgressVisible()) << cancel;
+        EXPECT_FALSE(import->CanExecute()) << cancel;
+        if (cancel) {
+            Presenter.ClickButton(1);
+        }
+        ASSERT_TRUE(UiEventually([&] { return import->CanExecute(); })) << cancel;
+
+        EXPECT_FALSE(dialog->IsProgressVisible()) << cancel;
+        EXPECT_TRUE(dialog->IsClosed()) << cancel;
+        EXPECT_EQ(dialog->Result(), cancel ? ScriptImportFlows::CancelResult : ScriptImportFlows::ImportResult);
+        EXPECT_EQ(Project->DataTracks().Items()[0]->Points() == before, cancel);
+        EXPECT_EQ(Project->UndoHistory().UndoCommand()->canExecute(), !cancel);
+    }
 }
 
 } // namespace

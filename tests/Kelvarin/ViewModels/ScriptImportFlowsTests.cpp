@@ -4,9 +4,14 @@
 #include "KelvarinViewModel/ImportCsvViewModel.h"
 #include "KelvarinViewModel/ImportIoScriptViewModel.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 namespace KelvarinTests {
 namespace {
@@ -32,6 +37,48 @@ protected:
         return {CurrentDialog(), BoundViewModel<ImportCsvViewModel>()};
     }
 
+    // Waits until the work of a click on Import has finished, which enables the button again.
+    static bool ImportSettled(const DialogPtr& dialog)
+    {
+        return LoopUntil([&] { return dialog->ButtonBehaviors()->At(0)->CanExecute(); });
+    }
+
+    static bool ClickImport(const DialogPtr& dialog)
+    {
+        dialog->ButtonBehaviors()->At(0)->click();
+        return ImportSettled(dialog);
+    }
+
+    static bool ReadSettled(ImportCsvViewModel& model) { return LoopUntilFinished(model.ScriptReadAsync()); }
+
+    // A pose script long enough that its read is still under way when the test acts next; with
+    // `badLastRow` the reader refuses it only at its end.
+    QString WriteLongPoseCsv(const QString& name, bool badLastRow) const
+    {
+        std::string text = "Pitch,Roll,Yaw,Sway,Surge,Heave\n";
+        for (int row = 0; row < 20000; ++row) {
+            text += "1,2,3,4,5,6\n";
+        }
+        if (badLastRow) {
+            text += "1,2,three,4,5,6\n";
+        }
+        return Files.Write(name, QByteArray::fromStdString(text));
+    }
+
+    // Names a new long file until its read is still under way when the setter returns: on a
+    // busy machine the pool thread can finish the read before the setter has handed it on,
+    // and the read then ends within the setter. True once a read is pending.
+    bool NameWithPendingRead(ImportCsvViewModel& model, bool badLastRow) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            model.SetCsvFileName(WriteLongPoseCsv(QStringLiteral("pending%1.csv").arg(attempt), badLastRow));
+            if (model.IsLoading()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QFuture<void> Pending;
 };
 
@@ -53,7 +100,7 @@ TEST_P(CsvChecksTests, Import_FailedCheck_ShowsItsText_AndKeepsTheDialogOpen)
     ASSERT_NE(model, nullptr);
     c.Prepare(*model, Files);
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), c.Expected(Files));
     EXPECT_TRUE(IsOpen(dialog));
@@ -106,7 +153,7 @@ TEST_F(ScriptImportFlowsTests, ProjectWithOnlyUnsetTracks_ListsNoRows_AndAsksFor
     EXPECT_TRUE(model->DataTrackImportSettings().isEmpty());
     model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), "Please select at least one data track.");
     EXPECT_TRUE(IsOpen(dialog));
@@ -143,11 +190,12 @@ TEST_F(ScriptImportFlowsTests, StrokeScriptIntoPoseProject_WithoutPlatform_Names
     auto [dialog, model] = OpenCsvDialog();
     ASSERT_NE(model, nullptr);
     model->SetCsvFileName(Files.Write("strokes.csv", StrokeCsv));
+    ASSERT_TRUE(ReadSettled(*model));
     ASSERT_TRUE(model->Script());
     ASSERT_EQ(model->Script()->MotionMode, MotionModes::StrokePercent);
     TickFirst(*model);
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     const QString text = model->ErrorMsg();
     EXPECT_THAT(text.toStdString(), HasSubstr("connect"));
@@ -170,8 +218,10 @@ TEST_F(ScriptImportFlowsTests, ThreeTickedTracks_AreImported_AndOneUndoRestoresA
     for (int row = 0; row < 3; ++row) {
         model->DataTrackImportSettings()[row]->SetImport(true);
     }
+    // Read first, so the import ends within the click and the model is still there to ask.
+    ASSERT_TRUE(ReadSettled(*model));
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_FALSE(IsOpen(dialog));
     EXPECT_EQ(dialog->Result(), 1);
@@ -192,6 +242,77 @@ TEST_F(ScriptImportFlowsTests, ThreeTickedTracks_AreImported_AndOneUndoRestoresA
     Await(Pending);
 }
 
+// Import clicked while a newly named file is still read checks that file's script, never the
+// script read for the name before.
+TEST_F(ScriptImportFlowsTests, ImportRightAfterANewName_ChecksTheNewNamesScript)
+{
+    for (const bool newNameIsScript : {false, true}) {
+        const ProjectPtr project = ActivateNewProject(1);
+        const auto before = Contents(*project);
+        auto [dialog, model] = OpenCsvDialog();
+        ASSERT_NE(model, nullptr);
+        model->SetCsvFileName(WriteLongPoseCsv("first.csv", newNameIsScript));
+        ASSERT_TRUE(ReadSettled(*model));
+        ASSERT_EQ(model->HasScript(), !newNameIsScript);
+        TickFirst(*model);
+
+        ASSERT_TRUE(NameWithPendingRead(*model, !newNameIsScript));
+        const QPointer<ImportCsvViewModel> alive(model);
+        ASSERT_TRUE(ClickImport(dialog));
+
+        EXPECT_EQ(IsOpen(dialog), !newNameIsScript) << newNameIsScript;
+        EXPECT_EQ(Contents(*project) != before, newNameIsScript) << newNameIsScript;
+        if (!newNameIsScript) {
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(model->ErrorMsg(), "No valid script file selected.");
+            Presenter.ClickButton(1);
+        }
+        Await(Pending);
+    }
+}
+
+TEST_F(ScriptImportFlowsTests, Cancel_WithAScriptAndTwoTickedRows_ImportsNothing)
+{
+    const ProjectPtr project = ActivateNewProject(1);
+    const auto before = Contents(*project);
+    auto [dialog, model] = OpenCsvDialog();
+    ASSERT_NE(model, nullptr);
+    model->SetCsvFileName(Files.Write("pose.csv", PoseCsv));
+    model->DataTrackImportSettings()[0]->SetImport(true);
+    model->DataTrackImportSettings()[1]->SetImport(true);
+    ASSERT_TRUE(ReadSettled(*model));
+
+    Presenter.ClickButton(1);
+    Await(Pending);
+
+    EXPECT_EQ(dialog->Result(), 4);
+    EXPECT_EQ(Contents(*project), before);
+    EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute());
+}
+
+TEST_F(ScriptImportFlowsTests, CancelWhileImportAwaitsTheRead_ImportsNothing)
+{
+    const ProjectPtr project = ActivateNewProject(1);
+    const auto before = Contents(*project);
+    auto [dialog, model] = OpenCsvDialog();
+    ASSERT_NE(model, nullptr);
+    TickFirst(*model);
+    ASSERT_TRUE(NameWithPendingRead(*model, false));
+    const auto import = dialog->ButtonBehaviors()->At(0);
+
+    import->click();
+    EXPECT_FALSE(import->CanExecute()) << "one click, one import";
+    Presenter.ClickButton(1);
+    Await(Pending);
+    // Give the read and anything waiting for it every chance to land.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dialog->Result(), 4);
+    EXPECT_EQ(Contents(*project), before);
+    EXPECT_FALSE(project->UndoHistory().UndoCommand()->canExecute());
+}
+
 TEST_F(ScriptImportFlowsTests, ImportThatThrows_SetsTheMessage_ReportsIt_EndsTheBatch_AndClearsProgress)
 {
     const ProjectPtr project = ActivateNewProject(1);
@@ -202,7 +323,7 @@ TEST_F(ScriptImportFlowsTests, ImportThatThrows_SetsTheMessage_ReportsIt_EndsThe
     model->DataTrackImportSettings()[1]->SetImport(true);
     ScriptIO.FailImports = true;
 
-    Presenter.ClickButton(0);
+    ASSERT_TRUE(ClickImport(dialog));
 
     EXPECT_EQ(model->ErrorMsg(), "The script lost its rows.");
     EXPECT_TRUE(IsOpen(dialog));

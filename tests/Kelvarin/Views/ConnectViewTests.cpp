@@ -116,7 +116,9 @@ TEST_F(ConnectViewTest, RefusedConnect_ShowsItsBoxAndTheSwitchSpringsBack)
 
     ASSERT_TRUE(ProcessEventsUntil([this] { return DialogLayer() != nullptr; }));
     EXPECT_FALSE(toggle->property("checked").toBool());
-    EXPECT_TRUE(Panel(QStringLiteral("DeviceListComboBox"))->isEnabled());
+    // The whole window is disabled under the box; once it closes the list is free again.
+    CloseDialogs();
+    EXPECT_TRUE(ProcessEventsUntil([this] { return Panel(QStringLiteral("DeviceListComboBox"))->isEnabled(); }));
     EXPECT_FALSE(connect->TryConnect());
     EXPECT_EQ(controller.Commands().size(), 0u);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The application started on a temporary data home, with the devices side bar shown in the
-// main window's "HardwareViewRegion" (in a region placed over the main window while the main
-// view has none) and every device of the side bar pointed at a loopback fake: discovery at a
+// The application started on a temporary data home, with the main window's devices side bar
+// open and every device of the side bar pointed at a loopback fake: discovery at a
 // fake responder over a loopback-only interface list, the found controller at a fake
 // controller with its parameter files on a fake TFTP server, the turntable and the I/O box at
 // their fakes. The panel's connection view model is made here and registered in the container
@@ -77,10 +76,6 @@ protected:
     void TearDown() override
     {
         CloseDialogs();
-        if (ownRegion) {
-            // The views go before the view models they show.
-            delete region.data();
-        }
         Kelvarin::TurntableViewModel::Default().SetIsEnable(false);
         Caldrevo::Core::ExternalIOClient::Default().SetIsEnable(false);
         Kelvarin::Services::LocalizationService::Instance().Initialize(QStringLiteral("en"));
@@ -226,7 +221,6 @@ protected:
     std::unique_ptr<Kelvarin::App> app;
     QQuickWindow* window = nullptr;
     QPointer<QQuickItem> region;
-    bool ownRegion = false;
     QStringList qmlMessages;
 
 private:
@@ -257,33 +251,19 @@ private:
                 .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()});
     }
 
-    // The main window's region when its main view has one; else a region of side-bar width
-    // laid over the main window's left edge, below its dialog overlay.
+    // Opens the main view's devices side bar, whose region shows the panels.
     void PlaceRegion()
     {
-        if (QQuickItem* own = FindItem(window->contentItem(), QStringLiteral("HardwareViewRegion"))) {
-            region = own;
-            return;
-        }
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Kelvarin\n"
-                          "RegionHost { objectName: \"HardwareViewRegion\"; regionName: \"HardwareViewRegion\"; "
-                          "width: 380; height: 900 }\n",
-                          QUrl());
-        auto* host = qobject_cast<QQuickItem*>(component.create(engine.rootContext()));
-        ASSERT_NE(host, nullptr) << component.errorString().toStdString();
-        host->setParent(window->contentItem());
-        host->setParentItem(window->contentItem());
-        host->setHeight(window->height());
-        if (QQuickItem* overlay = FindItem(window->contentItem(), QStringLiteral("ThisMessageBoxViewer"))) {
-            QQuickItem* top = overlay;
-            while (top->parentItem() && top->parentItem() != window->contentItem()) {
-                top = top->parentItem();
-            }
-            host->stackBefore(top);
-        }
-        region = host;
-        ownRegion = true;
+        QQuickItem* sideBar = FindItem(window->contentItem(), QStringLiteral("DevicesSidebar"));
+        ASSERT_NE(sideBar, nullptr);
+        sideBar->setProperty("expanded", true);
+        region = FindItem(sideBar, QStringLiteral("DevicesSidebarContent"));
+        ASSERT_NE(region, nullptr);
+        // Clicks land where the panels are once the row has laid the wider side bar out.
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            QQuickItem* content = window->contentItem();
+            return sideBar->width() > region->width() && region->mapToItem(content, QPointF(region->width(), 0)).x() <= content->width();
+        }));
     }
 };
 
