@@ -56,8 +56,6 @@ namespace Kelvarin {
 class CurveCoreViewModel;
 class CurveEditorViewModel;
 class DataTracksViewModel;
-class Mark;
-class MarkListViewModel;
 class KinematicFixFlow;
 class Mark;
 class MarkListViewModel;
