@@ -43,6 +43,8 @@ ApplicationWindow {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             viewModel: thisMainWindow.viewModel
+            recentProjects: thisMainWindow.viewModel ? thisMainWindow.viewModel.recentProjects : []
+            openRecentProjectCommand: thisMainWindow.viewModel ? thisMainWindow.viewModel.openRecentProjectCommand : null
             background: null
         }
 

@@ -73,7 +73,7 @@ void MainWindowCloseGuard::ExitConfirmed(int exitCode)
 {
     m_closeConfirmed = true;
     try {
-        m_viewModel.DiscardAutosave();
+        m_viewModel.DiscardAutosaveOnExit();
     } catch (...) {
         Quennick::CommonModule::LogException(spdlog::level::err, std::current_exception(),
                                              "Discarding the autosave at exit failed.");

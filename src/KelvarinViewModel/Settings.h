@@ -29,7 +29,7 @@ public:
     double SoftStartSeconds = 5.0;
     double TurntableSoftStartDegPerSec = 20.0;
     QStringList RecentProjects;
-    // Values below 0.1 are used as 0.1.
+    // Used between 0.1 and 1440; a value that is not a number counts as 2.
     double AutoSaveIntervalMinutes = 2.0;
     QString PendingAutosaveFile;
     QString PendingAutosaveProject;

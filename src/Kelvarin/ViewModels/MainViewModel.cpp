@@ -136,6 +136,9 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
     manager.SetExitAnimation(
         [&viewer](MessageBoxViewModel& dialog) { return viewer.RunOpacityAnimation(dialog, 1, 0); });
 
+    m_autosave = std::make_unique<AutosaveService>(m_projectDataService, m_dispatcherService, [this] {
+        return AutosaveService::Current{m_currentProject, m_currentProjectFile};
+    });
     SubscribeAggregator();
     RefreshTitle();
     ConnectPlayback();
@@ -148,21 +151,6 @@ MainViewModel::~MainViewModel()
         CurrentPlatform::UnsubscribeLanguageChanged(*m_languageSubscription);
     }
     disconnect(m_projectConnection);
-}
-
-template <typename T, typename Handler>
-auto MainViewModel::WhenFinished(QFuture<T> future, Handler handler)
-{
-    return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(future), this, std::move(handler));
-}
-
-template <typename Work>
-auto MainViewModel::OnWorker(Work work)
-{
-    std::erase_if(m_workers, [](const QFuture<void>& worker) { return worker.isFinished(); });
-    auto future = QtConcurrent::run(std::move(work));
-    m_workers.emplace_back(future);
-    return future;
 }
 
 void MainViewModel::SubscribeAggregator()
@@ -219,6 +207,10 @@ void MainViewModel::Dispose()
     m_subscriptionTokens.clear();
     m_kinematicsAnalysisService.Dispose();
     for (QFuture<void>& worker : m_workers) {
+        // A future whose result was taken is no longer valid, and waiting for it never ends.
+        if (!worker.isValid()) {
+            continue;
+        }
         try {
             worker.waitForFinished();
         } catch (...) {
@@ -261,6 +253,9 @@ void MainViewModel::SetCurrentProjectVM(ProjectPtr value)
         return;
     }
     disconnect(m_projectConnection);
+    for (const QMetaObject::Connection& connection : std::exchange(m_historyConnections, {})) {
+        disconnect(connection);
+    }
     // Before the old project can go: the control still points at it.
     m_playback->SetCurrentProject(value.get());
     m_currentProject = std::move(value);
@@ -284,10 +279,14 @@ void MainViewModel::SetCurrentProjectVM(ProjectPtr value)
                           Change(u"ImportIoScriptCommand"),
                           Change(u"ExportToOrvanePoseCommand"),
                           {&MainViewModel::currentProjectVMChanged, u"CurrentProjectVM"}});
-    m_autosaveDirty = false;
+    m_autosave->ResetForProject();
     if (m_currentProject) {
         m_projectConnection = connect(m_currentProject.get(), &Project::ProjectViewModel::PropertyChanged, this,
                                       &MainViewModel::OnProjectPropertyChanged);
+        const Undo::UndoHistory* history = &m_currentProject->UndoHistory();
+        m_historyConnections = {
+            connect(history, &Undo::UndoHistory::Pushed, this, &MainViewModel::History_Pushed),
+            connect(history, &Undo::UndoHistory::Replayed, this, &MainViewModel::History_Replayed)};
     }
     RaisePropertyChanged({{&MainViewModel::undoCommandChanged, u"UndoCommand"},
                           {&MainViewModel::redoCommandChanged, u"RedoCommand"}});
@@ -614,16 +613,17 @@ QFuture<bool> MainViewModel::SaveAsync(const QString& path)
     if (!m_currentProject) {
         return QtFuture::makeReadyFuture(false);
     }
-    std::shared_ptr<const Storage> storage;
+    std::shared_ptr<Services::ProjectSnapshot> snapshot;
     try {
-        storage = std::make_shared<const Storage>(
-            m_projectDataService.BuildStorage(*m_currentProject, m_currentProject->ReferenceVideo()));
+        snapshot = std::make_shared<Services::ProjectSnapshot>(
+            m_projectDataService.TakeSnapshot(*m_currentProject, m_currentProject->ReferenceVideo()));
     } catch (...) {
         ShowSaveFailure(std::current_exception());
         return QtFuture::makeReadyFuture(false);
     }
     const Services::IProjectDataService& service = m_projectDataService;
-    QFuture<void> write = OnWorker([&service, storage, path] { service.SaveProject(*storage, path, true); });
+    QFuture<void> write =
+        OnWorker([&service, snapshot, path] { service.SaveSnapshot(std::move(*snapshot), path, true); });
     return WhenFinished(write, [this, path](QFuture<void> written) {
         try {
             written.waitForFinished();
@@ -832,12 +832,6 @@ QFuture<void> MainViewModel::ProjectProperty()
 }
 
 // --- Filled by other features --------------------------------------------------------------
-
-void MainViewModel::DiscardAutosave() {}
-
-void MainViewModel::AddRecentProject(const QString&) {}
-
-void MainViewModel::LoadAudioPeaks(Project::ProjectViewModel&, const QString&) {}
 
 void MainViewModel::SetIsPlaying(bool value)
 {

@@ -14,7 +14,9 @@
 // one run on pool threads on data no other thread touches meanwhile.
 
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "Kelvarin/ViewModels/AutosaveService.h"
 #include "Kelvarin/ViewModels/MainPlayback.h"
+#include "Kelvarin/ViewModels/RecentProjectList.h"
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/PubSubEvent.h"
@@ -24,15 +26,21 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFuture>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -133,7 +141,7 @@ public:
     Video::VideoViewModel* VideoViewModel() const { return &m_videoViewModel; }
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
     // An undoable change happened since the last autosave or project switch.
-    bool AutosaveDirty() const { return m_autosaveDirty; }
+    bool AutosaveDirty() const { return m_autosave->IsDue(); }
     // Recomputes the title: the project file's name with its extension, else the unnamed text
     // of the current language.
     void RefreshTitle();
@@ -259,6 +267,30 @@ public:
     // A settings file that cannot be written is shown as an error toast; the language stays.
     void SetLanguage(const QString& code);
 
+    // --- Autosave, recovery and recent projects ---------------------------------------------
+    // Start-up, once the main view has loaded: the recent list, the saved volume, the autosave.
+    void InitializeFromSettings();
+    void StartAutoSave();
+    AutosaveService& Autosave() { return *m_autosave; }
+    QFuture<void> WriteAutosave() { return m_autosave->WriteAutosave(); }
+    void DiscardAutosave() { m_autosave->Discard(); }
+    void DiscardAutosaveOnExit() { m_autosave->DiscardOnExit(); }
+    // Offers the autosave that the last run left behind; Recover opens it as an unsaved change.
+    QFuture<void> TryRecoverAutosaveAsync();
+    Q_PROPERTY(QStringList recentProjects READ RecentProjects NOTIFY recentProjectsChanged)
+    const QStringList& RecentProjects() const { return m_recentProjects.Items(); }
+    Q_PROPERTY(bool hasRecentProjects READ HasRecentProjects NOTIFY hasRecentProjectsChanged)
+    bool HasRecentProjects() const { return !m_recentProjects.Items().isEmpty(); }
+    void AddRecentProject(const QString& path);
+    void RemoveRecentProject(const QString& path);
+    void PersistRecentProjects();
+    // Takes the path as its parameter.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openRecentProjectCommand READ OpenRecentProjectCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* OpenRecentProjectCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* clearRecentProjectsCommand READ ClearRecentProjectsCommand CONSTANT)
+    Mvvm::DelegateCommand* ClearRecentProjectsCommand();
+    QFuture<void> OpenRecentProjectAsync(const QString& path);
+
     // --- Editor entry and exit, marks -------------------------------------------------------
     // Opens the curve editor on the row's track at the row's zoom and scroll; that track alone
     // becomes writable. Nothing without a project.
@@ -276,11 +308,34 @@ public:
     QFuture<void> MarkListAsync();
     DialogPtr BuildMarkListDialog(const std::shared_ptr<MarkListViewModel>& list);
 
-    // --- Filled by other features -----------------------------------------------------------
-    void DiscardAutosave();
-    void AddRecentProject(const QString& path);
+    // --- Audio peaks -------------------------------------------------------------------------
+    // Replaces the project's audio peaks with those of the video; an older request still
+    // running is cancelled and its result dropped.
     void LoadAudioPeaks(Project::ProjectViewModel& project, const QString& videoPath);
     void SetIsPlaying(bool value);
+
+    // --- Help and Tools ---------------------------------------------------------------------
+    // Opens a file or web address with the desktop's application for it; false when none
+    // could be started.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    // The desktop's default; tests replace it.
+    void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // Runs the manual-screenshot batch on the main view model; none until the tool is built in.
+    using ScreenshotHost = std::function<QFuture<void>(MainViewModel&)>;
+    void SetScreenshotHost(ScreenshotHost host) { m_screenshotHost = std::move(host); }
+    // The support page of this build; empty when the build names none.
+    static QString SupportUrl();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* showLogCommand READ ShowLogCommand CONSTANT)
+    Mvvm::DelegateCommand* ShowLogCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openWebsiteCommand READ OpenWebsiteCommand CONSTANT)
+    Mvvm::DelegateCommand* OpenWebsiteCommand();
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* generateScreenshotsCommand READ GenerateScreenshotsCommand CONSTANT)
+    Mvvm::AsyncDelegateCommand* GenerateScreenshotsCommand();
+    // A log that cannot be opened is shown as an error toast.
+    void ShowLog();
+    // A page that cannot be opened is logged as "Failed to open {Url}".
+    void OpenWebsite();
+    QFuture<void> GenerateScreenshotsAsync();
 
     // --- About ------------------------------------------------------------------------------
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* aboutCommand READ AboutCommand CONSTANT)
@@ -304,16 +359,32 @@ signals:
     void isLangAutoChanged();
     void isLangEnChanged();
     void isLangZhCNChanged();
+    void recentProjectsChanged();
+    void hasRecentProjectsChanged();
 
 private:
     using Storage = Json::ProjectStorage;
 
     // Runs `handler` on the UI thread with the finished future, while this object exists.
     template <typename T, typename Handler>
-    auto WhenFinished(QFuture<T> future, Handler handler);
+    auto WhenFinished(QFuture<T> future, Handler handler)
+    {
+        return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(future), this, std::move(handler));
+    }
     // Runs a file read or write on the pool, to be waited for by Dispose.
     template <typename Work>
-    auto OnWorker(Work work);
+    auto OnWorker(Work work)
+    {
+        std::erase_if(m_workers, [](const QFuture<void>& worker) { return !worker.isValid() || worker.isFinished(); });
+        auto future = QtConcurrent::run(std::move(work));
+        m_workers.emplace_back(future);
+        return future;
+    }
+    void History_Pushed();
+    void History_Replayed();
+    DialogPtr BuildRecoverDialog(const QString& file, const QString& project) const;
+    // The recovered project counts as unsaved work and is autosaved again at once.
+    QFuture<void> KeepRecoveredAsUnsaved();
     void SubscribeAggregator();
     void ConnectPlayback();
     // A new form view showing the form, which it keeps.
@@ -361,10 +432,10 @@ private:
     std::optional<QString> m_currentProjectFile;
     ProjectPtr m_currentProject;
     std::shared_ptr<DataTrack> m_editorDataTrack;
-    bool m_autosaveDirty = false;
     std::vector<Mvvm::Disposable> m_subscriptionTokens;
     std::optional<std::uint64_t> m_languageSubscription;
     QMetaObject::Connection m_projectConnection;
+    std::vector<QMetaObject::Connection> m_historyConnections;
     // The video whose loading is being watched for an error, if any.
     std::optional<QString> m_watchedVideo;
     bool m_disposed = false;
@@ -378,8 +449,13 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_saveAsCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exitCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
-    Mvvm::LazyCommand m_aboutCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_markListCommand;
+    Mvvm::LazyCommand m_aboutCommand;
+    Mvvm::LazyCommand m_showLogCommand;
+    Mvvm::LazyCommand m_openWebsiteCommand;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_generateScreenshotsCommand;
+    UrlOpener m_openUrl;
+    ScreenshotHost m_screenshotHost;
 
     std::unique_ptr<ScriptImportFlows> m_importFlows;
     std::unique_ptr<ScriptExportFlows> m_exportFlows;
@@ -390,6 +466,11 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_exportToOrvanePoseCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_fixKinematicWarningsCommand;
     std::unique_ptr<Mvvm::DelegateCommand> m_setLanguageCommand;
+    std::optional<std::stop_source> m_peaksCancellation;
+    std::unique_ptr<AutosaveService> m_autosave;
+    RecentProjectList m_recentProjects;
+    std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openRecentProjectCommand;
+    std::unique_ptr<Mvvm::DelegateCommand> m_clearRecentProjectsCommand;
     // Last, so that it goes first: its handlers reach the members above.
     std::unique_ptr<MainPlayback> m_playback;
 };

@@ -1,6 +1,8 @@
 #include "Kelvarin/Views/MainViewHandlers.h"
 
 #include "KelvarinViewModel/Mark.h"
+#include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QKeyEvent>
 
@@ -48,6 +50,15 @@ void MainViewHandlers::SetWindow(QQuickWindow* value)
 void MainViewHandlers::loaded()
 {
     spdlog::info("MainView Control_OnLoaded");
+    if (!m_viewModel) {
+        return;
+    }
+    try {
+        m_viewModel->InitializeFromSettings();
+        Quennick::CommonModule::TaskExtensions::Forget(m_viewModel->TryRecoverAutosaveAsync());
+    } catch (...) {
+        Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Starting the main view failed.");
+    }
 }
 
 void MainViewHandlers::deleteMark(Mark* mark)

@@ -1,17 +1,20 @@
 #pragma once
 // Maps between the open project and its file record. The main view model reads a file with
-// OpenProject (or FromJsonFile and LoadProject), builds the record to save with BuildStorage on
-// the UI thread and writes it with SaveProject, indented for the project file, compact for the
-// autosave, on any thread. Every member is virtual, so tests give the view models a fake.
+// OpenProject (or FromJsonFile and LoadProject), copies the project out with TakeSnapshot on
+// the UI thread and builds and writes it with SaveSnapshot, indented for the project file,
+// compact for the autosave, on any thread. Every member but SaveSnapshot is virtual, so tests
+// give the view models a fake.
 
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "KelvarinViewModel/Services/ProjectSnapshot.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Kelvarin::Services {
 
@@ -41,6 +44,11 @@ public:
     virtual Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
                                               const std::optional<QString>& videoFileName) = 0;
 
+    // The project's settings, marks and points copied out (each track's lock is held while its
+    // points are copied), for BuildStorage and a write on another thread.
+    virtual ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
+                                         const std::optional<QString>& videoFileName) = 0;
+
     // Reads the file and loads it. Every failure, of the file, of its text or of its content,
     // is a ProjectFileException naming the file, with the cause nested.
     virtual OpenedProject OpenProject(const QString& path) = 0;
@@ -49,6 +57,12 @@ public:
     // ProjectFileException naming the file, with the cause nested; the old file stays as it was.
     // Safe on any thread: it keeps no state.
     virtual void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const = 0;
+
+    // Builds the snapshot's record and writes it like SaveProject. Safe on any thread.
+    void SaveSnapshot(ProjectSnapshot snapshot, const QString& path, bool indented) const
+    {
+        SaveProject(Services::BuildStorage(std::move(snapshot)), path, indented);
+    }
 };
 
 } // namespace Kelvarin::Services

@@ -5,6 +5,7 @@
 #include "Caldrevo/Core/Script/SampleBudget.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
+#include "KelvarinViewModel/Services/ProjectSnapshot.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/NumberText.h"
@@ -172,18 +173,10 @@ void LoadTrackPoints(DataTrack& track, const PointPool& pool, const CurveStorage
     track.LoadRefPoints(PointsAt(pool, curve.RefPointsIndex, position, "RefPointsIndex"));
 }
 
-void AppendToPool(PointPool& pool, PoolIndexList& positions, const RPoint& point)
+TrackSnapshot SnapshotOf(const Project::ProjectViewModel& project, const DataTrack& track)
 {
-    if (pool.Size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw Quennick::CommonModule::InvalidOperationException("The project holds more points than a project file can.");
-    }
-    positions.push_back(static_cast<std::int32_t>(pool.Size()));
-    pool.Append(point);
-}
-
-CurveStorage CurveOf(const Project::ProjectViewModel& project, const DataTrack& track, PointPool& pool)
-{
-    CurveStorage curve;
+    TrackSnapshot snapshot;
+    CurveStorage& curve = snapshot.Curve;
     curve.MaxY = track.Maximum();
     curve.MinY = track.Minimum();
     curve.EditMode = track.EditMode();
@@ -208,30 +201,24 @@ CurveStorage CurveOf(const Project::ProjectViewModel& project, const DataTrack& 
     }
 
     const std::lock_guard lock(track.SyncRoot());
-    curve.RefPointsIndex.reserve(track.RefPoints().size());
-    for (const RPoint& point : track.RefPoints()) {
-        AppendToPool(pool, curve.RefPointsIndex, point);
-    }
+    snapshot.RefPoints = track.RefPoints();
     if (track.EditMode() == EditModes::Direct) {
-        curve.PointsIndex.reserve(track.Points().size());
-        for (const RPoint& point : track.Points()) {
-            AppendToPool(pool, curve.PointsIndex, point);
-        }
-    } else {
-        curve.PointsIndex.reserve(track.ControlPoints().size());
-        for (const auto& point : track.ControlPoints()) {
-            if (point->HandleMode() != HandleModes::Auto) {
-                if (!curve.Handles) {
-                    curve.Handles.emplace();
-                }
-                curve.Handles->push_back({static_cast<std::int32_t>(curve.PointsIndex.size()), point->HandleMode(),
-                                          point->InOffsetX(), point->InOffsetY(), point->OutOffsetX(),
-                                          point->OutOffsetY()});
-            }
-            AppendToPool(pool, curve.PointsIndex, point->Position());
-        }
+        snapshot.Points = track.Points();
+        return snapshot;
     }
-    return curve;
+    snapshot.Points.reserve(track.ControlPoints().size());
+    for (const auto& point : track.ControlPoints()) {
+        if (point->HandleMode() != HandleModes::Auto) {
+            if (!curve.Handles) {
+                curve.Handles.emplace();
+            }
+            curve.Handles->push_back({static_cast<std::int32_t>(snapshot.Points.size()), point->HandleMode(),
+                                      point->InOffsetX(), point->InOffsetY(), point->OutOffsetX(),
+                                      point->OutOffsetY()});
+        }
+        snapshot.Points.push_back(point->Position());
+    }
+    return snapshot;
 }
 
 } // namespace
@@ -386,10 +373,11 @@ std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(const std
     return tracks;
 }
 
-ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel& project,
-                                                const std::optional<QString>& videoFileName)
+ProjectSnapshot ProjectDataService::TakeSnapshot(const Project::ProjectViewModel& project,
+                                                 const std::optional<QString>& videoFileName)
 {
-    ProjectStorage storage;
+    ProjectSnapshot snapshot;
+    ProjectStorage& storage = snapshot.Project;
     storage.VideoFileName = videoFileName;
     storage.VideoOffsetMs = project.VideoOffsetMs();
     storage.MotionMode = project.MotionMode();
@@ -418,17 +406,22 @@ ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel&
     metadata.ModifiedAt = m_clock();
     metadata.AppVersion = AppVersion();
 
-    Json::CurveList& curves = storage.CurvesData.emplace();
-    curves.reserve(static_cast<std::size_t>(project.DataTracks().Count()));
+    snapshot.Tracks.reserve(static_cast<std::size_t>(project.DataTracks().Count()));
     for (const auto& track : project.DataTracks()) {
-        curves.push_back(CurveOf(project, *track, storage.AllPoints));
+        snapshot.Tracks.push_back(SnapshotOf(project, *track));
     }
 
     Json::MarkList& marks = storage.Marks.emplace();
     for (const auto& mark : project.Marks()) {
         marks.push_back({mark->Title(), mark->Color(), mark->X()});
     }
-    return storage;
+    return snapshot;
+}
+
+ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel& project,
+                                                const std::optional<QString>& videoFileName)
+{
+    return Services::BuildStorage(TakeSnapshot(project, videoFileName));
 }
 
 OpenedProject ProjectDataService::OpenProject(const QString& path)

@@ -2,8 +2,8 @@
 // The project file's mapping (see IProjectDataService): one instance for the whole run, made
 // by the composition root with a factory of new tracks.
 // Threads: OpenProject and LoadProject on any thread (they build objects no other thread sees
-// yet, and hand them to the UI thread before they return); BuildStorage on the UI thread, or
-// once on a failing thread for the crash autosave.
+// yet, and hand them to the UI thread before they return); BuildStorage and TakeSnapshot on the
+// UI thread, or once on a failing thread for the crash autosave.
 
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"
@@ -29,6 +29,8 @@ public:
     std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) override;
     Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
                                       const std::optional<QString>& videoFileName) override;
+    ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
+                                 const std::optional<QString>& videoFileName) override;
     OpenedProject OpenProject(const QString& path) override;
     void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // A main view model over the real track rows, curve editor, player (headless libmpv), project
 // file service and script service, with fakes for the pickers, toasts, dialogs, kinematic
-// check and the waveform; files go to a temporary folder.
+// check and the waveform; files go to a temporary folder, and the application-data folder is a
+// temporary one whose settings start from the defaults.
 
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/Regions/RegionViewRegistry.h"
@@ -18,6 +19,7 @@
 #include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"
+#include "KelvarinViewModel/Settings.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/Exceptions.h"
@@ -29,6 +31,7 @@
 #include "Support/FakeMessageBoxPresenter.h"
 #include "Support/FakeViewContainer.h"
 #include "Support/ReportedExceptions.h"
+#include "Support/ScopedDataHome.h"
 #include "Support/TempFolder.h"
 #include "Support/UiThreadPosting.h"
 
@@ -161,6 +164,7 @@ protected:
 
     MainViewModelFixture()
     {
+        Kelvarin::Settings::Default() = Kelvarin::Settings();
         auto& manager = MessageBox::Shared::MessageBoxManager::Default();
         manager.SetAllowPresenterReplacement(true);
         Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, Motion, Picker,
@@ -173,6 +177,7 @@ protected:
     {
         MessageBox::Shared::MessageBoxManager::Default().Detach(&Presenter);
         Model.reset();
+        Kelvarin::Settings::Default() = m_previousSettings;
     }
 
     static Kelvarin::Video::VideoViewModel::Options Headless()
@@ -192,6 +197,19 @@ protected:
         return project;
     }
 
+    // A fresh main view model over the same parts, as at the next start of the program.
+    void RecreateModel(Kelvarin::Services::IAudioWaveformService* waveform = nullptr)
+    {
+        auto& manager = MessageBox::Shared::MessageBoxManager::Default();
+        Model->Dispose();
+        manager.Detach(&Presenter);
+        Model.reset();
+        Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, Motion, Picker,
+                                                Toasts, Dispatcher, Kinematics, ScriptIO, ProjectData, VideoMetadata,
+                                                waveform ? *waveform : Waveform);
+        manager.Attach(&Presenter);
+    }
+
     std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> CurrentDialog() const { return Presenter.Current(); }
 
     template <typename T>
@@ -203,6 +221,7 @@ protected:
         }
     }
 
+    ScopedDataHome DataHome;
     UiThreadPosting Posting;
     ReportedExceptions Reports;
     TempFolder Files;
@@ -227,6 +246,9 @@ protected:
     NoAudioWaveformService Waveform;
     FakeMessageBoxPresenter Presenter;
     std::unique_ptr<MainViewModel> Model;
+
+private:
+    Kelvarin::Settings m_previousSettings = Kelvarin::Settings::Default();
 };
 
 } // namespace KelvarinTests

@@ -1,8 +1,8 @@
 #pragma once
 // A project service that answers from the test: OpenProject hands out NextProject (a new empty
 // project when none is set) or throws Failure, LoadProject makes a new empty project, and
-// BuildStorage and SaveProject record what they were given. SaveProject throws SaveFailure
-// when set; like the real one it may be called on any thread.
+// BuildStorage, TakeSnapshot and SaveProject record what they were given. SaveProject throws
+// SaveFailure when set; like the real one it may be called on any thread.
 
 #include "KelvarinViewModel/Services/IProjectDataService.h"
 
@@ -39,6 +39,13 @@ public:
 
     Kelvarin::Json::ProjectStorage BuildStorage(const Kelvarin::Project::ProjectViewModel& project,
                                                 const std::optional<QString>&) override
+    {
+        BuiltFrom.push_back(&project);
+        return {};
+    }
+
+    Kelvarin::Services::ProjectSnapshot TakeSnapshot(const Kelvarin::Project::ProjectViewModel& project,
+                                                     const std::optional<QString>&) override
     {
         BuiltFrom.push_back(&project);
         return {};
