@@ -296,7 +296,7 @@ void App::AttachMessageBoxViewer()
 void App::InstallDialogHelp()
 {
     Services::DialogHelp::SetOpener(
-        [notifications = Container().Resolve<Services::INotificationService>()](const QString& section) {
+        [notifications = Container().Resolve<Services::INotificationService>()](const std::optional<QString>& section) {
             const Services::UserManual manual(QCoreApplication::applicationDirPath());
             try {
                 manual.Open(section);

@@ -33,17 +33,32 @@ std::optional<QString> DialogHelp::SectionOf(const QObject* element)
     return attached->Section();
 }
 
-void DialogHelp::Open(const QObject* element)
+namespace {
+
+void OpenThroughOpener(const std::optional<QString>& section)
 {
-    const std::optional<QString> section = SectionOf(element);
-    if (!section || !OpenerSlot()) {
+    if (!OpenerSlot()) {
         return;
     }
     try {
-        OpenerSlot()(*section);
+        OpenerSlot()(section);
     } catch (...) {
         Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Opening the user manual failed.");
     }
+}
+
+} // namespace
+
+void DialogHelp::Open(const QObject* element)
+{
+    if (const std::optional<QString> section = SectionOf(element)) {
+        OpenThroughOpener(section);
+    }
+}
+
+void DialogHelp::OpenManual()
+{
+    OpenThroughOpener(std::nullopt);
 }
 
 void DialogHelp::SetOpener(Opener opener)

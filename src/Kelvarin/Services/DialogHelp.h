@@ -23,7 +23,8 @@ class DialogHelp : public QObject {
     QML_ATTACHED(Kelvarin::Services::DialogHelpAttached)
 
 public:
-    using Opener = std::function<void(const QString& section)>;
+    // Opens the manual at the section, or at its beginning for none.
+    using Opener = std::function<void(const std::optional<QString>& section)>;
 
     static DialogHelpAttached* qmlAttachedProperties(QObject* object);
 
@@ -32,6 +33,8 @@ public:
     // Opens the manual at the element's section through the opener; nothing when the element
     // names no section or no opener is installed. The opener reports its own failures.
     static void Open(const QObject* element);
+    // Opens the manual at its beginning through the opener, if one is installed.
+    static void OpenManual();
 
     static void SetOpener(Opener opener);
 };

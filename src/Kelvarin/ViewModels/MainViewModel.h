@@ -325,6 +325,9 @@ public:
     void SetScreenshotHost(ScreenshotHost host) { m_screenshotHost = std::move(host); }
     // The support page of this build; empty when the build names none.
     static QString SupportUrl();
+    // Opens the user manual at its beginning.
+    Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* showUserManualCommand READ ShowUserManualCommand CONSTANT)
+    Mvvm::DelegateCommand* ShowUserManualCommand();
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* showLogCommand READ ShowLogCommand CONSTANT)
     Mvvm::DelegateCommand* ShowLogCommand();
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* openWebsiteCommand READ OpenWebsiteCommand CONSTANT)
@@ -451,6 +454,7 @@ private:
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_projectPropertyCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_markListCommand;
     Mvvm::LazyCommand m_aboutCommand;
+    Mvvm::LazyCommand m_showUserManualCommand;
     Mvvm::LazyCommand m_showLogCommand;
     Mvvm::LazyCommand m_openWebsiteCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_generateScreenshotsCommand;

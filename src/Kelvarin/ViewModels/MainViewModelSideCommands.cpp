@@ -2,6 +2,8 @@
 
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
+#include "Kelvarin/Services/DialogHelp.h"
+
 #include "KelvarinViewModel/Services/INotificationService.h"
 #include "Quennick/CommonModule/FileLoggerV2.h"
 
@@ -22,6 +24,12 @@ bool OpenWithDesktop(const MainViewModel::UrlOpener& opener, const QUrl& url)
 QString MainViewModel::SupportUrl()
 {
     return QStringLiteral(KELVARIN_SUPPORT_URL);
+}
+
+Mvvm::DelegateCommand* MainViewModel::ShowUserManualCommand()
+{
+    return m_showUserManualCommand.Get(
+        [] { return std::make_unique<Mvvm::DelegateCommand>([](const QVariant&) { Services::DialogHelp::OpenManual(); }); });
 }
 
 Mvvm::DelegateCommand* MainViewModel::ShowLogCommand()

@@ -103,6 +103,7 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_ClearRecent"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_ClearRecent"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.clearRecentProjectsCommand : null
             visible: mainMenu.hasRecentProjects
             height: visible ? implicitHeight : 0
         }
@@ -253,15 +254,18 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_UserManual"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_UserManual"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.showUserManualCommand : null
         }
         MainMenuItem {
             objectName: "LangRes_Menu_Website"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_Website"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.openWebsiteCommand : null
         }
         MenuSeparator {}
         MainMenuItem {
             objectName: "LangRes_Menu_Log"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_Log"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.showLogCommand : null
         }
         MenuSeparator {}
         MainMenuItem {
@@ -277,6 +281,7 @@ MenuBar {
         MainMenuItem {
             objectName: "LangRes_Menu_GenerateScreenshots"
             text: Strings.mnemonic(qsTrId("LangRes_Menu_GenerateScreenshots"))
+            command: mainMenu.viewModel ? mainMenu.viewModel.generateScreenshotsCommand : null
             visible: mainMenu.viewModel !== null && mainMenu.viewModel.isScreenshotToolEnabled
             height: visible ? implicitHeight : 0
         }

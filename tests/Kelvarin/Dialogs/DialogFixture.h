@@ -52,9 +52,9 @@ protected:
         ASSERT_NE(app.Window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Window));
         SetLanguage(QStringLiteral("en"));
-        Kelvarin::Services::DialogHelp::SetOpener([this](const QString& section) {
+        Kelvarin::Services::DialogHelp::SetOpener([this](const std::optional<QString>& section) {
             const Kelvarin::Services::UserManual manual(QCoreApplication::applicationDirPath());
-            opened << QFileInfo(manual.ManualPath()).fileName() + u'#' + section;
+            opened << QFileInfo(manual.ManualPath()).fileName() + u'#' + section.value_or(QString());
         });
         pitch = AddDirectTrack(Functions::Pitch, 400, [](double x) { return 10 * std::sin(x / 30); });
         heave = AddDirectTrack(Functions::Heave, 400, [](double x) { return x / 20; });

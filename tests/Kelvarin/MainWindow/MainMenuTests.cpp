@@ -1,5 +1,6 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
+#include "Kelvarin/Services/DialogHelp.h"
 #include "Kelvarin/Services/Strings.h"
 #include "Support/ScopedDataHome.h"
 
@@ -231,6 +232,18 @@ TEST_F(MainMenuTest, LoopItems_SetAndClearTheLoopAtTheCursor)
     EXPECT_EQ(project->LoopEndSec(), 0.25);
     run("LangRes_Menu_LoopClear");
     EXPECT_FALSE(project->LoopStartSec().has_value());
+}
+
+TEST_F(MainMenuTest, HelpItems_UserManualOpensAtItsBeginning_WebsiteAndLogAreOffered)
+{
+    std::vector<std::optional<QString>> opened;
+    Kelvarin::Services::DialogHelp::SetOpener([&](const std::optional<QString>& section) { opened.push_back(section); });
+    QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_UserManual")), "triggered");
+    Kelvarin::Services::DialogHelp::SetOpener({});
+    EXPECT_EQ(opened, std::vector<std::optional<QString>>{std::nullopt});
+    for (const char* name : {"LangRes_Menu_UserManual", "LangRes_Menu_Website", "LangRes_Menu_Log"}) {
+        EXPECT_TRUE(MenuEntry(QString::fromLatin1(name))->property("enabled").toBool()) << name;
+    }
 }
 
 TEST_F(MainMenuTest, ScreenshotItemAndItsSeparator_HiddenWithTheDeveloperSettingOff)

@@ -39,21 +39,22 @@ TEST_F(DialogHelpTest, SectionOf_SetSectionEmptySectionAndNone)
     EXPECT_EQ(DialogHelp::SectionOf(nullptr), std::nullopt);
 }
 
-TEST_F(DialogHelpTest, Open_WithSectionCallsTheOpener_WithoutDoesNothing)
+TEST_F(DialogHelpTest, Open_WithSectionCallsTheOpener_WithoutDoesNothing_TheWholeManualHasNoSection)
 {
     QStringList opened;
-    DialogHelp::SetOpener([&](const QString& section) { opened << section; });
+    DialogHelp::SetOpener([&](const std::optional<QString>& section) { opened << section.value_or(QStringLiteral("(start)")); });
     const auto named = Create("Item { DialogHelp.section: \"dlg-offset-y\" }");
     const auto plain = Create("Item {}");
     DialogHelp::Open(plain.get());
     DialogHelp::Open(nullptr);
     DialogHelp::Open(named.get());
-    EXPECT_EQ(opened, QStringList{"dlg-offset-y"});
+    DialogHelp::OpenManual();
+    EXPECT_EQ(opened, QStringList({"dlg-offset-y", "(start)"}));
 }
 
 TEST_F(DialogHelpTest, FailingOpener_IsReportedNotThrown)
 {
-    DialogHelp::SetOpener([](const QString&) { throw std::runtime_error("no manual"); });
+    DialogHelp::SetOpener([](const std::optional<QString>&) { throw std::runtime_error("no manual"); });
     const auto named = Create("Item { DialogHelp.section: \"dlg-smooth\" }");
     EXPECT_NO_THROW(DialogHelp::Open(named.get()));
 }

@@ -363,7 +363,7 @@ TEST_F(MessageBoxViewerTest, CustomContent_RawItemFromAnotherThread_FailsTheShow
 TEST_F(MessageBoxViewerTest, HelpButton_OnlyForContentWithASection_OpensThatSection)
 {
     QStringList opened;
-    Kelvarin::Services::DialogHelp::SetOpener([&](const QString& section) { opened << section; });
+    Kelvarin::Services::DialogHelp::SetOpener([&](const std::optional<QString>& section) { opened << section.value_or(QString()); });
 
     auto plain = Dialog("Plain", "No section");
     Show(plain);
