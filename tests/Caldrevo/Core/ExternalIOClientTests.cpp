@@ -229,10 +229,13 @@ TEST_F(ExternalIOClientTest, SilentBox_KeepsTheConnectionAndFramesLeaveAtLeast30
     ASSERT_TRUE(box.WaitForFrames(6));
     EXPECT_TRUE(UiUntil([&] { return client.IsConnected(); }));
     const auto requests = box.Requests();
+    // Measured where the frames arrive, so a late wake-up of the receiver moves one arrival and
+    // shortens the gap after it: each gap keeps a margin, and the whole run must span the
+    // spacing of every gap.
     for (std::size_t i = 1; i < requests.size(); ++i) {
-        // Measured where the frames arrive: the receiver's own wake-up can shave a little.
-        EXPECT_GE(requests[i].Arrival - requests[i - 1].Arrival, milliseconds(28)) << "frame " << i;
+        EXPECT_GE(requests[i].Arrival - requests[i - 1].Arrival, milliseconds(20)) << "frame " << i;
     }
+    EXPECT_GE(requests[5].Arrival - requests[0].Arrival, 5 * milliseconds(30) - milliseconds(5));
     EXPECT_EQ(requests[5].Frame, ExternalIOClient::SetOutputFrame(1, false));
     EXPECT_EQ(box.AcceptedCount(), 1u);
     EXPECT_TRUE(client.IsConnected());
