@@ -50,6 +50,8 @@ public:
     // The text of a resource key, or the key itself when no localizer is installed or it
     // has no text for the key.
     static QString Loc(const QString& key);
+    // The same for a key written in the source (UTF-8).
+    static QString Loc(const char* key) { return Loc(QString::fromUtf8(key)); }
 
     // Queues the action for the UI thread; without a hook the action runs at once here.
     static void PostToUIThread(Action action);

@@ -26,11 +26,6 @@ using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
 using Services::INotificationService;
 
-QString Loc(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 } // namespace
 
 KinematicFixFlow::KinematicFixFlow(QObject& owner, Services::INotificationService& notifications,
@@ -57,11 +52,11 @@ int KinematicFixFlow::CountLimitedTracks(const Project::ProjectViewModel& projec
 KinematicFixFlow::DialogPtr KinematicFixFlow::BuildConfirmDialog(int count)
 {
     auto dialog = std::make_shared<MessageBoxViewModel>();
-    dialog->SetTitle(Loc("LangRes_Dlg_LimitShape"));
-    dialog->SetMessage(TextTemplate::Format(Loc("LangRes_Msg_LimitShapeConfirm"), {QString::number(count)}));
-    auto ok = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Ok"), OkResult);
+    dialog->SetTitle(CurrentPlatform::Loc("LangRes_Dlg_LimitShape"));
+    dialog->SetMessage(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_LimitShapeConfirm"), {QString::number(count)}));
+    auto ok = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Ok"), OkResult);
     ok->SetIsDefault(true);
-    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
     buttons->Add(ok);
@@ -80,8 +75,8 @@ void KinematicFixFlow::ReportFailure()
 void KinematicFixFlow::Shape(Project::ProjectViewModel& project)
 {
     const auto shaped = LimitShaper::ShapeProject(project);
-    m_notifications.Show(shaped.empty() ? Loc("LangRes_Msg_LimitShapeNothing")
-                                        : TextTemplate::Format(Loc("LangRes_Msg_LimitShapeDone"),
+    m_notifications.Show(shaped.empty() ? CurrentPlatform::Loc("LangRes_Msg_LimitShapeNothing")
+                                        : TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_LimitShapeDone"),
                                                                {QString::number(shaped.size())}),
                          INotificationService::Information);
 }
@@ -94,7 +89,7 @@ QFuture<void> KinematicFixFlow::FixKinematicWarningsAsync(const ProjectPtr& proj
         }
         const int count = CountLimitedTracks(*project);
         if (count == 0) {
-            m_notifications.Show(Loc("LangRes_Msg_LimitShapeNoLimits"), INotificationService::Warning);
+            m_notifications.Show(CurrentPlatform::Loc("LangRes_Msg_LimitShapeNoLimits"), INotificationService::Warning);
             return QtFuture::makeReadyFuture();
         }
         DialogPtr dialog = BuildConfirmDialog(count);

@@ -54,14 +54,9 @@ using Quennick::CommonModule::TaskExtensions::Forget;
 
 const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
 
-QString Loc(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 QList<Services::FilePickerFileType> ProjectFileTypes()
 {
-    return {{Loc("LangRes_Filter_KelvarinProject"), {QStringLiteral("*.KelvarinProject")}}};
+    return {{CurrentPlatform::Loc("LangRes_Filter_KelvarinProject"), {QStringLiteral("*.KelvarinProject")}}};
 }
 
 QString ExceptionText(const std::exception_ptr& exception)
@@ -235,7 +230,7 @@ bool MainViewModel::IsScreenshotToolEnabled() const
 void MainViewModel::RefreshTitle()
 {
     const QString title =
-        m_currentProjectFile ? QFileInfo(*m_currentProjectFile).fileName() : Loc("LangRes_UnnamedProject");
+        m_currentProjectFile ? QFileInfo(*m_currentProjectFile).fileName() : CurrentPlatform::Loc("LangRes_UnnamedProject");
     SetProperty(m_title, title, {&MainViewModel::titleChanged, u"Title"});
 }
 
@@ -364,15 +359,15 @@ QFuture<bool> MainViewModel::CheckUnsaved(const QString& message, const QString&
         return QtFuture::makeReadyFuture(false);
     }
     auto dialog = std::make_shared<MessageBoxViewModel>();
-    dialog->SetTitle(Loc("LangRes_Dlg_UnsavedChanges"));
+    dialog->SetTitle(CurrentPlatform::Loc("LangRes_Dlg_UnsavedChanges"));
     dialog->SetMessage(message);
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
-    auto save = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_SaveAndX"), {action}), SaveResult);
+    auto save = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(CurrentPlatform::Loc("LangRes_Dlg_SaveAndX"), {action}), SaveResult);
     save->SetIsDefault(true);
     save->SetIsSuccess(true);
-    auto dontSave = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(Loc("LangRes_Dlg_DontSaveAndX"), {action}), DontSaveResult);
+    auto dontSave = DialogButtons::MakeResultButton(dialog, TextTemplate::Format(CurrentPlatform::Loc("LangRes_Dlg_DontSaveAndX"), {action}), DontSaveResult);
     dontSave->SetIsWarning(true);
-    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     buttons->Add(save);
     buttons->Add(dontSave);
@@ -393,13 +388,13 @@ QFuture<bool> MainViewModel::CheckUnsaved(const QString& message, const QString&
 
 QFuture<void> MainViewModel::NewProject()
 {
-    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnNew"), Loc("LangRes_Op_NewProject")),
+    return WhenFinished(CheckUnsaved(CurrentPlatform::Loc("LangRes_Msg_UnsavedOnNew"), CurrentPlatform::Loc("LangRes_Op_NewProject")),
                         [this](QFuture<bool> cancelled) -> QFuture<void> {
                             if (cancelled.result()) {
                                 return QtFuture::makeReadyFuture();
                             }
                             auto [form, view] = PrepareNewProjectViewModel();
-                            return WhenFinished(ShowProjectPropertyMsgBox(Loc("LangRes_Dlg_NewProject"), view, form),
+                            return WhenFinished(ShowProjectPropertyMsgBox(CurrentPlatform::Loc("LangRes_Dlg_NewProject"), view, form),
                                                 [this, form](QFuture<DialogPtr> shown) {
                                                     if (shown.result()->Result() == CancelResult) {
                                                         return;
@@ -422,12 +417,12 @@ QFuture<void> MainViewModel::NewProject()
 
 QFuture<void> MainViewModel::OpenProjectAsync()
 {
-    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnOpen"), Loc("LangRes_Op_OpenProject")),
+    return WhenFinished(CheckUnsaved(CurrentPlatform::Loc("LangRes_Msg_UnsavedOnOpen"), CurrentPlatform::Loc("LangRes_Op_OpenProject")),
                         [this](QFuture<bool> cancelled) -> QFuture<void> {
                             if (cancelled.result()) {
                                 return QtFuture::makeReadyFuture();
                             }
-                            return WhenFinished(m_filePickerService.OpenFileAsync(Loc("LangRes_Dlg_OpenProject"),
+                            return WhenFinished(m_filePickerService.OpenFileAsync(CurrentPlatform::Loc("LangRes_Dlg_OpenProject"),
                                                                                   ProjectFileTypes()),
                                                 [this](QFuture<std::optional<QString>> picked) -> QFuture<void> {
                                                     const std::optional<QString> path = picked.result();
@@ -500,7 +495,7 @@ void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optio
 void MainViewModel::ReportOpenFailure()
 {
     Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Project opening failed.");
-    m_notificationService.Show(Loc("LangRes_Msg_ProjectOpenFailed"), Services::INotificationService::Error);
+    m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"), Services::INotificationService::Error);
 }
 
 void MainViewModel::WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion)
@@ -510,7 +505,7 @@ void MainViewModel::WarnIfNewerSchema(std::int32_t schemaVersion, const std::opt
     }
     const QString version = appVersion && !appVersion->isEmpty() ? *appVersion : QStringLiteral("?");
     m_notificationService.Show(
-        TextTemplate::Format(Loc("LangRes_Msg_NewerProjectSchema"), {QString::number(schemaVersion), version}),
+        TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_NewerProjectSchema"), {QString::number(schemaVersion), version}),
         Services::INotificationService::Warning);
 }
 
@@ -543,7 +538,7 @@ void MainViewModel::LoadVideo(const std::optional<QString>& video)
     m_videoViewModel.SetMediaUrl(QString());
     m_videoViewModel.LoadFile();
     if (named) {
-        m_notificationService.Show(TextTemplate::Format(Loc("LangRes_Msg_VideoLoadFailed"),
+        m_notificationService.Show(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_VideoLoadFailed"),
                                                         {*video, QStringLiteral("The file does not exist.")}),
                                    Services::INotificationService::Warning);
     }
@@ -555,7 +550,7 @@ void MainViewModel::OnVideoEndFile(int reason, const QString& errorText)
         return;
     }
     const QString video = *std::exchange(m_watchedVideo, std::nullopt);
-    m_notificationService.Show(TextTemplate::Format(Loc("LangRes_Msg_VideoLoadFailed"), {video, errorText}),
+    m_notificationService.Show(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_VideoLoadFailed"), {video, errorText}),
                                Services::INotificationService::Warning);
 }
 
@@ -596,7 +591,7 @@ QString MainViewModel::SuggestedSaveName() const
 
 QFuture<bool> MainViewModel::SaveAsAsync()
 {
-    return WhenFinished(m_filePickerService.SaveFileAsync(Loc("LangRes_Dlg_SaveProjectAs"), ProjectFileTypes(),
+    return WhenFinished(m_filePickerService.SaveFileAsync(CurrentPlatform::Loc("LangRes_Dlg_SaveProjectAs"), ProjectFileTypes(),
                                                           SuggestedSaveName()),
                         [this](QFuture<std::optional<QString>> picked) -> QFuture<bool> {
                             const std::optional<QString> path = picked.result();
@@ -650,12 +645,12 @@ void MainViewModel::AfterSaved(const QString& path)
     }
     DiscardAutosave();
     AddRecentProject(path);
-    m_notificationService.Show(Loc("LangRes_Msg_ProjectSaved"), Services::INotificationService::Success);
+    m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectSaved"), Services::INotificationService::Success);
 }
 
 QFuture<void> MainViewModel::ExitAsync()
 {
-    return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnExit"), Loc("LangRes_Op_Exit")),
+    return WhenFinished(CheckUnsaved(CurrentPlatform::Loc("LangRes_Msg_UnsavedOnExit"), CurrentPlatform::Loc("LangRes_Op_Exit")),
                         [this](QFuture<bool> cancelled) {
                             if (!cancelled.result()) {
                                 emit exitRequested(0);
@@ -752,7 +747,7 @@ MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString
             return false;
         }
         if (form->TimeLength() < std::chrono::milliseconds(Project::ProjectPropertiesChange::MinTimeLengthMs)) {
-            form->SetErrorMsg(Loc("LangRes_Msg_TimeLengthRequired"));
+            form->SetErrorMsg(CurrentPlatform::Loc("LangRes_Msg_TimeLengthRequired"));
             return false;
         }
         std::set<QString> seen;
@@ -762,16 +757,16 @@ MainViewModel::DialogPtr MainViewModel::BuildProjectPropertyMsgBox(const QString
             }
             if (!seen.insert(FunctionsExt::ToString(row->Function())).second) {
                 form->SetErrorMsg(
-                    TextTemplate::Format(Loc("LangRes_Msg_DuplicateFunction"), {row->FunctionDisplayName()}));
+                    TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_DuplicateFunction"), {row->FunctionDisplayName()}));
                 return false;
             }
         }
         return true;
     };
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
-    auto ok = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Ok"), OkResult, std::move(validate));
+    auto ok = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Ok"), OkResult, std::move(validate));
     ok->SetIsDefault(true);
-    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     buttons->Add(ok);
     buttons->Add(cancel);
@@ -815,7 +810,7 @@ QFuture<void> MainViewModel::ProjectProperty()
         return QtFuture::makeReadyFuture();
     }
     auto [form, view] = PrepareProjectPropertyViewModel(*m_currentProject);
-    return WhenFinished(ShowProjectPropertyMsgBox(Loc("LangRes_Dlg_ProjectProperties"), view, form),
+    return WhenFinished(ShowProjectPropertyMsgBox(CurrentPlatform::Loc("LangRes_Dlg_ProjectProperties"), view, form),
                         [this, form, project = m_currentProject](QFuture<DialogPtr> shown) {
                             if (shown.result()->Result() == CancelResult || project != m_currentProject) {
                                 return;

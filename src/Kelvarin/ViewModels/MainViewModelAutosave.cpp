@@ -29,11 +29,6 @@ using Quennick::CommonModule::TaskExtensions::Forget;
 constexpr int RecoverResult = 2;
 constexpr int DiscardBackupResult = 3;
 
-QString Loc(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 } // namespace
 
 void MainViewModel::InitializeFromSettings()
@@ -52,15 +47,15 @@ void MainViewModel::StartAutoSave()
 
 MainViewModel::DialogPtr MainViewModel::BuildRecoverDialog(const QString& file, const QString& project) const
 {
-    const QString name = project.isEmpty() ? Loc("LangRes_Recover_UnnamedProject") : QFileInfo(project).fileName();
+    const QString name = project.isEmpty() ? CurrentPlatform::Loc("LangRes_Recover_UnnamedProject") : QFileInfo(project).fileName();
     const QString written = QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat);
     auto dialog = std::make_shared<MessageBoxViewModel>();
-    dialog->SetTitle(Loc("LangRes_Dlg_Recover"));
-    dialog->SetMessage(TextTemplate::Format(Loc("LangRes_Msg_Recover"), {name, written}));
-    auto recover = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Recover_Yes"), RecoverResult);
+    dialog->SetTitle(CurrentPlatform::Loc("LangRes_Dlg_Recover"));
+    dialog->SetMessage(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_Recover"), {name, written}));
+    auto recover = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Recover_Yes"), RecoverResult);
     recover->SetIsDefault(true);
     recover->SetIsSuccess(true);
-    auto discard = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Recover_No"), DiscardBackupResult);
+    auto discard = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Recover_No"), DiscardBackupResult);
     discard->SetIsWarning(true);
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
     buttons->Add(recover);
@@ -93,7 +88,7 @@ QFuture<void> MainViewModel::TryRecoverAutosaveAsync()
                                        } catch (...) {
                                            Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
                                                "Autosave recovery failed.");
-                                           m_notificationService.Show(Loc("LangRes_Msg_ProjectOpenFailed"),
+                                           m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"),
                                                                       Services::INotificationService::Error);
                                            DiscardAutosave();
                                            return QtFuture::makeReadyFuture();
@@ -179,14 +174,14 @@ QFuture<void> MainViewModel::OpenRecentProjectAsync(const QString& path)
                if (!QFileInfo(path).isFile()) {
                    RemoveRecentProject(path);
                    m_notificationService.Show(
-                       TextTemplate::Format(Loc("LangRes_Msg_RecentMissing"), {QFileInfo(path).fileName()}),
+                       TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_RecentMissing"), {QFileInfo(path).fileName()}),
                        Services::INotificationService::Warning);
                    return QtFuture::makeReadyFuture();
                }
                if (m_currentProject && m_currentProjectFile == path && !AnyChange()) {
                    return QtFuture::makeReadyFuture();
                }
-               return WhenFinished(CheckUnsaved(Loc("LangRes_Msg_UnsavedOnOpen"), Loc("LangRes_Op_OpenProject")),
+               return WhenFinished(CheckUnsaved(CurrentPlatform::Loc("LangRes_Msg_UnsavedOnOpen"), CurrentPlatform::Loc("LangRes_Op_OpenProject")),
                                    [this, path](QFuture<bool> cancelled) -> QFuture<void> {
                                        if (cancelled.result()) {
                                            return QtFuture::makeReadyFuture();

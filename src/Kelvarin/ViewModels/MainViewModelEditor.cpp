@@ -32,11 +32,6 @@ constexpr int GotoResult = 1;
 constexpr int CloseResult = 4;
 constexpr double SamplesPerSecond = 100.0;
 
-QString Text(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 } // namespace
 
 void MainViewModel::SetEditorDataTrack(std::shared_ptr<DataTrack> track)
@@ -151,15 +146,15 @@ MainViewModel::DialogPtr MainViewModel::BuildMarkListDialog(const std::shared_pt
     std::shared_ptr<QObject> view = m_container.Resolve<QObject>(QStringLiteral("MarkListView"));
     CurrentPlatform::SetDataContext(view.get(), list.get());
     auto dialog = std::make_shared<MessageBoxViewModel>();
-    dialog->SetTitle(Text("LangRes_Dlg_MarkList"));
+    dialog->SetTitle(CurrentPlatform::Loc("LangRes_Dlg_MarkList"));
     dialog->SetCustomizeContent(std::move(view));
 
-    auto gotoButton = DialogButtons::MakeResultButton(dialog, Text("LangRes_MarkList_Goto"), GotoResult);
+    auto gotoButton = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_MarkList_Goto"), GotoResult);
     gotoButton->SetIsDefault(true);
     const auto follow = [button = gotoButton.get(), model = list.get()] { button->SetCanExecute(model->HasSelection()); };
     follow();
     QObject::connect(list.get(), &MarkListViewModel::hasSelectionChanged, gotoButton.get(), follow);
-    auto close = DialogButtons::MakeResultButton(dialog, Text("LangRes_Dlg_Close"), CloseResult);
+    auto close = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Close"), CloseResult);
     close->SetIsCancel(true);
 
     auto buttons = std::make_shared<ButtonBehaviorCollection>();

@@ -25,11 +25,6 @@ using KelvarinViewModel::CurrentPlatform;
 using Quennick::CommonModule::TaskExtensions::WhileAlive;
 using Services::INotificationService;
 
-QString Loc(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 QString CurrentExceptionText()
 {
     return QString::fromStdString(Quennick::CommonModule::DescribeException(std::current_exception()));
@@ -73,7 +68,7 @@ QFuture<void> ScriptExportFlows::PickThenExport(
     }
     QFuture<std::optional<QString>> picked;
     try {
-        picked = m_filePicker.SaveFileAsync(Loc(titleKey), {{Loc(filterKey), {pattern}}}, m_suggestedName());
+        picked = m_filePicker.SaveFileAsync(CurrentPlatform::Loc(titleKey), {{CurrentPlatform::Loc(filterKey), {pattern}}}, m_suggestedName());
     } catch (...) {
         picked = QtFuture::makeExceptionalFuture<std::optional<QString>>(std::current_exception());
     }
@@ -122,7 +117,7 @@ QFuture<void> ScriptExportFlows::ExportToCsvAsync()
             } catch (...) {
                 written = QtFuture::makeExceptionalFuture(std::current_exception());
             }
-            return ToastWhenWritten(written, Loc("LangRes_Msg_ScriptExported"),
+            return ToastWhenWritten(written, CurrentPlatform::Loc("LangRes_Msg_ScriptExported"),
                                     QStringLiteral("Failed to export script. "));
         });
 }
@@ -133,13 +128,13 @@ QFuture<void> ScriptExportFlows::ExportToOrvanePoseAsync()
         "LangRes_Dlg_ExportToQzv", "LangRes_Filter_OrvanePoseScriptFile", QStringLiteral("*.qzvx"),
         [this](const ProjectPtr& project, const QString& path) {
             QFuture<void> written;
-            QString success = Loc("LangRes_Msg_QzvFileSaved");
+            QString success = CurrentPlatform::Loc("LangRes_Msg_QzvFileSaved");
             try {
                 auto record = std::make_shared<const Caldrevo::Core::Script::OrvanePoseScript>(
                     m_scriptIO.BuildOrvanePoseScript(*project));
                 const QStringList densified = DensifiedTrackNames(*project);
                 if (!densified.isEmpty()) {
-                    success += u'\n' + KelvarinViewModel::TextTemplate::Format(Loc("LangRes_Msg_QzvxDensified"),
+                    success += u'\n' + KelvarinViewModel::TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_QzvxDensified"),
                                                                              {densified.join(QStringLiteral(", "))});
                 }
                 written = m_runOnWorker([record, path] {

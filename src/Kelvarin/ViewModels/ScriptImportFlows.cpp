@@ -43,11 +43,6 @@ using MessageBox::Shared::VerticalAlignment;
 using Quennick::CommonModule::ExceptionHandler;
 namespace TaskExtensions = Quennick::CommonModule::TaskExtensions;
 
-QString Loc(const char* key)
-{
-    return CurrentPlatform::Loc(QString::fromUtf8(key));
-}
-
 QString CurrentExceptionText()
 {
     return QString::fromStdString(Quennick::CommonModule::DescribeException(std::current_exception()));
@@ -71,7 +66,7 @@ std::shared_ptr<MessageBoxViewModel> NewDialog(Mvvm::IContainerProvider& contain
     std::shared_ptr<QObject> view = container.Resolve<QObject>(viewName);
     CurrentPlatform::SetDataContext(view.get(), &viewModel);
     auto dialog = std::make_shared<MessageBoxViewModel>();
-    dialog->SetTitle(Loc(titleKey));
+    dialog->SetTitle(CurrentPlatform::Loc(titleKey));
     dialog->SetCustomizeContent(std::move(view));
     dialog->SetVerticalScrollBarVisibility(1);
     return dialog;
@@ -120,14 +115,14 @@ ScriptImportFlows::DialogPtr ScriptImportFlows::BuildImportCsvDialog(const CsvMo
 {
     DialogPtr dialog = NewDialog(m_container, QStringLiteral("ImportCsvView"), *viewModel, "LangRes_Dlg_ImportCsv");
     auto import = DialogButtons::MakeAwaitingResultButton(
-        dialog, Loc("LangRes_Dlg_Import"), ImportResult,
+        dialog, CurrentPlatform::Loc("LangRes_Dlg_Import"), ImportResult,
         [this, weakModel = std::weak_ptr(viewModel), weakDialog = std::weak_ptr(dialog)] {
             const auto model = weakModel.lock();
             const auto dialog = weakDialog.lock();
             return model && dialog ? ImportFromCsvDialogAsync(model, dialog) : QtFuture::makeReadyFuture(false);
         });
     import->SetIsDefault(true);
-    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
     auto buttons = std::make_shared<ButtonBehaviorCollection>();
     buttons->Add(import);
@@ -185,20 +180,20 @@ bool ScriptImportFlows::PassesChecks(ImportCsvViewModel& viewModel) const
 {
     const QString fileName = viewModel.CsvFileName();
     if (fileName.trimmed().isEmpty()) {
-        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvRequired"));
+        viewModel.SetErrorMsg(CurrentPlatform::Loc("LangRes_Msg_CsvRequired"));
         return false;
     }
     if (!QFileInfo(fileName).isFile()) {
-        viewModel.SetErrorMsg(TextTemplate::Format(Loc("LangRes_Msg_CsvNotExists"), {fileName}));
+        viewModel.SetErrorMsg(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_CsvNotExists"), {fileName}));
         return false;
     }
     if (!viewModel.Script()) {
-        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoValidScript"));
+        viewModel.SetErrorMsg(CurrentPlatform::Loc("LangRes_Msg_CsvNoValidScript"));
         return false;
     }
     const auto& rows = viewModel.DataTrackImportSettings();
     if (std::none_of(rows.begin(), rows.end(), [](const DataTrackImportSetting* row) { return row->Import(); })) {
-        viewModel.SetErrorMsg(Loc("LangRes_Msg_CsvNoTrackSelected"));
+        viewModel.SetErrorMsg(CurrentPlatform::Loc("LangRes_Msg_CsvNoTrackSelected"));
         return false;
     }
     return true;
@@ -213,7 +208,7 @@ QFuture<ScriptImportFlows::Conversion> ScriptImportFlows::ScriptForProjectAsync(
         return QtFuture::makeReadyFuture(Conversion{std::move(script), nullptr});
     }
     if (!m_motionBase.IsConnected()) {
-        viewModel.SetErrorMsg(TextTemplate::Format(Loc("LangRes_Msg_CsvMotionModeMismatch"),
+        viewModel.SetErrorMsg(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_CsvMotionModeMismatch"),
                                                    {ModeName(projectMode), ModeName(script->MotionMode)}));
         return QtFuture::makeReadyFuture(Conversion{});
     }
@@ -283,9 +278,9 @@ ScriptImportFlows::IoScriptDialog ScriptImportFlows::BuildImportIoScriptDialog(c
         NewDialog(m_container, QStringLiteral("ImportIoScriptView"), *viewModel, "LangRes_Dlg_ImportIoScript");
     dialog->SetVerticalAlignment(VerticalAlignment::Stretch);
     dialog->SetVerticalContentAlignment(VerticalAlignment::Stretch);
-    auto import = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Import"), ImportResult);
+    auto import = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Import"), ImportResult);
     import->SetIsDefault(true);
-    auto cancel = DialogButtons::MakeResultButton(dialog, Loc("LangRes_Dlg_Cancel"), CancelResult);
+    auto cancel = DialogButtons::MakeResultButton(dialog, CurrentPlatform::Loc("LangRes_Dlg_Cancel"), CancelResult);
     cancel->SetIsCancel(true);
 
     auto follow = [button = import.get(), model = viewModel.get()] {
@@ -347,7 +342,7 @@ QFuture<void> ScriptImportFlows::ImportIoScriptAsync()
             try {
                 const int outside = ApplyIoScriptItems(*project, *items);
                 if (outside > 0) {
-                    m_notifications.Show(TextTemplate::Format(Loc("LangRes_Msg_IoScriptItemsOutOfRange"),
+                    m_notifications.Show(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_IoScriptItemsOutOfRange"),
                                                               {QString::number(outside)}),
                                          Services::INotificationService::Warning);
                 }
