@@ -17,6 +17,7 @@
 #include "KelvarinViewModel/Services/FakeNotificationService.h"
 #include "Support/FakeMessageBoxPresenter.h"
 #include "Support/FakeViewContainer.h"
+#include "Support/ParkedThreadPool.h"
 #include "Support/ReportedExceptions.h"
 #include "Support/TempFolder.h"
 #include "Support/UiThreadPosting.h"
@@ -156,6 +157,7 @@ TEST_F(ScriptImportConversionTests, ImportButton_ShowsProgressWhileConverting_An
         model->DataTrackImportSettings()[0]->SetImport(true);
         const auto before = Project->DataTracks().Items()[0]->Points();
         const auto import = dialog->ButtonBehaviors()->At(0);
+        KelvarinTests::ParkedThreadPool converterHeld;
 
         import->click();
         EXPECT_TRUE(dialog->IsProgressVisible()) << cancel;
@@ -163,6 +165,7 @@ TEST_F(ScriptImportConversionTests, ImportButton_ShowsProgressWhileConverting_An
         if (cancel) {
             Presenter.ClickButton(1);
         }
+        converterHeld.Release();
         ASSERT_TRUE(UiEventually([&] { return import->CanExecute(); })) << cancel;
 
         EXPECT_FALSE(dialog->IsProgressVisible()) << cancel;
