@@ -58,10 +58,6 @@ QFuture<void> ToolDialogFlows::Run(const char* flowName, const std::function<std
         if (!prepared) {
             return QtFuture::makeReadyFuture();
         }
-        const DialogPtr dialog = prepared->Dialog;
-        Quennick::CommonModule::TaskExtensions::Forget(m_manager.ShowMessageBox(dialog));
-        // The dialog is held until the flow resumes, however soon the view side lets go of it;
-        // the editor may close while its dialog is still open.
         auto confirm = [flowName, onConfirm = std::move(prepared->OnConfirm)](const QFuture<void>&) {
             try {
                 onConfirm();
@@ -69,22 +65,22 @@ QFuture<void> ToolDialogFlows::Run(const char* flowName, const std::function<std
                 ReportFlowFailure(flowName);
             }
         };
-        return Quennick::CommonModule::TaskExtensions::WhileAlive(
-                   dialog->WaitUntilClosed(), &m_editor,
-                   [this, flowName, dialog, settle = std::move(prepared->Settle),
-                    confirm = std::move(confirm)](const QFuture<void>&) mutable -> QFuture<void> {
-                       try {
-                           if (dialog->Result() != ToolDialogBuilder::ConfirmResult) {
-                               return QtFuture::makeReadyFuture();
-                           }
-                           QFuture<void> settled = settle ? settle() : QtFuture::makeReadyFuture();
-                           return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(settled), &m_editor,
-                                                                                     std::move(confirm));
-                       } catch (...) {
-                           ReportFlowFailure(flowName);
-                           return QtFuture::makeReadyFuture();
-                       }
-                   })
+        // Bound to the editor, which may close while its dialog is still open.
+        auto closed = [this, flowName, settle = std::move(prepared->Settle),
+                       confirm = std::move(confirm)](const DialogPtr& dialog) mutable -> QFuture<void> {
+            try {
+                if (dialog->Result() != ToolDialogBuilder::ConfirmResult) {
+                    return QtFuture::makeReadyFuture();
+                }
+                QFuture<void> settled = settle ? settle() : QtFuture::makeReadyFuture();
+                return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(settled), &m_editor,
+                                                                          std::move(confirm));
+            } catch (...) {
+                ReportFlowFailure(flowName);
+                return QtFuture::makeReadyFuture();
+            }
+        };
+        return m_manager.ShowUntilClosed(prepared->Dialog, &m_editor, std::move(closed))
             .unwrap();
     } catch (...) {
         ReportFlowFailure(flowName);

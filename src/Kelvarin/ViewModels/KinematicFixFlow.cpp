@@ -92,10 +92,8 @@ QFuture<void> KinematicFixFlow::FixKinematicWarningsAsync(const ProjectPtr& proj
             m_notifications.Show(CurrentPlatform::Loc("LangRes_Msg_LimitShapeNoLimits"), INotificationService::Warning);
             return QtFuture::makeReadyFuture();
         }
-        DialogPtr dialog = BuildConfirmDialog(count);
-        Quennick::CommonModule::TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-        return Quennick::CommonModule::TaskExtensions::WhileAlive(
-            dialog->WaitUntilClosed(), &m_owner, [this, dialog, project](const QFuture<void>&) {
+        return MessageBoxManager::Default().ShowUntilClosed(
+            BuildConfirmDialog(count), &m_owner, [this, project](const DialogPtr& dialog) {
                 try {
                     if (dialog->Result() == OkResult) {
                         Shape(*project);

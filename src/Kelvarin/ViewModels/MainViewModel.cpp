@@ -373,8 +373,7 @@ QFuture<bool> MainViewModel::CheckUnsaved(const QString& message, const QString&
     buttons->Add(dontSave);
     buttons->Add(cancel);
     dialog->SetButtonBehaviors(std::move(buttons));
-    Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-    return WhenFinished(dialog->WaitUntilClosed(), [this, dialog](QFuture<void>) -> QFuture<bool> {
+    return MessageBoxManager::Default().ShowUntilClosed(dialog, this, [this](const DialogPtr& dialog) -> QFuture<bool> {
         switch (dialog->Result()) {
         case CancelResult:
             return QtFuture::makeReadyFuture(true);
@@ -778,9 +777,8 @@ QFuture<MainViewModel::DialogPtr> MainViewModel::ShowProjectPropertyMsgBox(const
                                                                            std::shared_ptr<QObject> view,
                                                                            const FormPtr& form)
 {
-    DialogPtr dialog = BuildProjectPropertyMsgBox(title, std::move(view), form);
-    Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-    return dialog->WaitUntilClosed().then(QtFuture::Launch::Sync, [dialog] { return dialog; });
+    return MessageBoxManager::Default().ShowUntilClosed(BuildProjectPropertyMsgBox(title, std::move(view), form), this,
+                                                        [](const DialogPtr& dialog) { return dialog; });
 }
 
 MainViewModel::ProjectPtr MainViewModel::CreateNewProject(const Project::ProjectPropertyViewModel& form)

@@ -386,6 +386,8 @@ private:
     void History_Pushed();
     void History_Replayed();
     DialogPtr BuildRecoverDialog(const QString& file, const QString& project) const;
+    // Opens the autosave `file` on a worker; `project` is the file it was made from, if any.
+    QFuture<void> RecoverAutosaveAsync(const QString& file, const QString& project);
     // The recovered project counts as unsaved work and is autosaved again at once.
     QFuture<void> KeepRecoveredAsUnsaved();
     void SubscribeAggregator();

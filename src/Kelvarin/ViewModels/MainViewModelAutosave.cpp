@@ -71,34 +71,39 @@ QFuture<void> MainViewModel::TryRecoverAutosaveAsync()
         return QtFuture::makeReadyFuture();
     }
     const QString project = Settings::Default().PendingAutosaveProject;
-    DialogPtr dialog = BuildRecoverDialog(file, project);
-    Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-    return WhenFinished(dialog->WaitUntilClosed(), [this, dialog, file, project](QFuture<void>) -> QFuture<void> {
-               if (dialog->Result() != RecoverResult) {
-                   DiscardAutosave();
-                   return QtFuture::makeReadyFuture();
-               }
-               Services::IProjectDataService& service = m_projectDataService;
-               return WhenFinished(OnWorker([&service, file] { return service.OpenProject(file); }),
-                                   [this, project](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
-                                       Services::OpenedProject result;
-                                       try {
-                                           opened.waitForFinished();
-                                           result = opened.takeResult();
-                                       } catch (...) {
-                                           Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
-                                               "Autosave recovery failed.");
-                                           m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"),
-                                                                      Services::INotificationService::Error);
-                                           DiscardAutosave();
-                                           return QtFuture::makeReadyFuture();
-                                       }
-                                       const bool fileExists = !project.isEmpty() && QFileInfo(project).isFile();
-                                       OpenProject(std::move(result), fileExists ? std::optional(project) : std::nullopt);
-                                       return KeepRecoveredAsUnsaved();
-                                   })
-                   .unwrap();
-           })
+    return MessageBoxManager::Default()
+        .ShowUntilClosed(BuildRecoverDialog(file, project), this,
+                         [this, file, project](const DialogPtr& dialog) -> QFuture<void> {
+                             if (dialog->Result() != RecoverResult) {
+                                 DiscardAutosave();
+                                 return QtFuture::makeReadyFuture();
+                             }
+                             return RecoverAutosaveAsync(file, project);
+                         })
+        .unwrap();
+}
+
+QFuture<void> MainViewModel::RecoverAutosaveAsync(const QString& file, const QString& project)
+{
+    Services::IProjectDataService& service = m_projectDataService;
+    return WhenFinished(OnWorker([&service, file] { return service.OpenProject(file); }),
+                        [this, project](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
+                            Services::OpenedProject result;
+                            try {
+                                opened.waitForFinished();
+                                result = opened.takeResult();
+                            } catch (...) {
+                                Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
+                                    "Autosave recovery failed.");
+                                m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"),
+                                                           Services::INotificationService::Error);
+                                DiscardAutosave();
+                                return QtFuture::makeReadyFuture();
+                            }
+                            const bool fileExists = !project.isEmpty() && QFileInfo(project).isFile();
+                            OpenProject(std::move(result), fileExists ? std::optional(project) : std::nullopt);
+                            return KeepRecoveredAsUnsaved();
+                        })
         .unwrap();
 }
 

@@ -130,10 +130,8 @@ QFuture<void> MainViewModel::MarkListAsync()
     }
     auto list = std::make_shared<MarkListViewModel>();
     list->SetProject(m_currentProject.get());
-    DialogPtr dialog = BuildMarkListDialog(list);
-    Quennick::CommonModule::TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-    return Quennick::CommonModule::TaskExtensions::WhileAlive(
-        dialog->WaitUntilClosed(), this, [this, dialog, list](const QFuture<void>&) {
+    return MessageBoxManager::Default().ShowUntilClosed(
+        BuildMarkListDialog(list), this, [this, list](const DialogPtr& dialog) {
         const auto& mark = list->SelectedMark();
         if (dialog->Result() == GotoResult && mark && !IsPlaying()) {
             PlaybackControl().SeekTo(mark->X() / SamplesPerSecond);

@@ -94,14 +94,6 @@ void ScriptImportFlows::ReportFailure(const char* flowName) const
     ExceptionHandler::Default().ReportCurrentException(std::string(flowName) + " failed.");
 }
 
-QFuture<void> ScriptImportFlows::ShowUntilClosed(const DialogPtr& dialog, std::function<void()> closed)
-{
-    TaskExtensions::Forget(MessageBoxManager::Default().ShowMessageBox(dialog));
-    // The dialog is held until the flow resumes, however soon the view side lets go of it.
-    return TaskExtensions::WhileAlive(
-        dialog->WaitUntilClosed(), &m_owner, [dialog, closed = std::move(closed)](const QFuture<void>&) { closed(); });
-}
-
 // --- Script file -------------------------------------------------------------------------
 
 ScriptImportFlows::CsvModelPtr ScriptImportFlows::CreateImportCsvViewModel(const Project::ProjectViewModel& project) const
@@ -263,7 +255,8 @@ QFuture<void> ScriptImportFlows::ImportCsvAsync()
         }
         const CsvModelPtr viewModel = CreateImportCsvViewModel(*project);
         // The model lives as long as its dialog is open.
-        return ShowUntilClosed(BuildImportCsvDialog(viewModel), [viewModel] {});
+        return MessageBoxManager::Default().ShowUntilClosed(BuildImportCsvDialog(viewModel), &m_owner,
+                                                            [viewModel](const DialogPtr&) {});
     } catch (...) {
         ReportFailure("ImportCsvAsync");
         return QtFuture::makeReadyFuture();
@@ -330,8 +323,8 @@ QFuture<void> ScriptImportFlows::ImportIoScriptAsync()
         auto viewModel = std::make_shared<ImportIoScriptViewModel>();
         viewModel->SetErrorMsg(QString());
         IoScriptDialog shown = BuildImportIoScriptDialog(viewModel);
-        return ShowUntilClosed(shown.Dialog, [this, project, viewModel, dialog = shown.Dialog,
-                                              button = shown.ImportButton] {
+        return MessageBoxManager::Default().ShowUntilClosed(
+            shown.Dialog, &m_owner, [this, project, viewModel, button = shown.ImportButton](const DialogPtr& dialog) {
             QObject::disconnect(viewModel.get(), nullptr, button.get(), nullptr);
             // Only the Import button applies: a dialog closed any other way counts as cancelled,
             // since a faulty text still holds the items parsed before its faulty line.

@@ -109,8 +109,6 @@ private:
     // Writes the ticked tracks in one undo step; false after writing the failure into the dialog.
     bool WriteTracks(ImportCsvViewModel& viewModel, Project::ProjectViewModel& project,
                      const Conversion& conversion) const;
-    // Shows `dialog` and runs `closed` once it has closed, while the owner lives.
-    QFuture<void> ShowUntilClosed(const DialogPtr& dialog, std::function<void()> closed);
     void ReportFailure(const char* flowName) const;
 
     QObject& m_owner;

@@ -10,12 +10,14 @@
 #include "MessageBox/Shared/IMessageBoxPresenter.h"
 #include "MessageBox/Shared/MessageBoxDefaults.h"
 #include "MessageBox/Shared/MessageBoxViewModel.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFuture>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace MessageBox::Shared {
 
@@ -50,6 +52,21 @@ public:
     // Through the presenter; without one the dialog's IsClosed is set here, which releases its
     // waiters. Throws ArgumentNullException for no dialog.
     QFuture<void> CloseMessageBox(const std::shared_ptr<MessageBoxViewModel>& messageBoxViewModel);
+
+    // Shows the dialog and, once it has closed, runs `closed(dialog)` on the UI thread while
+    // `owner` exists; the future carries what `closed` returns (a default value when the owner
+    // went first). The dialog is held until then, however soon the view side lets go of it.
+    template <typename Handler>
+    auto ShowUntilClosed(std::shared_ptr<MessageBoxViewModel> dialog, QObject* owner, Handler closed)
+    {
+        Quennick::CommonModule::TaskExtensions::Forget(ShowMessageBox(dialog));
+        QFuture<void> closing = dialog->WaitUntilClosed();
+        return Quennick::CommonModule::TaskExtensions::WhileAlive(
+            std::move(closing), owner,
+            [dialog = std::move(dialog), closed = std::move(closed)](const QFuture<void>&) mutable {
+                return closed(dialog);
+            });
+    }
 
     Q_PROPERTY(bool allowPresenterReplacement READ AllowPresenterReplacement WRITE SetAllowPresenterReplacement NOTIFY
                    allowPresenterReplacementChanged)
