@@ -49,40 +49,62 @@ inline MotionToHost Status(std::uint32_t counter, std::uint16_t state = 6, float
     return packet;
 }
 
+// The parameter files a controller of the given hardware serves over TFTP.
+inline void ServeParameters(FakeTftpServer& tftp, const std::string& hardware)
+{
+    tftp.SetFile("GeneralParas.json", General);
+    tftp.SetFile("Hardware.json", hardware);
+    tftp.SetFile("Info.json", Info);
+}
+
+// A test's own pauses between packets must not count as the controller falling silent on a
+// loaded machine, so silence takes the program's full second unless a test is about it.
+inline Quennick::CommonModule::DeviceTiming ClientTiming()
+{
+    auto timing = KelvarinTests::FastDeviceTiming();
+    timing.UdpReceiveTimeout = milliseconds(1000);
+    return timing;
+}
+
+// A client's settings aimed at the fakes, with short reconnect back-offs.
+inline MotionBase::Options LoopbackOptions(const Quennick::CommonModule::DeviceTiming& timing,
+                                           const FakeMotionController& controller, const FakeUdpParamServer& udpParas)
+{
+    MotionBase::Options options;
+    options.Timing = timing;
+    options.SettingLocalPort = 0;
+    options.SettingRemotePort = controller.SettingPort();
+    options.PrintLocalPort = 0;
+    options.PrintRemotePort = controller.PrintPort();
+    options.UdpParasPort = udpParas.Port();
+    options.BackoffUnit = milliseconds(20);
+    options.BackoffCap = milliseconds(80);
+    return options;
+}
+
+inline MotionBase::Endpoint LoopbackEndpoint(const FakeMotionController& controller, const FakeTftpServer& tftp,
+                                             MotionControllerTypes type = MotionControllerTypes::STM32)
+{
+    MotionBase::Endpoint endpoint;
+    endpoint.HostIP = QStringLiteral("127.0.0.1");
+    endpoint.MotionBaseIP = QStringLiteral("127.0.0.1");
+    endpoint.MotionBasePort = controller.MainPort();
+    endpoint.MotionControllerType = type;
+    endpoint.TFTPPort = tftp.Port();
+    return endpoint;
+}
+
 class MotionBaseTest : public testing::Test {
 protected:
     void SetUp() override { Serve(SixAxes); }
 
-    void Serve(const std::string& hardware)
-    {
-        tftp.SetFile("GeneralParas.json", General);
-        tftp.SetFile("Hardware.json", hardware);
-        tftp.SetFile("Info.json", Info);
-    }
+    void Serve(const std::string& hardware) { ServeParameters(tftp, hardware); }
 
-    MotionBase::Options Options()
-    {
-        MotionBase::Options options;
-        options.Timing = timing;
-        options.SettingLocalPort = 0;
-        options.SettingRemotePort = controller.SettingPort();
-        options.PrintLocalPort = 0;
-        options.PrintRemotePort = controller.PrintPort();
-        options.UdpParasPort = udpParas.Port();
-        options.BackoffUnit = milliseconds(20);
-        options.BackoffCap = milliseconds(80);
-        return options;
-    }
+    MotionBase::Options Options() const { return LoopbackOptions(timing, controller, udpParas); }
 
-    MotionBase::Endpoint Endpoint(MotionControllerTypes type = MotionControllerTypes::STM32)
+    MotionBase::Endpoint Endpoint(MotionControllerTypes type = MotionControllerTypes::STM32) const
     {
-        MotionBase::Endpoint endpoint;
-        endpoint.HostIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBaseIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBasePort = controller.MainPort();
-        endpoint.MotionControllerType = type;
-        endpoint.TFTPPort = tftp.Port();
-        return endpoint;
+        return LoopbackEndpoint(controller, tftp, type);
     }
 
     void Start(MotionControllerTypes type = MotionControllerTypes::STM32)
@@ -129,17 +151,9 @@ protected:
         });
     }
 
-    // A test's own pauses between packets must not count as the controller falling silent on a
-    // loaded machine, so silence takes the program's full second unless a test is about it.
-    static Quennick::CommonModule::DeviceTiming Timing()
-    {
-        auto timing = KelvarinTests::FastDeviceTiming();
-        timing.UdpReceiveTimeout = milliseconds(1000);
-        return timing;
-    }
     static constexpr milliseconds SilenceTimeout{100};
 
-    Quennick::CommonModule::DeviceTiming timing = Timing();
+    Quennick::CommonModule::DeviceTiming timing = ClientTiming();
     KelvarinTests::IoThreads io;
     FakeMotionController controller;
     FakeTftpServer tftp;

@@ -376,20 +376,9 @@ protected:
     MainPlaybackLoopbackTests()
     {
         using namespace Caldrevo::Core::MotionBaseTesting;
-        tftp.SetFile("GeneralParas.json", General);
-        tftp.SetFile("Hardware.json", SixAxes);
-        tftp.SetFile("Info.json", Info);
-        Caldrevo::Core::MotionBase::Options options;
-        options.Timing = FastDeviceTiming();
-        options.Timing.UdpReceiveTimeout = milliseconds(1000);
-        options.SettingLocalPort = 0;
-        options.SettingRemotePort = controller.SettingPort();
-        options.PrintLocalPort = 0;
-        options.PrintRemotePort = controller.PrintPort();
-        options.UdpParasPort = udpParas.Port();
-        options.BackoffUnit = milliseconds(20);
-        options.BackoffCap = milliseconds(80);
-        platform = std::make_unique<Caldrevo::Core::MotionBase>(io.Context(), options);
+        ServeParameters(tftp, SixAxes);
+        platform = std::make_unique<Caldrevo::Core::MotionBase>(io.Context(),
+                                                                LoopbackOptions(ClientTiming(), controller, udpParas));
         platform->InitUdp();
         Model.reset();
         Model = std::make_unique<MainViewModel>(Video, Tracks, Editor, Regions, Container, Aggregator, *platform,
@@ -408,14 +397,8 @@ protected:
     void Connect()
     {
         using namespace Caldrevo::Core::MotionBaseTesting;
-        Caldrevo::Core::MotionBase::Endpoint endpoint;
-        endpoint.HostIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBaseIP = QStringLiteral("127.0.0.1");
-        endpoint.MotionBasePort = controller.MainPort();
-        endpoint.MotionControllerType = Caldrevo::Core::MotionControllerTypes::STM32;
-        endpoint.TFTPPort = tftp.Port();
         controller.ExpectNewClient();
-        platform->SetConnectionEndpoint(endpoint);
+        platform->SetConnectionEndpoint(LoopbackEndpoint(controller, tftp));
         platform->Connect();
         controller.StartStreaming([](std::uint32_t counter) { return Status(counter); }, milliseconds(5));
     }
