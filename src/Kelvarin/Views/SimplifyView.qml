@@ -108,7 +108,11 @@ Item {
             Layout.fillWidth: true
             text: qsTrId("LangRes_Simplify_Advanced")
             expanded: view.viewModel.isAdvancedExpanded
-            onExpandedChanged: view.viewModel.isAdvancedExpanded = expanded
+            // The header's click assigns `expanded`, which would cut it off from the model.
+            onToggled: value => {
+                view.viewModel.isAdvancedExpanded = value
+                expanded = Qt.binding(() => view.viewModel.isAdvancedExpanded)
+            }
 
             FormLayout {
                 width: parent.width
