@@ -33,8 +33,6 @@ struct BindingRow {
     // The element's objectName, as the view's finder resolves it.
     QString Element;
     const char* Property;
-    // Empty for a source that raises no change notifications: the element is only expected to
-    // show the first case's value from the start, and the edits are checked as usual.
     std::function<void(const QVariant& value)> SetSource;
     std::vector<BindingCase> Cases;
     // Two-way rows only: the user's edit of the element, and the source's value afterwards.
@@ -51,11 +49,7 @@ inline void CheckBindings(std::span<const BindingRow> rows, const ElementFinder&
     for (const BindingRow& row : rows) {
         QObject* element = find(row.Element);
         ASSERT_NE(element, nullptr) << row.Name;
-        if (!row.SetSource && !row.Cases.empty()) {
-            EXPECT_EQ(element->property(row.Property), row.Cases.front().Shown)
-                << row.Name << ": shows " << element->property(row.Property).toString().toStdString() << " at start";
-        }
-        for (const BindingCase& c : row.SetSource ? std::span(row.Cases) : std::span<const BindingCase>()) {
+        for (const BindingCase& c : row.Cases) {
             row.SetSource(c.Source);
             EXPECT_TRUE(ProcessEventsUntil([&] { return element->property(row.Property) == c.Shown; }, 1000))
                 << row.Name << ": source " << c.Source.toString().toStdString() << " shows "

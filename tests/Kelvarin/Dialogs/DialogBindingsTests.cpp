@@ -129,6 +129,24 @@ protected:
                  ChooseRadio("AllDataTracks", "CurrentDataTrack"), Read("allDataTracks")}};
     }
 
+    // The overlay check box of the amplitude and offset dialogs: offered only for the open track
+    // when it has overlays.
+    Rows OverlayRows(const char* view)
+    {
+        return {{Named(view, "overlay check box visible with overlays"), QStringLiteral("IncludeOverlays"), "visible",
+                 Write("hasOverlays"), {{false, false}, {true, true}}},
+                {Named(view, "overlay check box visible for the open track only"), QStringLiteral("IncludeOverlays"),
+                 "visible",
+                 [this](const QVariant& current) {
+                     ViewModel()->setProperty("currentDataTrack", current);
+                     ViewModel()->setProperty("allDataTracks", !current.toBool());
+                 },
+                 {{false, false}, {true, true}}},
+                {Named(view, "overlay check box checked"), QStringLiteral("IncludeOverlays"), "checked",
+                 Write("includeOverlays"), {{true, true}, {false, false}}, ClickUntil("checked"),
+                 Read("includeOverlays")}};
+    }
+
     static Rows Join(std::initializer_list<Rows> parts)
     {
         Rows all;
@@ -181,42 +199,18 @@ protected:
 
 TEST_F(DialogBindingsTest, AmplitudeScalingView_BindsBothWays_TheWholeTrackRadioNegated)
 {
-    OpenTrack(roll);
-    const QFuture<void> flow = editor.AmplitudeScaling();
-    ASSERT_TRUE(kit.AwaitDialog());
+    const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::AmplitudeScaling);
     ASSERT_NE(ViewModel(), nullptr);
-
-    const BindingRow rows[] = {
-        {"AmplitudeScalingView: factor value", QStringLiteral("ScalingFactor"), "value", Write("scalingFactor"),
-         {{150.0, 150.0}, {80.0, 80.0}},
-         [this](QObject&, const QVariant& value) {
-             ASSERT_TRUE(kit.Type(QStringLiteral("ScalingFactor"), value.toString()));
-             kit.Key(Qt::Key_Tab);
-         },
-         Read("scalingFactor")},
-        {"AmplitudeScalingView: range radio checked", QStringLiteral("SelectedRange"), "checked",
-         Write("isSelectedRange"), {{true, true}, {false, false}}, ChooseRadio("SelectedRange", "EntireDataTrack"),
-         Read("isSelectedRange")},
-        {"AmplitudeScalingView: whole-track radio checked", QStringLiteral("EntireDataTrack"), "checked",
-         Write("isSelectedRange"), {{false, true}, {true, false}}, ChooseRadio("EntireDataTrack", "SelectedRange"),
-         Read("isSelectedRange")},
-        {"AmplitudeScalingView: current-track radio checked", QStringLiteral("CurrentDataTrack"), "checked",
-         [this](const QVariant& current) {
-             ViewModel()->setProperty("currentDataTrack", current);
-             ViewModel()->setProperty("allDataTracks", !current.toBool());
-         },
-         {{true, true}, {false, false}}, ChooseRadio("CurrentDataTrack", "AllDataTracks"), Read("currentDataTrack")},
-        {"AmplitudeScalingView: all-tracks radio checked", QStringLiteral("AllDataTracks"), "checked",
-         [this](const QVariant& all) {
-             ViewModel()->setProperty("allDataTracks", all);
-             ViewModel()->setProperty("currentDataTrack", !all.toBool());
-         },
-         {{true, true}, {false, false}}, ChooseRadio("AllDataTracks", "CurrentDataTrack"), Read("allDataTracks")},
-    };
-    CheckBindings(rows, [this](const QString& name) -> QObject* { return kit.Item(name); });
-
-    kit.Key(Qt::Key_Escape);
-    EXPECT_TRUE(DialogTestKit::AwaitFinished(flow));
+    const char* view = "AmplitudeScalingView";
+    const Rows rows = Join({
+        {{Named(view, "factor value"), QStringLiteral("ScalingFactor"), "value", Write("scalingFactor"),
+          {{150.0, 150.0}, {80.0, 80.0}}, TypeIn("ScalingFactor"), Read("scalingFactor")}},
+        RangeRows(view),
+        TracksRows(view),
+        OverlayRows(view),
+    });
+    Check(rows);
+    Close(flow);
 }
 
 TEST_F(DialogBindingsTest, OffsetYView_BindsBothWays_OverlayChoiceOnlyForTheOpenTrackWithOverlays)
@@ -229,50 +223,23 @@ TEST_F(DialogBindingsTest, OffsetYView_BindsBothWays_OverlayChoiceOnlyForTheOpen
           TypeIn("Offset"), Read("offset")}},
         RangeRows(view),
         TracksRows(view),
-        {{Named(view, "overlay check box visible with overlays"), QStringLiteral("IncludeOverlays"), "visible",
-          Write("hasOverlays"), {{false, false}, {true, true}}},
-         {Named(view, "overlay check box visible for the open track only"), QStringLiteral("IncludeOverlays"), "visible",
-          [this](const QVariant& current) {
-              ViewModel()->setProperty("currentDataTrack", current);
-              ViewModel()->setProperty("allDataTracks", !current.toBool());
-          },
-          {{false, false}, {true, true}}},
-         {Named(view, "overlay check box checked"), QStringLiteral("IncludeOverlays"), "checked",
-          Write("includeOverlays"), {{true, true}, {false, false}}, ClickUntil("checked"), Read("includeOverlays")}},
+        OverlayRows(view),
     });
     Check(rows);
     Close(flow);
 }
 
-// The time-scale model tells nothing of its changes: the view shows what the model held when
-// it was built and writes every edit back.
-TEST_F(DialogBindingsTest, TimeScaleView_ShowsTheValuesAtStart_WritesEveryEditBack)
+TEST_F(DialogBindingsTest, TimeScaleView_BindsBothWays)
 {
     const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::TimeScaleAsync);
-    QObject* model = ViewModel();
-    ASSERT_NE(model, nullptr);
+    ASSERT_NE(ViewModel(), nullptr);
     const char* view = "TimeScaleView";
-    const QVariant factor = model->property("scalingFactor");
-    const bool range = model->property("isSelectedRange").toBool();
-    const bool current = model->property("currentDataTrack").toBool();
-    // Each row's edits end on the value it started with, which the next row expects at start.
-    const Rows rows = {
-        {Named(view, "factor value"), QStringLiteral("ScalingFactor"), "value", {},
-         {{factor, factor}, {50.0, 50.0}, {250.0, 250.0}, {factor, factor}}, TypeIn("ScalingFactor"),
-         Read("scalingFactor")},
-        {Named(view, "range radio checked"), QStringLiteral("SelectedRange"), "checked", {},
-         {{range, range}, {!range, !range}, {range, range}}, ChooseRadio("SelectedRange", "EntireDataTrack"),
-         Read("isSelectedRange")},
-        {Named(view, "whole-track radio checked"), QStringLiteral("EntireDataTrack"), "checked", {},
-         {{range, !range}, {!range, range}, {range, !range}}, ChooseRadio("EntireDataTrack", "SelectedRange"),
-         Read("isSelectedRange")},
-        {Named(view, "current-track radio checked"), QStringLiteral("CurrentDataTrack"), "checked", {},
-         {{current, current}, {!current, !current}, {current, current}}, ChooseRadio("CurrentDataTrack", "AllDataTracks"),
-         Read("currentDataTrack")},
-        {Named(view, "all-tracks radio checked"), QStringLiteral("AllDataTracks"), "checked", {},
-         {{!current, !current}, {current, current}, {!current, !current}}, ChooseRadio("AllDataTracks", "CurrentDataTrack"),
-         Read("allDataTracks")},
-    };
+    const Rows rows = Join({
+        {{Named(view, "factor value"), QStringLiteral("ScalingFactor"), "value", Write("scalingFactor"),
+          {{50.0, 50.0}, {250.0, 250.0}}, TypeIn("ScalingFactor"), Read("scalingFactor")}},
+        RangeRows(view),
+        TracksRows(view),
+    });
     Check(rows);
     Close(flow);
 }
