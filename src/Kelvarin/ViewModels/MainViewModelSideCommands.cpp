@@ -4,9 +4,7 @@
 
 #include "Kelvarin/Services/DialogHelp.h"
 
-#include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/Services/INotificationService.h"
-#include "KelvarinViewModel/TextTemplate.h"
 #include "Quennick/CommonModule/FileLoggerV2.h"
 
 #include <QDesktopServices>
@@ -62,8 +60,7 @@ void MainViewModel::ShowLog()
         return;
     }
     spdlog::error("Failed to open the log file {Path}", fmt::arg("Path", log.toStdString()));
-    m_notificationService.Show(KelvarinViewModel::TextTemplate::Format(
-                                   KelvarinViewModel::CurrentPlatform::Loc("LangRes_Msg_LogOpenFailed"), {log}),
+    m_notificationService.Show(QStringLiteral("Failed to open the log file %1").arg(log),
                                Services::INotificationService::Error);
 }
 

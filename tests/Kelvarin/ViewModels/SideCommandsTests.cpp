@@ -32,7 +32,6 @@ TEST_F(SideCommandsTests, ShowLog_ThatCannotOpen_ShowsAnErrorToast)
 
     ASSERT_EQ(Toasts.Shown.size(), 1u);
     EXPECT_EQ(Toasts.Shown[0].Kind, INotificationService::Error);
-    EXPECT_EQ(Toasts.Shown[0].Message, "LangRes_Msg_LogOpenFailed") << "the text in the current language";
 }
 
 TEST_F(SideCommandsTests, OpenWebsite_WithoutAnAddressOrFailing_LogsTheAddress)

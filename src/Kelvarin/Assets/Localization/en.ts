@@ -253,10 +253,6 @@ Please open the Devices sidebar, connect the Motion Platform, and try again.</tr
         <source>Function cannot be repeated: {0}.</source>
         <translation>Function cannot be repeated: {0}.</translation>
     </message>
-    <message id="LangRes_Msg_LogOpenFailed">
-        <source>Failed to open the log file {0}</source>
-        <translation>Failed to open the log file {0}</translation>
-    </message>
     <message id="LangRes_Msg_ProjectOpenFailed">
         <source>Project opening failed.</source>
         <translation>Project opening failed.</translation>

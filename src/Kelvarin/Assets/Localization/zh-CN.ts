@@ -253,10 +253,6 @@ Please open the Devices sidebar, connect the Motion Platform, and try again.</so
         <source>Function cannot be repeated: {0}.</source>
         <translation>功能不能重复：{0}。</translation>
     </message>
-    <message id="LangRes_Msg_LogOpenFailed">
-        <source>Failed to open the log file {0}</source>
-        <translation>无法打开日志文件 {0}</translation>
-    </message>
     <message id="LangRes_Msg_ProjectOpenFailed">
         <source>Project opening failed.</source>
         <translation>项目打开失败。</translation>
