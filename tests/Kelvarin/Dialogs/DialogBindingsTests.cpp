@@ -197,65 +197,39 @@ protected:
     }
 };
 
-TEST_F(DialogBindingsTest, AmplitudeScalingView_BindsBothWays_TheWholeTrackRadioNegated)
+// The tool dialogs around one value box: the box, the tracks pair, and where the dialog has
+// them the range pair (its whole-track radio negated) and the overlay check box.
+TEST_F(DialogBindingsTest, ValueToolViews_BindBothWays)
 {
-    const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::AmplitudeScaling);
-    ASSERT_NE(ViewModel(), nullptr);
-    const char* view = "AmplitudeScalingView";
-    const Rows rows = Join({
-        {{Named(view, "factor value"), QStringLiteral("ScalingFactor"), "value", Write("scalingFactor"),
-          {{150.0, 150.0}, {80.0, 80.0}}, TypeIn("ScalingFactor"), Read("scalingFactor")}},
-        RangeRows(view),
-        TracksRows(view),
-        OverlayRows(view),
-    });
-    Check(rows);
-    Close(flow);
-}
-
-TEST_F(DialogBindingsTest, OffsetYView_BindsBothWays_OverlayChoiceOnlyForTheOpenTrackWithOverlays)
-{
-    const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::OffsetYAsync);
-    ASSERT_NE(ViewModel(), nullptr);
-    const char* view = "OffsetYView";
-    const Rows rows = Join({
-        {{Named(view, "offset value"), QStringLiteral("Offset"), "value", Write("offset"), {{2.5, 2.5}, {-1.25, -1.25}},
-          TypeIn("Offset"), Read("offset")}},
-        RangeRows(view),
-        TracksRows(view),
-        OverlayRows(view),
-    });
-    Check(rows);
-    Close(flow);
-}
-
-TEST_F(DialogBindingsTest, TimeScaleView_BindsBothWays)
-{
-    const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::TimeScaleAsync);
-    ASSERT_NE(ViewModel(), nullptr);
-    const char* view = "TimeScaleView";
-    const Rows rows = Join({
-        {{Named(view, "factor value"), QStringLiteral("ScalingFactor"), "value", Write("scalingFactor"),
-          {{50.0, 50.0}, {250.0, 250.0}}, TypeIn("ScalingFactor"), Read("scalingFactor")}},
-        RangeRows(view),
-        TracksRows(view),
-    });
-    Check(rows);
-    Close(flow);
-}
-
-TEST_F(DialogBindingsTest, InsertDelayView_BindsBothWays)
-{
-    const QFuture<void> flow = Open(pitch, &Kelvarin::CurveEditorViewModel::InsertDelayAsync);
-    ASSERT_NE(ViewModel(), nullptr);
-    const char* view = "InsertDelayView";
-    const Rows rows = Join({
-        {{Named(view, "delay value"), QStringLiteral("Delay"), "value", Write("delay"), {{250, 250.0}, {40, 40.0}},
-          TypeIn("Delay"), Read("delay")}},
-        TracksRows(view),
-    });
-    Check(rows);
-    Close(flow);
+    struct ToolView {
+        const char* View;
+        QFuture<void> (Kelvarin::CurveEditorViewModel::*Command)();
+        const char* Box;
+        const char* Property;
+        std::vector<BindingCase> Values;
+        bool HasRange;
+        bool HasOverlays;
+    };
+    using Editor = Kelvarin::CurveEditorViewModel;
+    const ToolView views[] = {
+        {"AmplitudeScalingView", &Editor::AmplitudeScaling, "ScalingFactor", "scalingFactor",
+         {{150.0, 150.0}, {80.0, 80.0}}, true, true},
+        {"OffsetYView", &Editor::OffsetYAsync, "Offset", "offset", {{2.5, 2.5}, {-1.25, -1.25}}, true, true},
+        {"TimeScaleView", &Editor::TimeScaleAsync, "ScalingFactor", "scalingFactor", {{50.0, 50.0}, {250.0, 250.0}},
+         true, false},
+        {"InsertDelayView", &Editor::InsertDelayAsync, "Delay", "delay", {{250, 250.0}, {40, 40.0}}, false, false},
+    };
+    for (const ToolView& tool : views) {
+        SCOPED_TRACE(tool.View);
+        const QFuture<void> flow = Open(pitch, tool.Command);
+        ASSERT_NE(ViewModel(), nullptr);
+        const Rows box = {{Named(tool.View, "value"), QString::fromLatin1(tool.Box), "value", Write(tool.Property),
+                           tool.Values, TypeIn(tool.Box), Read(tool.Property)}};
+        const Rows rows = Join({box, tool.HasRange ? RangeRows(tool.View) : Rows(), TracksRows(tool.View),
+                                tool.HasOverlays ? OverlayRows(tool.View) : Rows()});
+        Check(rows);
+        Close(flow);
+    }
 }
 
 TEST_F(DialogBindingsTest, SmoothView_BindsBothWays_EachFilterEnablesItsOwnBox)
