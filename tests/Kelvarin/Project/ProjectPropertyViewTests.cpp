@@ -2,8 +2,10 @@
 
 #include "Kelvarin/Themes/ThemeResources.h"
 
+#include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "KelvarinViewModel/TextTemplate.h"
 
 #include <QQmlProperty>
 
@@ -492,7 +494,10 @@ TEST_F(ProjectPropertyViewTest, Grabs_BothDialogs_BothLanguages_LightAndDark)
             const QString variantName = variant == ThemeResources::ThemeVariant::Light ? "light" : "dark";
             QFuture<void> flow = OpenNewProject();
             ASSERT_TRUE(ClickItem(QStringLiteral("AddDataTrack")));
-            ShownForm()->SetErrorMsg(QStringLiteral("Function cannot be repeated: Turntable."));
+            // The error in the language shown, as the OK check would write it.
+            ShownForm()->SetErrorMsg(KelvarinViewModel::TextTemplate::Format(
+                KelvarinViewModel::CurrentPlatform::Loc("LangRes_Msg_DuplicateFunction"),
+                {KelvarinViewModel::CurrentPlatform::Loc("LangRes_Function_Turntable")}));
             QTest::qWait(100);
             EXPECT_FALSE(kit.GrabDialog("NewProject", language, variantName).isNull());
             Reveal(kit.Item(QStringLiteral("ErrorMsg")));
