@@ -14,7 +14,8 @@ ColumnLayout {
     property Component header: null
     default property alias content: body.data
 
-    // The user opened or closed it (not raised when `expanded` is set from outside).
+    // The user opened or closed it (not raised when `expanded` is set from outside). An owner
+    // that binds `expanded` writes the value back here; the binding then stays in place.
     signal toggled(bool expanded)
 
     spacing: 0
@@ -58,8 +59,13 @@ ColumnLayout {
 
         TapHandler {
             onTapped: {
-                expander.expanded = !expander.expanded
-                expander.toggled(expander.expanded)
+                const wanted = !expander.expanded
+                expander.toggled(wanted)
+                // Set here only when no owner's binding has followed, since the assignment
+                // would replace that binding.
+                if (expander.expanded !== wanted) {
+                    expander.expanded = wanted
+                }
             }
         }
     }

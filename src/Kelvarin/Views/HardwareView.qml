@@ -39,10 +39,7 @@ Item {
                 Layout.fillWidth: true
                 header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_MotionPlatform") } }
                 expanded: view.viewModel.isMotionControllerVisible
-                onToggled: value => {
-                    view.viewModel.isMotionControllerVisible = value
-                    motionPlatform.expanded = Qt.binding(() => view.viewModel.isMotionControllerVisible)
-                }
+                onToggled: value => view.viewModel.isMotionControllerVisible = value
 
                 ConnectView {
                     objectName: "ConnectView"
@@ -58,10 +55,7 @@ Item {
                 Layout.fillWidth: true
                 header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_Turntable") } }
                 expanded: view.viewModel.isTurntableVisible
-                onToggled: value => {
-                    view.viewModel.isTurntableVisible = value
-                    turntable.expanded = Qt.binding(() => view.viewModel.isTurntableVisible)
-                }
+                onToggled: value => view.viewModel.isTurntableVisible = value
 
                 TurntableView {
                     objectName: "TurntableView"
@@ -76,10 +70,7 @@ Item {
                 Layout.fillWidth: true
                 header: Component { Divider { objectName: "SectionTitle"; text: qsTrId("LangRes_Label_ExternalIO") } }
                 expanded: view.viewModel.isExternalIOVisible
-                onToggled: value => {
-                    view.viewModel.isExternalIOVisible = value
-                    externalIO.expanded = Qt.binding(() => view.viewModel.isExternalIOVisible)
-                }
+                onToggled: value => view.viewModel.isExternalIOVisible = value
 
                 ExternalIOView {
                     objectName: "ExternalIOView"

@@ -108,11 +108,7 @@ Item {
             Layout.fillWidth: true
             text: qsTrId("LangRes_Simplify_Advanced")
             expanded: view.viewModel.isAdvancedExpanded
-            // The header's click assigns `expanded`, which would cut it off from the model.
-            onToggled: value => {
-                view.viewModel.isAdvancedExpanded = value
-                expanded = Qt.binding(() => view.viewModel.isAdvancedExpanded)
-            }
+            onToggled: value => view.viewModel.isAdvancedExpanded = value
 
             FormLayout {
                 width: parent.width
