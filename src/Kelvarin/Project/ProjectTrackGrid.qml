@@ -33,6 +33,10 @@ DataGrid {
         color: enabled ? Theme.dialogForeground : Theme.inputDisabledForeground
         textFormat: Text.PlainText
     }
+    // An editing cell's text where the row is fixed: greyed like the display cell's.
+    component PlainCellText: CellText {
+        enabled: false
+    }
     component CellTextField: TextField {
         anchors.fill: parent
         focus: true
@@ -78,7 +82,7 @@ DataGrid {
                     text: nameEditor.rowData?.name ?? ""
                     onTextEdited: nameEditor.rowData.name = text
                 }
-                CellText {
+                PlainCellText {
                     objectName: "NamePlain"
                     visible: !(nameEditor.rowData?.canChangeFunction ?? false)
                     text: nameEditor.rowData?.name ?? ""
@@ -116,7 +120,7 @@ DataGrid {
                         text: ValueConverters.functionName(modelData)
                     }
                 }
-                CellText {
+                PlainCellText {
                     objectName: "FunctionPlain"
                     visible: !(functionEditor.rowData?.canChangeFunction ?? false)
                     text: functionEditor.rowData?.functionDisplayName ?? ""
@@ -181,7 +185,7 @@ DataGrid {
                     value: maximumEditor.rowData?.maximum ?? 0
                     onValueModified: value => maximumEditor.rowData.maximum = value
                 }
-                CellText {
+                PlainCellText {
                     objectName: "MaximumPlain"
                     visible: !(maximumEditor.rowData?.canChangedMaxAndMinValue ?? false)
                     text: String(maximumEditor.rowData?.maximum ?? 0)
@@ -221,7 +225,7 @@ DataGrid {
                     value: minimumEditor.rowData?.minimum ?? 0
                     onValueModified: value => minimumEditor.rowData.minimum = value
                 }
-                CellText {
+                PlainCellText {
                     objectName: "MinimumPlain"
                     visible: !(minimumEditor.rowData?.canChangedMaxAndMinValue ?? false)
                     text: String(minimumEditor.rowData?.minimum ?? 0)

@@ -87,6 +87,7 @@ TEST_F(ProjectPropertyViewTest, NewProject_SixPoseRows_FixedNamesAndFunctionsPla
         const QString editor = column == Name ? QStringLiteral("NameEditor") : QStringLiteral("FunctionEditor");
         const QString plain = column == Name ? QStringLiteral("NamePlain") : QStringLiteral("FunctionPlain");
         EXPECT_TRUE(Shown(InCell(2, column, plain)));
+        EXPECT_FALSE(IsEnabled(InCell(2, column, plain))) << "greyed while edited as well";
         EXPECT_FALSE(Shown(InCell(2, column, editor)));
         EXPECT_FALSE(IsEnabled(InCell(2, column, editor))) << "the hidden editor is disabled too";
     }
