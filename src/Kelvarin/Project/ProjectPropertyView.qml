@@ -171,9 +171,6 @@ Item {
                         color: Theme.dialogForeground
                         text: view.viewModel.notes
                         onTextChanged: if (text !== view.viewModel.notes) view.viewModel.notes = text
-                        // Enter is a line break here, not the dialog's OK.
-                        Keys.onReturnPressed: event => { insert(cursorPosition, "\n"); event.accepted = true; }
-                        Keys.onEnterPressed: event => { insert(cursorPosition, "\n"); event.accepted = true; }
                         background: Rectangle {
                             color: Theme.inputBackground
                             radius: 3
