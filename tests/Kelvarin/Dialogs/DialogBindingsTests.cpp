@@ -112,20 +112,22 @@ protected:
                  Write("isSelectedRange"), {{false, true}, {true, false}}, ChooseRadio("EntireDataTrack", "SelectedRange"),
                  Read("isSelectedRange")}};
     }
-    // The tracks pair, written as the view writes it: the chosen flag and false into the other.
+    // Writes one of the tracks pair as the view writes it: the chosen flag and its negation into
+    // the other.
+    std::function<void(const QVariant&)> WriteTracks(const char* chosen, const char* other)
+    {
+        return [this, chosen, other](const QVariant& value) {
+            ViewModel()->setProperty(chosen, value);
+            ViewModel()->setProperty(other, !value.toBool());
+        };
+    }
     Rows TracksRows(const char* view)
     {
-        const auto both = [this](const char* chosen, const char* other) {
-            return [this, chosen, other](const QVariant& value) {
-                ViewModel()->setProperty(chosen, value);
-                ViewModel()->setProperty(other, !value.toBool());
-            };
-        };
         return {{Named(view, "current-track radio checked"), QStringLiteral("CurrentDataTrack"), "checked",
-                 both("currentDataTrack", "allDataTracks"), {{true, true}, {false, false}},
+                 WriteTracks("currentDataTrack", "allDataTracks"), {{true, true}, {false, false}},
                  ChooseRadio("CurrentDataTrack", "AllDataTracks"), Read("currentDataTrack")},
                 {Named(view, "all-tracks radio checked"), QStringLiteral("AllDataTracks"), "checked",
-                 both("allDataTracks", "currentDataTrack"), {{true, true}, {false, false}},
+                 WriteTracks("allDataTracks", "currentDataTrack"), {{true, true}, {false, false}},
                  ChooseRadio("AllDataTracks", "CurrentDataTrack"), Read("allDataTracks")}};
     }
 
@@ -137,11 +139,7 @@ protected:
                  Write("hasOverlays"), {{false, false}, {true, true}}},
                 {Named(view, "overlay check box visible for the open track only"), QStringLiteral("IncludeOverlays"),
                  "visible",
-                 [this](const QVariant& current) {
-                     ViewModel()->setProperty("currentDataTrack", current);
-                     ViewModel()->setProperty("allDataTracks", !current.toBool());
-                 },
-                 {{false, false}, {true, true}}},
+                 WriteTracks("currentDataTrack", "allDataTracks"), {{false, false}, {true, true}}},
                 {Named(view, "overlay check box checked"), QStringLiteral("IncludeOverlays"), "checked",
                  Write("includeOverlays"), {{true, true}, {false, false}}, ClickUntil("checked"),
                  Read("includeOverlays")}};
