@@ -91,7 +91,8 @@ private:
     Services::IDispatcherService& m_dispatcher;
     CurrentProvider m_current;
     QTimer m_timer;
-    bool m_stopped = false;
+    // Read by the crash handler's thread as well.
+    std::atomic<bool> m_stopped = false;
     std::atomic<bool> m_busy = false;
     std::atomic<std::uint64_t> m_changes = 0;
     std::atomic<std::uint64_t> m_written = 0;
