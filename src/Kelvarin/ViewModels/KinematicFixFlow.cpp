@@ -10,7 +10,6 @@
 #include "KelvarinViewModel/TextTemplate.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
-#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QObject>
 

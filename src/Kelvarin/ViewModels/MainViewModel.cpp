@@ -52,8 +52,6 @@ using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
 using Quennick::CommonModule::TaskExtensions::Forget;
 
-const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
-
 QList<Services::FilePickerFileType> ProjectFileTypes()
 {
     return {{CurrentPlatform::Loc("LangRes_Filter_KelvarinProject"), {QStringLiteral("*.KelvarinProject")}}};

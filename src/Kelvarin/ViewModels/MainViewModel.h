@@ -270,7 +270,6 @@ public:
     // --- Autosave, recovery and recent projects ---------------------------------------------
     // Start-up, once the main view has loaded: the recent list, the saved volume, the autosave.
     void InitializeFromSettings();
-    void StartAutoSave();
     AutosaveService& Autosave() { return *m_autosave; }
     QFuture<void> WriteAutosave() { return m_autosave->WriteAutosave(); }
     void DiscardAutosave() { m_autosave->Discard(); }
@@ -366,7 +365,8 @@ signals:
     void hasRecentProjectsChanged();
 
 private:
-    using Storage = Json::ProjectStorage;
+    // The region that shows the track rows, the curve editor or the no-data view.
+    static inline const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
 
     // Runs `handler` on the UI thread with the finished future, while this object exists.
     template <typename T, typename Handler>

@@ -24,7 +24,6 @@ using KelvarinViewModel::TextTemplate;
 using MessageBox::Shared::ButtonBehaviorCollection;
 using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
-using Quennick::CommonModule::TaskExtensions::Forget;
 
 constexpr int RecoverResult = 2;
 constexpr int DiscardBackupResult = 3;
@@ -37,11 +36,6 @@ void MainViewModel::InitializeFromSettings()
     RaisePropertyChanged({{&MainViewModel::recentProjectsChanged, u"RecentProjects"},
                           {&MainViewModel::hasRecentProjectsChanged, u"HasRecentProjects"}});
     m_videoViewModel.ApplySavedVolume();
-    StartAutoSave();
-}
-
-void MainViewModel::StartAutoSave()
-{
     m_autosave->Start();
 }
 

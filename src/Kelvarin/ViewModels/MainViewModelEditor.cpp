@@ -12,7 +12,6 @@
 #include "KelvarinViewModel/MarkListViewModel.h"
 #include "KelvarinViewModel/Mvvm/IContainerProvider.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
-#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,10 +26,8 @@ using MessageBox::Shared::ButtonBehaviorCollection;
 using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
 
-const QString TracksRegion = QStringLiteral("DataTracksViewRegion");
 constexpr int GotoResult = 1;
 constexpr int CloseResult = 4;
-constexpr double SamplesPerSecond = 100.0;
 
 } // namespace
 
@@ -61,7 +58,7 @@ void MainViewModel::DataTrackViewModel_OnRequestEditing(CurveCoreViewModel* row)
     track->SetParentProject(m_currentProject.get(), &m_currentProject->UndoHistory());
     SetEditorDataTrack(track);
     m_curveEditorViewModel.ApplyEditContext(track, m_currentProject.get(), row->ScaleX(), row->HScrollValue());
-    m_regionManager.RequestNavigate(TracksRegion, QStringLiteral("CurveEditorView"));
+    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("CurveEditorView"));
 }
 
 void MainViewModel::ClosePopupOut()
@@ -70,7 +67,7 @@ void MainViewModel::ClosePopupOut()
     const double scaleX = canvas ? canvas->ScaleX() : 1.0;
     const double hScrollValue = canvas ? canvas->HScrollValue() : 0.0;
     m_curveEditorViewModel.ClearEditContext();
-    m_regionManager.RequestNavigate(TracksRegion, QStringLiteral("DataTracksView"));
+    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("DataTracksView"));
     m_dataTracksViewModel.ApplyScrollState(scaleX, hScrollValue);
     ReleaseEditorTrack();
 }
@@ -134,7 +131,7 @@ QFuture<void> MainViewModel::MarkListAsync()
         BuildMarkListDialog(list), this, [this, list](const DialogPtr& dialog) {
         const auto& mark = list->SelectedMark();
         if (dialog->Result() == GotoResult && mark && !IsPlaying()) {
-            PlaybackControl().SeekTo(mark->X() / SamplesPerSecond);
+            PlaybackControl().SeekTo(mark->Seconds());
         }
     });
 }
