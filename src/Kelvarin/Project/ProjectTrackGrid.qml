@@ -50,6 +50,50 @@ DataGrid {
         focus: true
         valueType: NumericUpDown.Double
     }
+    // The range columns' cells: `role` names the row's value ("maximum" or "minimum"),
+    // `baseName` begins the object names of the cell's elements.
+    component RangeText: TrackCell {
+        id: rangeText
+
+        required property string role
+        required property string baseName
+
+        CellText {
+            objectName: rangeText.baseName + "Text"
+            enabled: rangeText.rowData?.canChangedMaxAndMinValue ?? false
+            text: String(rangeText.rowData?.[rangeText.role] ?? 0)
+        }
+    }
+    component RangeEditor: TrackCell {
+        id: rangeEditor
+
+        required property string role
+        required property string baseName
+        property real original
+
+        function commit() { rangeBox.commitText(); }
+        function revert() {
+            if (rowData.canChangedMaxAndMinValue) {
+                rowData[role] = original;
+            }
+        }
+
+        Component.onCompleted: original = rowData[role]
+        CellNumber {
+            id: rangeBox
+
+            objectName: rangeEditor.baseName + "Editor"
+            visible: rangeEditor.rowData?.canChangedMaxAndMinValue ?? false
+            enabled: visible
+            value: rangeEditor.rowData?.[rangeEditor.role] ?? 0
+            onValueModified: value => rangeEditor.rowData[rangeEditor.role] = value
+        }
+        PlainCellText {
+            objectName: rangeEditor.baseName + "Plain"
+            visible: !(rangeEditor.rowData?.canChangedMaxAndMinValue ?? false)
+            text: String(rangeEditor.rowData?.[rangeEditor.role] ?? 0)
+        }
+    }
 
     columns: [
         DataGridColumn {
@@ -155,82 +199,14 @@ DataGrid {
         DataGridColumn {
             header: qsTrId("LangRes_Col_Maximum")
             width: "1*"
-            delegate: TrackCell {
-                id: maximumCell
-                CellText {
-                    objectName: "MaximumText"
-                    enabled: maximumCell.rowData?.canChangedMaxAndMinValue ?? false
-                    text: String(maximumCell.rowData?.maximum ?? 0)
-                }
-            }
-            editDelegate: TrackCell {
-                id: maximumEditor
-
-                property real original
-
-                function commit() { maximumBox.commitText(); }
-                function revert() {
-                    if (rowData.canChangedMaxAndMinValue) {
-                        rowData.maximum = original;
-                    }
-                }
-
-                Component.onCompleted: original = rowData.maximum
-                CellNumber {
-                    id: maximumBox
-
-                    objectName: "MaximumEditor"
-                    visible: maximumEditor.rowData?.canChangedMaxAndMinValue ?? false
-                    enabled: visible
-                    value: maximumEditor.rowData?.maximum ?? 0
-                    onValueModified: value => maximumEditor.rowData.maximum = value
-                }
-                PlainCellText {
-                    objectName: "MaximumPlain"
-                    visible: !(maximumEditor.rowData?.canChangedMaxAndMinValue ?? false)
-                    text: String(maximumEditor.rowData?.maximum ?? 0)
-                }
-            }
+            delegate: RangeText { role: "maximum"; baseName: "Maximum" }
+            editDelegate: RangeEditor { role: "maximum"; baseName: "Maximum" }
         },
         DataGridColumn {
             header: qsTrId("LangRes_Col_Minimum")
             width: "1*"
-            delegate: TrackCell {
-                id: minimumCell
-                CellText {
-                    objectName: "MinimumText"
-                    enabled: minimumCell.rowData?.canChangedMaxAndMinValue ?? false
-                    text: String(minimumCell.rowData?.minimum ?? 0)
-                }
-            }
-            editDelegate: TrackCell {
-                id: minimumEditor
-
-                property real original
-
-                function commit() { minimumBox.commitText(); }
-                function revert() {
-                    if (rowData.canChangedMaxAndMinValue) {
-                        rowData.minimum = original;
-                    }
-                }
-
-                Component.onCompleted: original = rowData.minimum
-                CellNumber {
-                    id: minimumBox
-
-                    objectName: "MinimumEditor"
-                    visible: minimumEditor.rowData?.canChangedMaxAndMinValue ?? false
-                    enabled: visible
-                    value: minimumEditor.rowData?.minimum ?? 0
-                    onValueModified: value => minimumEditor.rowData.minimum = value
-                }
-                PlainCellText {
-                    objectName: "MinimumPlain"
-                    visible: !(minimumEditor.rowData?.canChangedMaxAndMinValue ?? false)
-                    text: String(minimumEditor.rowData?.minimum ?? 0)
-                }
-            }
+            delegate: RangeText { role: "minimum"; baseName: "Minimum" }
+            editDelegate: RangeEditor { role: "minimum"; baseName: "Minimum" }
         },
         DataGridColumn {
             header: ""

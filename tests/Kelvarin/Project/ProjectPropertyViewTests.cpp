@@ -171,6 +171,17 @@ TEST_F(ProjectPropertyViewTest, EditingACell_EscapeDropsTheTyping_NextEscapeCanc
     EXPECT_FALSE(Cell(6, Description)->property("editing").toBool());
     EXPECT_NE(kit.TopLayer(), nullptr) << "the first Escape only ends the edit";
 
+    const double maximum = RowAt(6)->Maximum();
+    ASSERT_TRUE(Edit(6, Maximum));
+    for (const char character : QByteArrayLiteral("42")) {
+        if (character) {
+            QTest::keyClick(&kit.Window(), character);
+        }
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return RowAt(6)->Maximum() != maximum; }, 2000)) << "written as typed";
+    kit.Key(Qt::Key_Escape);
+    EXPECT_EQ(RowAt(6)->Maximum(), maximum) << "Escape puts the range back";
+
     ASSERT_TRUE(Edit(6, Description));
     QTest::keyClick(&kit.Window(), 'k');
     kit.Key(Qt::Key_Return);
