@@ -381,7 +381,7 @@ Item {
             Label {
                 objectName: "ErrorMsg"
                 Layout.alignment: Qt.AlignHCenter
-                color: Theme.bannerDangerIcon
+                color: Theme.dangerForeground
                 textFormat: Text.PlainText
                 text: view.viewModel.errorMsg
             }
