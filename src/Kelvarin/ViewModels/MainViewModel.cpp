@@ -438,15 +438,9 @@ QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
     Services::IProjectDataService& service = m_projectDataService;
     return WhenFinished(OnWorker([&service, path] { return service.OpenProject(path); }),
                         [this, path](QFuture<Services::OpenedProject> opened) {
-                            Services::OpenedProject result;
-                            try {
-                                opened.waitForFinished();
-                                result = opened.takeResult();
-                            } catch (...) {
-                                ReportOpenFailure();
-                                return;
+                            if (std::optional<Services::OpenedProject> result = TakeOpenedProject(opened)) {
+                                OpenProject(std::move(*result), path);
                             }
-                            OpenProject(std::move(result), path);
                         });
 }
 
@@ -489,9 +483,21 @@ void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optio
     }
 }
 
-void MainViewModel::ReportOpenFailure()
+std::optional<Services::OpenedProject> MainViewModel::TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
+                                                                       const char* logText)
 {
-    Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Project opening failed.");
+    try {
+        opened.waitForFinished();
+        return opened.takeResult();
+    } catch (...) {
+        ReportOpenFailure(logText);
+        return std::nullopt;
+    }
+}
+
+void MainViewModel::ReportOpenFailure(const char* logText)
+{
+    Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(logText);
     m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"), Services::INotificationService::Error);
 }
 

@@ -397,7 +397,11 @@ private:
     void MarkProjectChanged();
     void OnProjectPropertyChanged(const QString& propertyName);
     void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
-    void ReportOpenFailure();
+    // Reports the exception in flight under `logText` and tells the user the project did not open.
+    void ReportOpenFailure(const char* logText = "Project opening failed.");
+    // The project a worker has read, or none after reporting its failure under `logText`.
+    std::optional<Services::OpenedProject> TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
+                                                             const char* logText = "Project opening failed.");
     // Loads the project's video, or stops the player when the file is missing; a named
     // video that is missing or that libmpv cannot play is reported as a warning.
     void LoadVideo(const std::optional<QString>& video);

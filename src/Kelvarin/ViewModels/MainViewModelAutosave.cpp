@@ -82,20 +82,14 @@ QFuture<void> MainViewModel::RecoverAutosaveAsync(const QString& file, const QSt
     Services::IProjectDataService& service = m_projectDataService;
     return WhenFinished(OnWorker([&service, file] { return service.OpenProject(file); }),
                         [this, project](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
-                            Services::OpenedProject result;
-                            try {
-                                opened.waitForFinished();
-                                result = opened.takeResult();
-                            } catch (...) {
-                                Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(
-                                    "Autosave recovery failed.");
-                                m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"),
-                                                           Services::INotificationService::Error);
+                            std::optional<Services::OpenedProject> result =
+                                TakeOpenedProject(opened, "Autosave recovery failed.");
+                            if (!result) {
                                 DiscardAutosave();
                                 return QtFuture::makeReadyFuture();
                             }
                             const bool fileExists = !project.isEmpty() && QFileInfo(project).isFile();
-                            OpenProject(std::move(result), fileExists ? std::optional(project) : std::nullopt);
+                            OpenProject(std::move(*result), fileExists ? std::optional(project) : std::nullopt);
                             return KeepRecoveredAsUnsaved();
                         })
         .unwrap();
