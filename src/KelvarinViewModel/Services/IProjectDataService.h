@@ -2,8 +2,8 @@
 // Maps between the open project and its file record. The main view model reads a file with
 // OpenProject (or FromJsonFile and LoadProject), copies the project out with TakeSnapshot on
 // the UI thread and builds and writes it with SaveSnapshot, indented for the project file,
-// compact for the autosave, on any thread. Every member but SaveSnapshot is virtual, so tests
-// give the view models a fake.
+// compact for the autosave, on any thread. Every member but BuildStorage and SaveSnapshot is
+// virtual, so tests give the view models a fake.
 
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
@@ -39,11 +39,6 @@ public:
     // are refused (ArgumentOutOfRangeException) before the first one is made.
     virtual std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) = 0;
 
-    // A record of the project as it is now, holding copies of its points (each track's lock is
-    // held while its points are copied), ready to be written on another thread.
-    virtual Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
-                                              const std::optional<QString>& videoFileName) = 0;
-
     // The project's settings, marks and points copied out (each track's lock is held while its
     // points are copied), for BuildStorage and a write on another thread.
     virtual ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
@@ -57,6 +52,13 @@ public:
     // ProjectFileException naming the file, with the cause nested; the old file stays as it was.
     // Safe on any thread: it keeps no state.
     virtual void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const = 0;
+
+    // A record of the project as it is now, built from its snapshot.
+    Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
+                                      const std::optional<QString>& videoFileName)
+    {
+        return Services::BuildStorage(TakeSnapshot(project, videoFileName));
+    }
 
     // Builds the snapshot's record and writes it like SaveProject. Safe on any thread.
     void SaveSnapshot(ProjectSnapshot snapshot, const QString& path, bool indented) const

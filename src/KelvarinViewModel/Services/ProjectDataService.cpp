@@ -418,12 +418,6 @@ ProjectSnapshot ProjectDataService::TakeSnapshot(const Project::ProjectViewModel
     return snapshot;
 }
 
-ProjectStorage ProjectDataService::BuildStorage(const Project::ProjectViewModel& project,
-                                                const std::optional<QString>& videoFileName)
-{
-    return Services::BuildStorage(TakeSnapshot(project, videoFileName));
-}
-
 OpenedProject ProjectDataService::OpenProject(const QString& path)
 {
     try {

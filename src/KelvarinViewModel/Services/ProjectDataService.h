@@ -27,8 +27,6 @@ public:
     explicit ProjectDataService(TrackFactory trackFactory, Clock clock = {});
 
     std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) override;
-    Json::ProjectStorage BuildStorage(const Project::ProjectViewModel& project,
-                                      const std::optional<QString>& videoFileName) override;
     ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
                                  const std::optional<QString>& videoFileName) override;
     OpenedProject OpenProject(const QString& path) override;

@@ -1,7 +1,7 @@
 #pragma once
 // A project service that answers from the test: OpenProject hands out NextProject (a new empty
 // project when none is set) or throws Failure, LoadProject makes a new empty project, and
-// BuildStorage, TakeSnapshot and SaveProject record what they were given. SaveProject throws
+// TakeSnapshot and SaveProject record what they were given. SaveProject throws
 // SaveFailure when set; like the real one it may be called on any thread.
 
 #include "KelvarinViewModel/Services/IProjectDataService.h"
@@ -35,13 +35,6 @@ public:
     std::unique_ptr<Kelvarin::Project::ProjectViewModel> LoadProject(const Kelvarin::Json::ProjectStorage&) override
     {
         return std::make_unique<Kelvarin::Project::ProjectViewModel>();
-    }
-
-    Kelvarin::Json::ProjectStorage BuildStorage(const Kelvarin::Project::ProjectViewModel& project,
-                                                const std::optional<QString>&) override
-    {
-        BuiltFrom.push_back(&project);
-        return {};
     }
 
     Kelvarin::Services::ProjectSnapshot TakeSnapshot(const Kelvarin::Project::ProjectViewModel& project,
