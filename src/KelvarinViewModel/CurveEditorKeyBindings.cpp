@@ -92,12 +92,7 @@ bool CurveEditorKeyBindings::canHandle(int key, int modifiers) const
 bool CurveEditorKeyBindings::handle(int key, int modifiers)
 {
     try {
-        const std::optional<Match> match = Find(key, Qt::KeyboardModifiers::fromInt(modifiers));
-        if (!match) {
-            return false;
-        }
-        match->Command->execute(match->Parameter);
-        return true;
+        return KeyBindingTable::Run(Find(key, Qt::KeyboardModifiers::fromInt(modifiers)));
     } catch (...) {
         Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Running a key binding failed");
         return false;

@@ -57,4 +57,14 @@ std::optional<Match> Find(std::span<const Binding<ViewModel>> table, ViewModel& 
     return std::nullopt;
 }
 
+// Runs the row found, if any; whether one ran.
+inline bool Run(const std::optional<Match>& match)
+{
+    if (!match) {
+        return false;
+    }
+    match->Command->execute(match->Parameter);
+    return true;
+}
+
 } // namespace Kelvarin::KeyBindingTable

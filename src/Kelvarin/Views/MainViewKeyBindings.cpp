@@ -62,12 +62,7 @@ std::optional<MainViewKeyBindings::Match> MainViewKeyBindings::Find(int key, Qt:
 
 bool MainViewKeyBindings::handle(int key, int modifiers)
 {
-    const std::optional<Match> match = Find(key, Qt::KeyboardModifiers(modifiers));
-    if (!match) {
-        return false;
-    }
-    match->Command->execute(match->Parameter);
-    return true;
+    return KeyBindingTable::Run(Find(key, Qt::KeyboardModifiers(modifiers)));
 }
 
 } // namespace Kelvarin
