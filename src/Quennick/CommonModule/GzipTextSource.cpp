@@ -2,8 +2,11 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 
+#include <QFileDevice>
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -52,7 +55,9 @@ bool GzipTextSource::FillInput()
 {
     const qint64 read = m_compressed.read(m_input.data(), static_cast<qint64>(m_input.size()));
     if (read < 0) {
-        throw IOException("Could not read the compressed data: " + m_compressed.errorString().toStdString());
+        const auto* file = qobject_cast<const QFileDevice*>(&m_compressed);
+        throw IOException("Could not read " + (file != nullptr ? file->fileName().toStdString() : "the compressed data") +
+                          ": " + m_compressed.errorString().toStdString());
     }
     m_stream->Z.next_in = reinterpret_cast<Bytef*>(m_input.data());
     m_stream->Z.avail_in = static_cast<uInt>(read);
