@@ -12,6 +12,7 @@
 #include "KelvarinViewModel/Undo/UndoHistory.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/HugePages.h"
 #include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/NumberText.h"
 
@@ -483,6 +484,7 @@ void DataTrack::LoadPointsByControlPoints()
             const auto size = static_cast<std::size_t>(*count);
             std::vector<RPoint> points;
             points.reserve(size);
+            Quennick::CommonModule::AdviseHugePages(points.data(), size * sizeof(RPoint));
             for (std::size_t i = 0; i < size; ++i) {
                 points.push_back({static_cast<double>(i), 0.0});
             }

@@ -32,6 +32,11 @@ ImportCsvViewModel::ImportCsvViewModel(Services::IFilePickerService& filePicker,
 {
 }
 
+ImportCsvViewModel::~ImportCsvViewModel()
+{
+    m_readStop.request_stop();
+}
+
 Mvvm::DelegateCommand* ImportCsvViewModel::PickCsvFileCommand()
 {
     return m_pickCsvFileCommand.Get([this] {
@@ -102,6 +107,8 @@ void ImportCsvViewModel::ApplyCsvFileName(const QString& value)
 void ImportCsvViewModel::StartRead()
 {
     const std::uint64_t generation = ++m_readGeneration;
+    m_readStop.request_stop();
+    m_readStop = std::stop_source();
     SetScript(nullptr);
     if (!QFileInfo(m_csvFileName).isFile()) {
         SetIsLoading(false);
@@ -112,9 +119,9 @@ void ImportCsvViewModel::StartRead()
     // is carried over as it is: a future would hand back only an unnamed exception.
     using Script = Caldrevo::Core::Script::Script;
     using Outcome = std::pair<std::shared_ptr<const Script>, std::exception_ptr>;
-    QFuture<Outcome> read = QtConcurrent::run([path = m_csvFileName]() -> Outcome {
+    QFuture<Outcome> read = QtConcurrent::run([path = m_csvFileName, stop = m_readStop.get_token()]() -> Outcome {
         try {
-            return {std::make_shared<const Script>(Caldrevo::Core::Script::ScriptReader::Read(path)), nullptr};
+            return {std::make_shared<const Script>(Caldrevo::Core::Script::ScriptReader::Read(path, stop)), nullptr};
         } catch (...) {
             return {nullptr, std::current_exception()};
         }

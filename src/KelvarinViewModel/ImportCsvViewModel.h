@@ -8,7 +8,8 @@
 // error notification is shown.
 // Threads: every member is for the UI thread. A name set through the setter or the picker is
 // read on a pool thread (IsLoading meanwhile); its script is taken on the UI thread, and only
-// when no newer name was set since.
+// when no newer name was set since. A newer name, or the model's end (the dialog closed),
+// cancels the read under way.
 
 #include "Caldrevo/Core/Script/Script.h"
 #include "Caldrevo/Core/ViewModelBase.h"
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace Kelvarin {
@@ -43,6 +45,7 @@ class ImportCsvViewModel : public Caldrevo::Core::ViewModelBase {
 public:
     ImportCsvViewModel(Services::IFilePickerService& filePicker, Services::INotificationService& notifications,
                        QObject* parent = nullptr);
+    ~ImportCsvViewModel() override;
 
     Q_PROPERTY(Kelvarin::Mvvm::DelegateCommand* pickCsvFileCommand READ PickCsvFileCommand CONSTANT)
     Mvvm::DelegateCommand* PickCsvFileCommand();
@@ -127,6 +130,7 @@ private:
     QList<DataTrackImportSetting*> m_dataTrackImportSettings;
     QString m_errorMsg;
     std::uint64_t m_readGeneration = 0;
+    std::stop_source m_readStop;
     bool m_isLoading = false;
     std::vector<std::shared_ptr<QPromise<void>>> m_readWaiters;
 };

@@ -13,9 +13,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,27 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_ShowsLoadingFromTheNameUntilTheScr
     EXPECT_EQ(loading, QList<bool>({true, false}));
     EXPECT_EQ(recorder.Names, QStringList({"CsvFileName", "IsLoading", "Script", "HasScript", "IsLoading"}));
     EXPECT_TRUE(model.HasScript());
+}
+
+TEST_F(ImportCsvViewModelTest, Closing_StopsTheReadUnderWay)
+{
+    std::string lines;
+    for (int row = 0; row < 3'000'000; ++row) {
+        lines += "1.25,2.5,-3.75,4,5,6\n";
+    }
+    const QString longFile = Folder.Write("long.csv", QByteArray::fromStdString(lines));
+    auto model = std::make_unique<ImportCsvViewModel>(Picker, Notifications);
+    model->SetCsvFileName(longFile);
+    ASSERT_TRUE(model->IsLoading());
+    QThread::msleep(20);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    model.reset();
+    // A piece of the file takes well under a millisecond; the bound leaves room for a busy machine.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(500));
+    RecordProperty("stop_ms", std::to_string(stopping.elapsed()));
+    QCoreApplication::processEvents();
 }
 
 TEST_F(ImportCsvViewModelTest, SetCsvFileName_AnOlderReadNeverReplacesTheNewerNamesScript)

@@ -67,12 +67,17 @@ void IncrementalResampler::Resample(Curve curve, std::span<const std::shared_ptr
     }
     if (curve == Curve::Bezier) {
         BezierSpline::InterpolateRange(m_values, samples, first, last);
+        Clamp(samples.subspan(first, last - first), minimum, maximum);
     } else {
         m_positions.resize(m_values.size());
         std::transform(m_values.begin(), m_values.end(), m_positions.begin(), [](const auto& v) { return v.Position(); });
-        Caldrevo::Quennick::CommonModule::Hermite::InterpolateRange(m_positions, samples, first, last);
+        // Clamped as they are written: a day of samples is passed over once.
+        const std::size_t reached = Caldrevo::Quennick::CommonModule::Hermite::InterpolateValues(
+            m_positions, first, last, [samples, minimum, maximum](std::size_t j, double y) {
+                samples[j] = {static_cast<double>(j), y > maximum ? maximum : (y < minimum ? minimum : y)};
+            });
+        Clamp(samples.subspan(reached, last - std::min(reached, last)), minimum, maximum);
     }
-    Clamp(samples.subspan(first, last - first), minimum, maximum);
     m_valid = true;
     m_lastCurve = curve;
     m_lastValues.swap(m_values);

@@ -7,6 +7,7 @@
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "KelvarinViewModel/Services/ProjectSnapshot.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/HugePages.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/NumberText.h"
 
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +67,7 @@ std::vector<RPoint> PointsAt(const PointPool& pool, const PoolIndexList& positio
     }
     std::vector<RPoint> points;
     points.reserve(positions.size());
+    Quennick::CommonModule::AdviseHugePages(points.data(), positions.size() * sizeof(RPoint));
     for (std::size_t k = 0; k < positions.size(); ++k) {
         const std::int32_t position = positions[k];
         const auto entry = [&] { return Where(track, member) + "[" + std::to_string(k) + "]"; };
@@ -82,6 +85,21 @@ std::vector<RPoint> PointsAt(const PointPool& pool, const PoolIndexList& positio
         points.push_back(point);
     }
     return points;
+}
+
+// The cores that other work leaves idle, at least one: on a busy machine, workers beyond them
+// would only contend with that work and with each other for the same cores.
+std::size_t IdleCores()
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+#ifdef __linux__
+    double load = 0;
+    if (::getloadavg(&load, 1) == 1 && std::isfinite(load) && load > 0) {
+        const auto busy = static_cast<std::size_t>(std::min(std::round(load), static_cast<double>(cores)));
+        return std::max<std::size_t>(1, cores - busy);
+    }
+#endif
+    return cores;
 }
 
 // A control point sizes its track (largest X + 1 samples), so one beyond 24 hours is refused
@@ -358,7 +376,7 @@ std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(const std
         }
     };
     {
-        const std::size_t workers = std::min<std::size_t>(curves.size(), std::max(1u, std::thread::hardware_concurrency()));
+        const std::size_t workers = std::min(curves.size(), IdleCores());
         std::vector<std::jthread> threads;
         threads.reserve(workers);
         for (std::size_t k = 0; k < workers; ++k) {

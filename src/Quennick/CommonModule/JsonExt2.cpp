@@ -10,6 +10,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #ifdef __linux__
 #include <fcntl.h>
 #endif
@@ -33,6 +38,72 @@ bool IsBlank(std::string_view text)
     return true;
 }
 
+// Passes a source's text on while it keeps the first characters, for a message, and learns
+// whether all of it is white space.
+class BlankWatch final : public JsonReader::ByteSource {
+public:
+    explicit BlankWatch(JsonReader::ByteSource& source) : m_source(source) {}
+
+    std::size_t Read(char* buffer, std::size_t capacity) override
+    {
+        const std::size_t read = m_source.Read(buffer, capacity);
+        Watch(std::string_view(buffer, read));
+        return read;
+    }
+
+    // Reads the rest of the text, keeping nothing but what the watch needs.
+    void ReadToEnd()
+    {
+        std::vector<char> piece(1 << 16);
+        while (Read(piece.data(), piece.size()) != 0) {
+        }
+    }
+
+    bool Blank() const { return m_blank; }
+    // Enough of the text's start for its excerpt.
+    std::string_view Head() const { return std::string_view(m_head).substr(0, Utf8::CompleteLength(m_head)); }
+
+private:
+    static constexpr std::size_t HeadLength = 4 * (ExcerptLength + 1);
+
+    void Watch(std::string_view piece)
+    {
+        m_head.append(piece.substr(0, std::min(piece.size(), HeadLength - std::min(HeadLength, m_head.size()))));
+        if (!m_blank) {
+            return;
+        }
+        if (piece.empty()) {
+            // A sequence cut off by the end of the text is not white space.
+            m_blank = m_cut.empty();
+            return;
+        }
+        constexpr std::uint64_t spaces = 0x2020202020202020u;
+        std::uint64_t word = 0;
+        std::size_t position = 0;
+        if (m_cut.empty()) {
+            while (position + sizeof word <= piece.size() &&
+                   (std::memcpy(&word, piece.data() + position, sizeof word), word == spaces)) {
+                position += sizeof word;
+            }
+        }
+        const std::string text = m_cut + std::string(piece.substr(position));
+        const std::size_t complete = Utf8::CompleteLength(text);
+        std::size_t at = 0;
+        while (at < complete) {
+            if (!QChar::isSpace(Utf8::Decode(text, at))) {
+                m_blank = false;
+                return;
+            }
+        }
+        m_cut = text.substr(complete);
+    }
+
+    JsonReader::ByteSource& m_source;
+    std::string m_head;
+    std::string m_cut;
+    bool m_blank = true;
+};
+
 } // namespace
 
 void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& root)
@@ -53,6 +124,28 @@ void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& roo
     if (IsBlank(text)) {
         throw FormatException("文件格式错误,指定的文件不符合json格式.\r\n文件:\r\n" + pathText + "\r\n内容:\r\n" +
                               TextExcerpt(text));
+    }
+    throw JsonException("The text is not valid JSON: The document is empty.");
+}
+
+void JsonExt2::ParseSource(JsonReader::ByteSource& source, const JsonReader::RootHandler& root)
+{
+    BlankWatch text(source);
+    try {
+        if (JsonReader::ParseStream(text, root)) {
+            return;
+        }
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (...) {
+        // The source's own errors (a broken stream, a text beyond its limit) come first.
+        text.ReadToEnd();
+        if (!text.Blank()) {
+            throw;
+        }
+    }
+    if (text.Blank()) {
+        CheckTextNotBlank(text.Head());
     }
     throw JsonException("The text is not valid JSON: The document is empty.");
 }

@@ -74,6 +74,18 @@ public:
         return TakeResult(result);
     }
 
+    // A new value read from text that arrives in pieces, as it arrives, with FromJson's checks
+    // and messages: when the text cannot be read to its end (source errors such as a broken
+    // gzip stream), or is blank, that is reported rather than where the parse stopped, as if
+    // the whole text had been read first.
+    template <typename T>
+    static T FromJsonSource(JsonReader::ByteSource& source)
+    {
+        std::optional<T> result;
+        ParseSource(source, NewValueRoot(result));
+        return TakeResult(result);
+    }
+
     // Reads the file in pieces, never holding its whole text.
     template <typename T>
     static T FromJsonFile(const QString& path)
@@ -166,6 +178,7 @@ private:
 
     // The checks and messages every JSON file read shares: a missing file, a blank one.
     static void ParseFile(const QString& path, const JsonReader::RootHandler& root);
+    static void ParseSource(JsonReader::ByteSource& source, const JsonReader::RootHandler& root);
     static void PrepareFolder(const QString& path);
     static void CheckTextNotBlank(std::string_view text);
 };

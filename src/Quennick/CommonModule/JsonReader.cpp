@@ -113,16 +113,37 @@ std::optional<Mark> MarkedEncoding(const QByteArray& start)
     return std::nullopt;
 }
 
-// RapidJSON's input stream over a UTF-8 file, read a piece at a time. Invalid sequences are
-// replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits for the next.
-// The parser calls Peek and Take for every character, so both are a pointer step: the piece's
-// text always ends with a '\0', which is what Peek gives at the end. What a frame may read
-// ahead is the rest of the current piece.
-class Utf8FileStream final : public JsonReader::Window {
+// The bytes of an open file.
+class FileSource final : public JsonReader::ByteSource {
+public:
+    explicit FileSource(QFile& file) : m_file(file) {}
+
+    std::size_t Read(char* buffer, std::size_t capacity) override
+    {
+        const qint64 read = m_file.read(buffer, static_cast<qint64>(capacity));
+        if (read < 0 || (read == 0 && m_file.error() != QFileDevice::NoError)) {
+            FileBytes::FailRead(m_file);
+        }
+        return static_cast<std::size_t>(read);
+    }
+
+private:
+    QFile& m_file;
+};
+
+// RapidJSON's input stream over UTF-8 text read a piece at a time. When asked to, invalid
+// sequences are replaced by U+FFFD as they pass; a sequence cut by the end of a piece waits
+// for the next. The parser calls Peek and Take for every character, so both are a pointer
+// step: the piece's text always ends with a '\0', which is what Peek gives at the end. What a
+// frame may read ahead is the rest of the current piece.
+class PieceStream final : public JsonReader::Window {
 public:
     using Ch = char;
 
-    explicit Utf8FileStream(QFile& file) : m_file(file) { Refill(); }
+    PieceStream(JsonReader::ByteSource& source, bool repairUtf8) : m_source(source), m_repairUtf8(repairUtf8)
+    {
+        Refill();
+    }
 
     std::string_view Ahead() const override { return {m_current, static_cast<std::size_t>(m_end - m_current)}; }
 
@@ -145,6 +166,29 @@ public:
         return c;
     }
 
+    // The parser's white space between tokens, eight spaces at a time where it can: a text
+    // padded with a gigabyte of spaces costs about what producing it cost.
+    void SkipWhitespace()
+    {
+        constexpr std::uint64_t spaces = 0x2020202020202020u;
+        for (;;) {
+            std::uint64_t word = 0;
+            while (m_end - m_current >= 8 && (std::memcpy(&word, m_current, sizeof word), word == spaces)) {
+                m_current += 8;
+            }
+            while (m_current != m_end && (*m_current == ' ' || *m_current == '\n' || *m_current == '\r' || *m_current == '\t')) {
+                ++m_current;
+            }
+            if (m_current != m_end) {
+                return;
+            }
+            Refill();
+            if (m_current == m_end) {
+                return;
+            }
+        }
+    }
+
     std::size_t Tell() const { return m_consumed + static_cast<std::size_t>(m_current - m_text.data()); }
 
     // Reading in place is not supported.
@@ -154,7 +198,7 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
-    static constexpr qint64 PieceSize = 1 << 16;
+    static constexpr std::size_t PieceSize = 1 << 16;
 
     // The piece is read into the pending bytes, which become the text by a swap when they are
     // valid (the usual case), so that each byte is copied once, by the read.
@@ -164,16 +208,13 @@ private:
         m_text.clear();
         while (m_text.empty() && !m_atEnd) {
             const std::size_t kept = m_pending.size();
-            m_pending.resize(kept + static_cast<std::size_t>(PieceSize));
-            const qint64 read = m_file.read(m_pending.data() + kept, PieceSize);
-            if (read < 0 || (read == 0 && m_file.error() != QFileDevice::NoError)) {
-                FileBytes::FailRead(m_file);
-            }
-            m_pending.resize(kept + static_cast<std::size_t>(read));
+            m_pending.resize(kept + PieceSize);
+            const std::size_t read = m_source.Read(m_pending.data() + kept, PieceSize);
+            m_pending.resize(kept + read);
             m_atEnd = read == 0;
-            const std::size_t complete = m_atEnd ? m_pending.size() : CompleteLength(m_pending);
+            const std::size_t complete = m_atEnd || !m_repairUtf8 ? m_pending.size() : Utf8::CompleteLength(m_pending);
             const std::string_view text = std::string_view(m_pending).substr(0, complete);
-            const std::size_t invalid = FirstInvalidUtf8(text);
+            const std::size_t invalid = m_repairUtf8 ? FirstInvalidUtf8(text) : std::string_view::npos;
             if (invalid == std::string_view::npos) {
                 m_text.swap(m_pending);
                 m_pending.assign(m_text, complete);
@@ -187,24 +228,8 @@ private:
         m_end = m_current + m_text.size();
     }
 
-    // The length of the bytes up to a sequence that the end of the piece cuts off.
-    static std::size_t CompleteLength(std::string_view bytes)
-    {
-        const std::size_t size = bytes.size();
-        for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
-            const auto byte = static_cast<unsigned char>(bytes[size - back]);
-            if (byte < 0x80) {
-                return size;
-            }
-            if (byte >= 0xC0) {
-                const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-                return needed > back ? size - back : size;
-            }
-        }
-        return size;
-    }
-
-    QFile& m_file;
+    JsonReader::ByteSource& m_source;
+    const bool m_repairUtf8;
     std::string m_text;
     std::string m_pending;
     const Ch* m_current = nullptr;
@@ -213,6 +238,12 @@ private:
     std::size_t m_consumed = 0;
     bool m_atEnd = false;
 };
+
+// Found by the parser's unqualified call in place of its character-by-character loop.
+void SkipWhitespace(PieceStream& stream)
+{
+    stream.SkipWhitespace();
+}
 
 // RapidJSON's stream over text in memory, all of which a frame may read ahead.
 class TextStream final : public rapidjson::MemoryStream, public JsonReader::Window {
@@ -225,7 +256,7 @@ public:
 
 // A stream that the parser copied for speed would lose what a frame consumes while the copy
 // is in use.
-static_assert(!rapidjson::StreamTraits<Utf8FileStream>::copyOptimization);
+static_assert(!rapidjson::StreamTraits<PieceStream>::copyOptimization);
 static_assert(!rapidjson::StreamTraits<TextStream>::copyOptimization);
 } // namespace
 
@@ -358,7 +389,14 @@ bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
         TextStream stream(text);
         return Run(stream, root);
     }
-    Utf8FileStream stream(file);
+    FileSource source(file);
+    PieceStream stream(source, true);
+    return Run(stream, root);
+}
+
+bool JsonReader::ParseStream(ByteSource& source, const RootHandler& root)
+{
+    PieceStream stream(source, false);
     return Run(stream, root);
 }
 

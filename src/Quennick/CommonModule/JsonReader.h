@@ -73,6 +73,21 @@ public:
     // cannot be read.
     static bool ParseFile(QFile& file, const RootHandler& root);
 
+    // The bytes of UTF-8 text from somewhere other than a file, a piece at a time.
+    class ByteSource {
+    public:
+        // Fills up to `capacity` bytes of buffer and gives how many; 0 only at the end.
+        virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+
+    protected:
+        ~ByteSource() = default;
+    };
+
+    // Parses the text of source as it arrives, holding one piece of it at a time. The bytes
+    // are taken as they are: no byte-order mark is looked for and nothing is repaired, as for
+    // text in memory. Returns false, having sent no token, when the text holds no value.
+    static bool ParseStream(ByteSource& source, const RootHandler& root);
+
     // Whole file bytes decoded as ParseFile decodes them, as UTF-8.
     static std::string DecodeText(std::string_view bytes);
 

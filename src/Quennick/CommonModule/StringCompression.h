@@ -7,10 +7,15 @@
 // for bytes that are not a complete gzip stream or that inflate to more than
 // MaxDecompressedBytes.
 
+#include "Quennick/CommonModule/GzipTextSource.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -32,6 +37,23 @@ public:
     static void CompressStringToFile(std::string_view text, const QString& path);
     // A file larger than MaxDecompressedBytes is refused before it is read.
     static std::string DecompressStringFromFile(const QString& path);
+
+    // The record of type T from the JSON text of the file, parsed as it is inflated, so that
+    // only a piece of the text is ever held: with DecompressStringFromFile's checks and
+    // JsonExt2::FromJson's, and their messages. The stop token ends the read between pieces
+    // with OperationCanceledException.
+    template <typename T>
+    static T DeserializeFromFile(const QString& path, std::stop_token stop = {})
+    {
+        QFile file(path);
+        OpenCompressedFile(file);
+        GzipTextSource text(file, MaxDecompressedBytes, std::move(stop));
+        return JsonExt2::FromJsonSource<T>(text);
+    }
+
+private:
+    // Opens the file at its path for reading; refuses a missing one and one beyond the limit.
+    static void OpenCompressedFile(QFile& file);
 };
 
 } // namespace Quennick::CommonModule

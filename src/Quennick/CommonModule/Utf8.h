@@ -75,4 +75,22 @@ void Append(Out& out, char32_t value)
     }
 }
 
+// The length of the bytes up to a sequence that their end cuts off, for text that arrives in
+// pieces: the cut sequence waits for the next piece.
+inline std::size_t CompleteLength(std::string_view bytes)
+{
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if (byte < 0x80) {
+            return size;
+        }
+        if (byte >= 0xC0) {
+            const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return needed > back ? size - back : size;
+        }
+    }
+    return size;
+}
+
 } // namespace Quennick::CommonModule::Utf8

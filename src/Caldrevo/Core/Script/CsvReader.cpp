@@ -158,7 +158,7 @@ void CsvReader::SetLineCount(int value)
     emit LineCountChanged();
 }
 
-void CsvReader::Open(const QString& path)
+void CsvReader::Open(const QString& path, std::stop_token stop)
 {
     SetCurrentLine(0);
     SetLineCount(0);
@@ -177,6 +177,9 @@ void CsvReader::Open(const QString& path)
         ++lines;
     };
     while (const std::optional<QByteArray> piece = pieces.Next()) {
+        if (stop.stop_requested()) {
+            throw ::Quennick::CommonModule::OperationCanceledException();
+        }
         for (const char c : *piece) {
             if (c == '\n' && afterCr) {
                 afterCr = false;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <stop_token>
 #include <vector>
 
 namespace Caldrevo::Core::Script {
@@ -52,8 +53,9 @@ public:
     // header '<cell>'." for a header cell that names no function or names Unset (the cell cut
     // to a short excerpt), and ApplicationException naming the file for a line longer than
     // MaxLineLength bytes, with more than MaxColumnCount columns, or more data lines than
-    // MaxSamplesPerTrack.
-    void Open(const QString& path);
+    // MaxSamplesPerTrack. Once the stop token is set, the read ends between pieces of the file
+    // with OperationCanceledException.
+    void Open(const QString& path, std::stop_token stop = {});
 
     static Row ParseScriptLine(std::string_view line);
     // A number with optional blanks around it, an optional sign, a point as decimal separator

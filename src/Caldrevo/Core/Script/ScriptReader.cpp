@@ -8,7 +8,7 @@
 #include "Caldrevo/Core/Script/SampleBudget.h"
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "Quennick/CommonModule/Exceptions.h"
-#include "Quennick/CommonModule/JsonExt2.h"
+#include "Quennick/CommonModule/HugePages.h"
 #include "Quennick/CommonModule/StringCompression.h"
 
 #include <QFileInfo>
@@ -131,7 +131,7 @@ void CheckSampleBudget(const OrvanePoseScript& record)
 
 } // namespace
 
-Script ScriptReader::Read(const QString& path)
+Script ScriptReader::Read(const QString& path, std::stop_token stop)
 {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -142,7 +142,7 @@ Script ScriptReader::Read(const QString& path)
     }
     Script script;
     try {
-        script = csv ? ReadFromCsv(path) : ReadFromQzvx(path);
+        script = csv ? ReadFromCsv(path, stop) : ReadFromQzvx(path, stop);
     } catch (...) {
         RethrowNamingFile(path);
     }
@@ -150,10 +150,10 @@ Script ScriptReader::Read(const QString& path)
     return script;
 }
 
-Script ScriptReader::ReadFromCsv(const QString& path)
+Script ScriptReader::ReadFromCsv(const QString& path, std::stop_token stop)
 {
     CsvReader reader;
-    reader.Open(path);
+    reader.Open(path, std::move(stop));
     return reader.Titles().empty() ? ReadFromCsvWithoutTitle(reader) : ReadFromCsvWithTitle(reader);
 }
 
@@ -263,16 +263,18 @@ Script ScriptReader::ReadFromCsvWithTitle(const CsvReader& reader)
     return script;
 }
 
-Script ScriptReader::ReadFromQzvx(const QString& path)
+Script ScriptReader::ReadFromQzvx(const QString& path, std::stop_token stop)
 {
-    const std::string text = ::Quennick::CommonModule::StringCompression::DecompressStringFromFile(path);
-    const auto record = ::Quennick::CommonModule::JsonExt2::FromJson<OrvanePoseScript>(text);
+    const auto record = ::Quennick::CommonModule::StringCompression::DeserializeFromFile<OrvanePoseScript>(path, stop);
     CheckSampleBudget(record);
 
     Script script;
     script.MotionMode = record.MotionMode;
     std::vector<double> values;
     for (const OrvaneDataTrack& track : record.CurvesData) {
+        if (stop.stop_requested()) {
+            throw ::Quennick::CommonModule::OperationCanceledException();
+        }
         if (track.EditMode == EditModes::Direct) {
             values.resize(track.Points.size());
             std::transform(track.Points.begin(), track.Points.end(), values.begin(),
@@ -316,33 +318,57 @@ Script ScriptReader::ReadFromQzvx(const QString& path)
         std::transform(track.Points.begin(), track.Points.end(), controlPoints.begin(), [](const OrvaneDataTrackPoint& point) {
             return RPoint{static_cast<double>(point.XOrZero()), static_cast<double>(point.YOrZero())};
         });
-        std::vector<RPoint> dense(static_cast<std::size_t>(count));
-        Caldrevo::Quennick::CommonModule::Hermite::Interpolation(controlPoints, dense);
-        values.resize(dense.size());
-        std::transform(dense.begin(), dense.end(), values.begin(), [](const RPoint& point) { return point.Y; });
-        FillItems(values, script.Items, track.Function);
+        FillFromControlPoints(controlPoints, static_cast<std::size_t>(count), script.Items, track.Function);
     }
     return script;
 }
 
 void ScriptReader::FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function)
 {
-    if (static_cast<std::int64_t>(values.size()) > MaxSamplesPerTrack) {
-        throw ApplicationException("A track of " + std::to_string(values.size()) + " samples is longer than the " +
+    const RowSlot slot = RowsFor(values.size(), rows, function);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        WriteSlot(rows[i], slot, values[i]);
+    }
+}
+
+void ScriptReader::FillFromControlPoints(std::span<const RPoint> controlPoints, std::size_t count,
+                                         std::vector<ScriptItem>& rows, Functions function)
+{
+    // The curve's values go straight into the rows: a day of samples never exists a second
+    // time as points or values on the way.
+    const RowSlot slot = RowsFor(count, rows, function);
+    const std::size_t reached = Caldrevo::Quennick::CommonModule::Hermite::InterpolateValues(
+        controlPoints, 0, count, [&rows, slot](std::size_t j, double y) { WriteSlot(rows[j], slot, y); });
+    // Samples that the walk does not reach (control points out of order) are 0.
+    for (std::size_t j = reached; j < count; ++j) {
+        WriteSlot(rows[j], slot, 0.0);
+    }
+}
+
+RowSlot ScriptReader::RowsFor(std::size_t count, std::vector<ScriptItem>& rows, Functions function)
+{
+    if (static_cast<std::int64_t>(count) > MaxSamplesPerTrack) {
+        throw ApplicationException("A track of " + std::to_string(count) + " samples is longer than the " +
                                    std::to_string(MaxSamplesPerTrack) + " samples a script may have.");
     }
-    if (rows.size() < values.size()) {
-        rows.resize(values.size());
+    if (rows.capacity() < count) {
+        rows.reserve(count);
+        ::Quennick::CommonModule::AdviseHugePages(rows.data(), count * sizeof(ScriptItem));
     }
-    const RowSlot slot = FunctionsExt::SlotOf(function);
+    if (rows.size() < count) {
+        rows.resize(count);
+    }
+    return FunctionsExt::SlotOf(function);
+}
+
+void ScriptReader::WriteSlot(ScriptItem& row, RowSlot slot, double value)
+{
     const auto index = static_cast<std::size_t>(slot.Index);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        switch (slot.Kind) {
-        case RowSlotKind::Value: rows[i].Values[index] = FloatJsonConverter::ToSingle(values[i]); break;
-        case RowSlotKind::Turntable: rows[i].Turntable = FloatJsonConverter::ToSingle(values[i]); break;
-        case RowSlotKind::IoState: rows[i].IoStates[index] = values[i] != 0; break;
-        case RowSlotKind::None: break;
-        }
+    switch (slot.Kind) {
+    case RowSlotKind::Value: row.Values[index] = FloatJsonConverter::ToSingle(value); break;
+    case RowSlotKind::Turntable: row.Turntable = FloatJsonConverter::ToSingle(value); break;
+    case RowSlotKind::IoState: row.IoStates[index] = value != 0; break;
+    case RowSlotKind::None: break;
     }
 }
 

@@ -5,6 +5,7 @@
 // leaves the output untouched when it fails.
 
 #include "Caldrevo/Core/Script/RPoint.h"
+#include "Caldrevo/Quennick/CommonModule/SegmentWalk.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include <algorithm>
@@ -33,6 +34,13 @@ public:
     // gives them.
     static void InterpolateRange(std::span<const RPoint> controlPoints, std::span<RPoint> dense, std::size_t first,
                                  std::size_t last);
+
+    // The values of the dense indices in [first, last) that the walk reaches, handed to
+    // write(j, y) in ascending j: a reader writes them straight into its own storage. Returns
+    // the index after the last one written (below last when the control points end earlier).
+    template <typename Write>
+    static std::size_t InterpolateValues(std::span<const RPoint> controlPoints, std::size_t first, std::size_t last,
+                                         Write&& write);
 
     static std::vector<Segment> ConvertPointsToParameters(std::span<const RPoint> controlPoints);
 
@@ -91,5 +99,37 @@ public:
     static constexpr const char* TooFewPointsText = "至少需要2个点才能进行插值.";
     static constexpr const char* SlopeErrorText = "x1 和 x0 必须不相等！";
 };
+
+template <typename Write>
+std::size_t Hermite::InterpolateValues(std::span<const RPoint> controlPoints, std::size_t first, std::size_t last,
+                                       Write&& write)
+{
+    const std::vector<Segment> segments = ConvertPointsToParameters(controlPoints);
+    std::size_t reached = first;
+    WalkSegments(controlPoints, first, last, [&](std::size_t i, std::size_t begin, std::size_t end) {
+        reached = end;
+        const Segment& s = segments[i];
+        if (std::abs(s.X0 - s.X1) < 1e-9) {
+            for (std::size_t j = begin; j < end; ++j) {
+                write(j, (s.Y0 + s.Y1) * 0.5);
+            }
+            return;
+        }
+        // The same operations as CubicHermiteInterpolation, with the per-segment factors hoisted.
+        const double h = s.X1 - s.X0;
+        const double m0h = s.M0 * h;
+        const double m1h = s.M1 * h;
+        // x counts along with j (exact below 2^53), which keeps each sample's work independent of
+        // the previous one's.
+        double x = static_cast<double>(begin);
+        for (std::size_t j = begin; j < end; ++j, x += 1) {
+            const double t = std::clamp((x - s.X0) / h, 0.0, 1.0);
+            const double t2 = t * t;
+            const double t3 = t2 * t;
+            write(j, s.Y0 * (2 * t3 - 3 * t2 + 1) + m0h * (t3 - 2 * t2 + t) + s.Y1 * (-2 * t3 + 3 * t2) + m1h * (t3 - t2));
+        }
+    });
+    return reached;
+}
 
 } // namespace Caldrevo::Quennick::CommonModule

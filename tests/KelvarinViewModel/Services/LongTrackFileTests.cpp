@@ -1,0 +1,293 @@
+// Files whose cost lies in what they produce rather than in their size: a day of samples from
+// a few control points, a project whose track lists millions of pool positions, a gzip member
+// of a gigabyte of spaces. Each gives the result it always gave, at about the cost of that
+// result; a long read ends soon after it is cancelled.
+
+#include "Caldrevo/Core/Script/FloatJsonConverter.h"
+#include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "Caldrevo/Core/Script/OrvanePoseScript.h"
+#include "Caldrevo/Core/Script/ScriptReader.h"
+#include "Caldrevo/Quennick/CommonModule/Hermite.h"
+#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/Mvvm/EventAggregator.h"
+#include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonExt2.h"
+#include "Quennick/CommonModule/StringCompression.h"
+#include "Support/LogCapture.h"
+#include "Support/ParamName.h"
+#include "Support/PeakMemory.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace Kelvarin::Services {
+namespace {
+
+using Caldrevo::Core::Script::Functions;
+using Caldrevo::Core::Script::OrvanePoseScript;
+using Caldrevo::Core::Script::ScriptReader;
+using Quennick::CommonModule::JsonExt2;
+using Quennick::CommonModule::OperationCanceledException;
+using Quennick::CommonModule::StringCompression;
+
+constexpr std::int64_t MiB = 1 << 20;
+constexpr std::size_t Day = 8'640'000;
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One gzip member of the text followed by `spaces` spaces, deflated a piece at a time so that
+// the test never holds the gigabyte itself.
+QByteArray GzipPaddedWithSpaces(const std::string& text, std::int64_t spaces)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    std::vector<char> piece(1 << 16);
+    const std::string blank(1 << 20, ' ');
+    const auto feed = [&](const char* data, std::size_t size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+            stream.avail_out = static_cast<uInt>(piece.size());
+            deflate(&stream, flush);
+            out.append(piece.data(), static_cast<qsizetype>(piece.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(text.data(), text.size(), Z_NO_FLUSH);
+    for (std::int64_t left = spaces; left > 0;) {
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(blank.size())));
+        left -= static_cast<std::int64_t>(size);
+        feed(blank.data(), size, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    if (spaces == 0) {
+        feed(nullptr, 0, Z_FINISH);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string DayTrack(int function)
+{
+    return R"({"Function":)" + std::to_string(function) + R"(,"EditMode":1,"Points":[{},{"X":4320000,"Y":2},{"X":8639999,"Y":1}]})";
+}
+
+struct DayFile {
+    const char* name;
+    int tracks;
+};
+
+class DayOfControlPoints : public testing::TestWithParam<DayFile> {};
+
+TEST_P(DayOfControlPoints, GivesEveryRowOnTheCurveWithinTheRowsOwnMemory)
+{
+    const KelvarinTests::TempFolder folder;
+    std::string tracks;
+    for (int i = 0; i < GetParam().tracks; ++i) {
+        tracks += DayTrack(1) + ",";
+    }
+    tracks.pop_back();
+    const QByteArray file = StringCompression::CompressString(R"({"CurvesData":[)" + tracks + "]}");
+    ASSERT_LT(file.size(), 120);
+    const QString path = folder.Write("day.qzvx", file);
+
+    const auto script = ScriptReader::Read(path);
+    ASSERT_EQ(script.Items.size(), Day);
+    const std::vector<Caldrevo::Core::Script::RPoint> controlPoints{{0, 0}, {4320000, 2}, {8639999, 1}};
+    std::vector<Caldrevo::Core::Script::RPoint> curve(Day);
+    Caldrevo::Quennick::CommonModule::Hermite::Interpolation(controlPoints, curve);
+    const auto slot = static_cast<std::size_t>(Caldrevo::Core::Script::FunctionsExt::SlotOf(Functions::Pitch).Index);
+    std::size_t different = 0;
+    for (std::size_t k = 0; k < Day; ++k) {
+        different += script.Items[k].Values[slot] != Caldrevo::Core::Script::FloatJsonConverter::ToSingle(curve[k].Y) ? 1 : 0;
+    }
+    EXPECT_EQ(different, 0u);
+    EXPECT_EQ(script.Items[4320000].Values[slot], 2.0f);
+
+    // The rows (36 bytes each, 311 MB) and little else: no copy of the day as points or values.
+    const KelvarinTests::PeakMemory peak = KelvarinTests::MeasurePeakMemory([&] {
+        return std::to_string(ScriptReader::Read(path).Items.size());
+    });
+    ASSERT_FALSE(peak.Threw) << peak.Outcome;
+    if (KelvarinTests::MemoryBoundsHold) {
+        EXPECT_LT(peak.PeakBytes, static_cast<std::int64_t>(Day * sizeof(Caldrevo::Core::Script::ScriptItem)) + 32 * MiB)
+            << "peak " << peak.PeakBytes / MiB << " MiB";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DayOfControlPoints,
+                         testing::Values(DayFile{"OneTrack", 1}, DayFile{"TenTracks", 10}), KelvarinTests::ParamName);
+
+TEST(LongTrackFiles, ProjectOfMillionsOfPositionsOfOneEntry_LoadsTheEntryIntoEverySample)
+{
+    const KelvarinTests::TempFolder folder;
+    constexpr std::size_t Positions = 8'000'000;
+    std::string positions = "0";
+    positions.reserve(2 * Positions);
+    for (std::size_t k = 1; k < Positions; ++k) {
+        positions += ",0";
+    }
+    const QString path = folder.Write(
+        "shared.KelvarinProject",
+        Bytes(R"({"AllPoints":[{"Index":0,"X":0,"Y":1.5}],"CurvesData":[{"Index":1,"EditMode":0,"PointsIndex":[)" + positions +
+              R"(],"RefPointsIndex":[]}],"Marks":[]})"));
+    Mvvm::EventAggregator events;
+    ProjectDataService service([&events] { return std::make_shared<DataTrack>(events); });
+    const auto opened = service.OpenProject(path);
+    const DataTrack& track = *opened.Project->DataTracks()[0];
+    ASSERT_EQ(track.Points().size(), Positions);
+    std::size_t different = 0;
+    for (const auto& point : track.Points()) {
+        different += point.Y != 1.5 ? 1 : 0;
+    }
+    EXPECT_EQ(different, 0u);
+}
+
+// The outcome of reading the record from the bytes: its tracks' count or the error's type and
+// message.
+std::string Outcome(const std::function<OrvanePoseScript()>& read)
+{
+    try {
+        return "read " + std::to_string(read().CurvesData.size()) + " tracks";
+    } catch (const std::exception& error) {
+        return std::string(typeid(error).name()) + ": " + error.what();
+    }
+}
+
+struct GzipText {
+    const char* name;
+    QByteArray bytes;
+};
+
+QByteArray Cut(QByteArray bytes, qsizetype drop)
+{
+    bytes.chop(drop);
+    return bytes;
+}
+
+std::vector<GzipText> GzipTexts()
+{
+    const auto gzip = [](const std::string& text) { return StringCompression::CompressString(text); };
+    return {
+        {"Record", gzip(R"({"CurvesData":[{"Function":1,"Points":[{"Y":1}]}]})")},
+        {"RecordThenSpaces", GzipPaddedWithSpaces(R"({"CurvesData":[]})", 3 * MiB)},
+        {"SpacesOnly", GzipPaddedWithSpaces("", 3 * MiB)},
+        {"WideSpacesOnly", gzip("\u3000 \u3000\t\u3000")},
+        {"WideSpacesThenRecord", gzip("\u3000{}")},
+        {"CommentOnly", gzip("/* nothing */")},
+        {"Null", gzip("null")},
+        {"Empty", gzip("")},
+        {"BrokenJsonInBrokenGzip", Cut(gzip(R"({"CurvesData":[}  )" + std::string(5000, 'x')), 12)},
+        {"BrokenJson", gzip(R"({"CurvesData":[} )")},
+        {"RecordInCutGzip", Cut(gzip(R"({"CurvesData":[]})"), 4)},
+        {"RecordThenGarbageMember", gzip("{}") + QByteArray("garbage")},
+        {"TwoMembers", gzip(R"({"CurvesData":)") + gzip("[]}")},
+        {"NotGzip", QByteArray("{}")},
+        {"NoBytes", QByteArray()},
+        {"Cp1252Name", gzip("{\"CurvesData\":[{\"Name\":\"\xE9t\xE9\",\"Function\":1,\"Points\":[{}]}]}")},
+    };
+}
+
+class PoseScriptStream : public testing::TestWithParam<GzipText> {};
+
+TEST_P(PoseScriptStream, ReadsAsTheWholeInflatedText)
+{
+    const KelvarinTests::TempFolder folder;
+    const QString path = folder.Write("s.qzvx", GetParam().bytes);
+    const std::string streamed = Outcome([&] { return StringCompression::DeserializeFromFile<OrvanePoseScript>(path); });
+    const std::string whole = Outcome([&] {
+        return JsonExt2::FromJson<OrvanePoseScript>(StringCompression::DecompressString(GetParam().bytes));
+    });
+    EXPECT_EQ(streamed, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PoseScriptStream, testing::ValuesIn(GzipTexts()), KelvarinTests::ParamName);
+
+QByteArray GigabyteMember(const std::string& record)
+{
+    return GzipPaddedWithSpaces(record, StringCompression::MaxDecompressedBytes - 1024 -
+                                            static_cast<std::int64_t>(record.size()));
+}
+
+TEST(LongTrackFiles, GigabyteOfSpacesAroundAnEmptyRecord_GivesAnEmptyScriptInBoundedMemory)
+{
+    const KelvarinTests::TempFolder folder;
+    const QString path = folder.Write("spaces.qzvx", GigabyteMember(R"({"CurvesData":[]})"));
+    const KelvarinTests::PeakMemory peak = KelvarinTests::MeasurePeakMemory([&] {
+        return std::to_string(ScriptReader::Read(path).Items.size()) + " rows";
+    });
+    ASSERT_FALSE(peak.Crashed);
+    EXPECT_EQ(peak.Outcome, "0 rows");
+    if (KelvarinTests::MemoryBoundsHold) {
+        EXPECT_LT(peak.PeakBytes, 64 * MiB) << "peak " << peak.PeakBytes / MiB << " MiB";
+    }
+}
+
+struct LongRead {
+    const char* name;
+    std::function<QString(const KelvarinTests::TempFolder&)> write;
+};
+
+std::vector<LongRead> LongReads()
+{
+    return {
+        {"GigabyteOfSpaces", [](const KelvarinTests::TempFolder& folder) {
+             return folder.Write("spaces.qzvx", GigabyteMember("{}"));
+         }},
+        {"LongCsv", [](const KelvarinTests::TempFolder& folder) {
+             std::string rows = "Pitch,Roll,Yaw,Sway,Surge,Heave\r\n";
+             for (int k = 0; k < 3'000'000; ++k) {
+                 rows += "1.25,2.5,-3.75,4,5,6\r\n";
+             }
+             return folder.Write("long.csv", Bytes(rows));
+         }},
+    };
+}
+
+class CancelledRead : public testing::TestWithParam<LongRead> {};
+
+TEST_P(CancelledRead, EndsSoonAfterTheStopWithCancellation)
+{
+    const KelvarinTests::TempFolder folder;
+    const KelvarinTests::LogCapture logs;
+    const QString path = GetParam().write(folder);
+    std::stop_source stop;
+    std::promise<std::chrono::steady_clock::time_point> stopped;
+    auto read = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            ScriptReader::Read(path, stop.get_token());
+            return "finished";
+        } catch (const OperationCanceledException&) {
+            return "cancelled";
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto asked = std::chrono::steady_clock::now();
+    stop.request_stop();
+    const std::string outcome = read.get();
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(outcome, "cancelled");
+    // A piece takes well under a millisecond; the bound leaves room for a busy machine.
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    RecordProperty("stop_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CancelledRead, testing::ValuesIn(LongReads()), KelvarinTests::ParamName);
+
+} // namespace
+} // namespace Kelvarin::Services
