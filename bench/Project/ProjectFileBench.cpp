@@ -1,7 +1,7 @@
-// Opening and saving a long project, each beside a baseline measured in the same run: the
-// bare SAX parse of the same file (empty handler, comments and trailing commas, numbers
-// converted by the library's full-precision conversion, where the reader converts their text
-// itself) for opening, and formatting the file's numbers with std::to_chars for saving. The
+// Opening a long project beside a baseline measured in the same run: the bare SAX parse of
+// the same file (empty handler, comments and trailing commas, numbers converted by the
+// library's full-precision conversion, where the reader converts their text itself). Saving
+// is measured in ProjectSaveBench.cpp. The
 // project is the generated 30-minute ride of 13 tracks (2,340,000 samples). Opening also
 // reports the heap it held at most ("peak_MB") beside the heap the loaded project keeps
 // ("project_MB").
@@ -18,7 +18,6 @@
 #include <rapidjson/filereadstream.h>
 #include <rapidjson/reader.h>
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -101,63 +100,5 @@ void BM_ProjectOpenBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProjectOpenBaseline)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void BM_ProjectSave(benchmark::State& state)
-{
-    Setup& setup = Shared();
-    const QString path = setup.Folder.filePath("Saved.KelvarinProject");
-    for (auto _ : state) {
-        setup.Service.SaveProject(setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo()), path,
-                                        true);
-    }
-}
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-template <typename Number>
-void Append(std::string& buffer, Number value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    buffer.append(text, end);
-    buffer.push_back(',');
-}
-
-void BM_ProjectSaveBaseline(benchmark::State& state)
-{
-    Setup& setup = Shared();
-    const Kelvarin::Json::ProjectStorage storage = setup.Service.BuildStorage(*setup.Project, setup.Project->ReferenceVideo());
-    std::string buffer;
-    for (auto _ : state) {
-        buffer.clear();
-        std::int64_t position = 0;
-        for (std::size_t block = 0; block < storage.AllPoints.BlockCount(); ++block) {
-            for (const auto& point : storage.AllPoints.Block(block)) {
-                Append(buffer, position++);
-                Append(buffer, point.X);
-                Append(buffer, point.Y);
-            }
-        }
-        for (const auto& curve : *storage.CurvesData) {
-            for (const auto index : curve.PointsIndex) {
-                Append(buffer, index);
-            }
-            for (const auto index : curve.RefPointsIndex) {
-                Append(buffer, index);
-            }
-            if (curve.Handles) {
-                for (const auto& handle : *curve.Handles) {
-                    Append(buffer, handle.PointIndex);
-                    Append(buffer, handle.InOffsetX);
-                    Append(buffer, handle.InOffsetY);
-                    Append(buffer, handle.OutOffsetX);
-                    Append(buffer, handle.OutOffsetY);
-                }
-            }
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    state.counters["text_MB"] = static_cast<double>(buffer.size()) / MiB;
-}
-BENCHMARK(BM_ProjectSaveBaseline)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
