@@ -239,10 +239,12 @@ bool AwaitRenderedFrame(QQuickWindow& window)
     return rendered;
 }
 
+// Never destroyed, like the application object: its window's views would otherwise be torn
+// down after the statics Qt Quick's clean-up uses are gone.
 Setup& SharedSetup()
 {
-    static Setup setup;
-    return setup;
+    static Setup* const setup = new Setup;
+    return *setup;
 }
 
 void BM_ProjectOpenUiPart(benchmark::State& state)
