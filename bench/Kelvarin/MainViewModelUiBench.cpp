@@ -1,7 +1,9 @@
 // The UI thread's share of the main view model's long file operations on the generated
 // 30-minute ride of 13 tracks, with the player headless:
 // - opening: swapping in a project that a worker has read (clearing the old one, activating
-//   the new one, showing its tracks); the worker's read is reported as "worker_ms";
+//   the new one) and the real track view showing its rows in an off-screen 1920 x 1080
+//   window, up to the first frame rendered with them; the worker's read is reported as
+//   "worker_ms";
 // - exporting the pose-script file: the UI thread's CPU time from the command to the toast,
 //   the worker's serialising, compressing and writing included in "wall_ms" only;
 // - importing that ride's pose-script file: the UI thread's CPU time from the command that
@@ -43,7 +45,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <asio/io_context.hpp>
 #include <benchmark/benchmark.h>
@@ -51,6 +59,10 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(KelvarinPlugin)
+Q_IMPORT_QML_PLUGIN(Kelvarin_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(MessageBox_ViewsPlugin)
 
 namespace {
 
@@ -156,8 +168,16 @@ struct Setup {
     InlineDispatcher Dispatcher;
     CurveEditorViewModel Editor{Events, Picker, Toasts, Container};
     Regions::RegionViewRegistry RegionViews;
-    Regions::RegionManager RegionManager{RegionViews, [](const QString&) -> Regions::RegionContent {
-                                             throw Quennick::CommonModule::InvalidOperationException("no views");
+    // The track area's two views, as the application registers them.
+    Regions::RegionManager RegionManager{RegionViews, [this](const QString& view) -> Regions::RegionContent {
+                                             if (view == QLatin1String("DataTracksView")) {
+                                                 return {QUrl(QStringLiteral("qrc:/qt/qml/Kelvarin/Views/DataTracksView.qml")),
+                                                         std::shared_ptr<QObject>(&Tracks, [](QObject*) {})};
+                                             }
+                                             if (view == QLatin1String("NoDataView")) {
+                                                 return {QUrl(QStringLiteral("qrc:/qt/qml/Kelvarin/Views/NoDataView.qml")), {}};
+                                             }
+                                             throw Quennick::CommonModule::InvalidOperationException("no such view");
                                          }};
     Caldrevo::Core::MotionBase Motion{Io};
     IdleKinematics Kinematics;
@@ -168,12 +188,63 @@ struct Setup {
     MainViewModel Model{Video,   Tracks,     Editor,     RegionManager, Container, Events, Motion,   Picker,
                         Toasts,  Dispatcher, Kinematics, ScriptIO,      ProjectData, Metadata, Waveform};
     QString Path;
+    QQmlEngine Engine;
+    std::unique_ptr<QQuickWindow> Window = ShowTrackArea();
+
+private:
+    // The window's track area, empty until a project is open.
+    std::unique_ptr<QQuickWindow> ShowTrackArea()
+    {
+        RegionManager.AttachTo(Engine);
+        Engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&Engine);
+        component.setData("import QtQuick\nimport Kelvarin\n"
+                          "Window { width: 1920; height: 1080\n"
+                          "  RegionHost { regionName: \"DataTracksViewRegion\"; anchors.fill: parent } }",
+                          QUrl());
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        if (!window) {
+            qFatal("%s", qPrintable(component.errorString()));
+        }
+        RegionManager.RegisterViewWithRegion(QStringLiteral("DataTracksViewRegion"), QStringLiteral("NoDataView"));
+        window->show();
+        return window;
+    }
 };
 
+// The track rows' canvases in the window; Repeater-made rows have no QObject parent that
+// findChildren could follow.
+int CanvasCount(const QQuickItem& root)
+{
+    int count = 0;
+    for (const QQuickItem* child : root.childItems()) {
+        count += (child->objectName() == QLatin1String("CurveCore0294") ? 1 : 0) + CanvasCount(*child);
+    }
+    return count;
+}
+
+// Runs the event loop until the window has rendered a frame; false after 10 s without one.
+bool AwaitRenderedFrame(QQuickWindow& window)
+{
+    QEventLoop loop;
+    bool rendered = false;
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        rendered = true;
+        loop.quit();
+    });
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    window.update();
+    loop.exec();
+    QObject::disconnect(connection);
+    return rendered;
+}
+
+// Never destroyed, like the application object: its window's views would otherwise be torn
+// down after the statics Qt Quick's clean-up uses are gone.
 Setup& SharedSetup()
 {
-    static Setup setup;
-    return setup;
+    static Setup* const setup = new Setup;
+    return *setup;
 }
 
 void BM_ProjectOpenUiPart(benchmark::State& state)
@@ -189,7 +260,13 @@ void BM_ProjectOpenUiPart(benchmark::State& state)
         state.ResumeTiming();
         // Swapping in also lets go of the project opened before, as the real open does.
         setup.Model.OpenProject(std::move(opened), setup.Path);
-        QCoreApplication::processEvents();
+        if (!AwaitRenderedFrame(*setup.Window)) {
+            state.SkipWithError("The window rendered no frame.");
+            break;
+        }
+    }
+    if (CanvasCount(*setup.Window->contentItem()) != 13) {
+        state.SkipWithError("The track view does not show the 13 rows.");
     }
     state.counters["worker_ms"] = workerMs;
 }

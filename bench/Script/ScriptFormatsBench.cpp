@@ -1,6 +1,6 @@
 // Export and import of scripts on a 30-minute, 13-track project (2.34 million samples): the
-// pose-script file beside raw zlib level-6 compression of the same JSON text, and the CSV
-// file. Files go to a memory-backed folder when there is one, so that the figures show the
+// pose-script file (the record built, its text made and compressed while it is made, the file
+// written) beside raw zlib level-6 compression of the same JSON text, and the CSV file. Files go to a memory-backed folder when there is one, so that the figures show the
 // program's work rather than the disk's sync.
 
 #include "Caldrevo/Core/Script/ScriptReader.h"
@@ -59,7 +59,8 @@ void BM_QzvxExport(benchmark::State& state)
 {
     Fixture& fixture = Shared();
     for (auto _ : state) {
-        Quennick::CommonModule::StringCompression::CompressStringToFile(fixture.Json(), fixture.Path("export.qzvx"));
+        Kelvarin::Json::QzvxJson::SerializeToFile(fixture.Service.BuildOrvanePoseScript(*fixture.Project),
+                                                  fixture.Path("export.qzvx"));
     }
     state.SetItemsProcessed(static_cast<long>(state.iterations() * fixture.Samples));
 }

@@ -42,6 +42,7 @@
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/HardwareViewModel.h"
+#include "KelvarinViewModel/Mpv/MpvLibrary.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/MpvAudioWaveformService.h"
 #include "KelvarinViewModel/Services/MpvVideoMetadataService.h"
@@ -63,6 +64,9 @@
 #include <QQuickItem>
 
 #include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <memory>
 
 namespace Kelvarin {
 namespace {
@@ -164,10 +168,28 @@ App::~App()
 
 void App::Initialize()
 {
+    // The player needs libmpv soon after the window is made; it loads meanwhile.
+    Mpv::MpvLibrary::LoadInBackground();
     CreateContainer();
     QQuickWindow* shell = CreateShell();
     OnInitialized();
+    LogFirstFrame(*shell);
     shell->show();
+}
+
+void App::LogFirstFrame(QQuickWindow& shell)
+{
+    // The moment the user first sees the window, which the start-up benchmark reads from the
+    // log. The render loop may swap on its own thread.
+    auto logged = std::make_shared<std::atomic_flag>();
+    connect(
+        &shell, &QQuickWindow::frameSwapped, this,
+        [logged] {
+            if (!logged->test_and_set()) {
+                spdlog::info("First frame");
+            }
+        },
+        Qt::DirectConnection);
 }
 
 void App::CreateContainer()

@@ -44,6 +44,8 @@ public:
     // settings and registers the start views of the regions.
     // Throws InvalidOperationException listing every disagreement of the registrations.
     void OnInitialized();
+    // Writes "First frame" once, when the window's first frame is on screen.
+    void LogFirstFrame(QQuickWindow& shell);
 
     // Installs the hooks of CurrentPlatform over this engine's application.
     static void SetupUiPlatform(QQmlEngine& engine);

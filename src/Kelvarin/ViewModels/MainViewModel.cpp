@@ -28,6 +28,7 @@
 #include "MessageBox/Views/CustomView.h"
 #include "MessageBox/Views/MessageBoxViewer.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
+#include "Quennick/CommonModule/ScopeExit.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFileInfo>
@@ -227,8 +228,8 @@ bool MainViewModel::IsScreenshotToolEnabled() const
 
 void MainViewModel::RefreshTitle()
 {
-    const QString title =
-        m_currentProjectFile ? QFileInfo(*m_currentProjectFile).fileName() : CurrentPlatform::Loc("LangRes_UnnamedProject");
+    const std::optional<QString>& file = m_openingProjectFile ? m_openingProjectFile : m_currentProjectFile;
+    const QString title = file ? QFileInfo(*file).fileName() : CurrentPlatform::Loc("LangRes_UnnamedProject");
     SetProperty(m_title, title, {&MainViewModel::titleChanged, u"Title"});
 }
 
@@ -436,12 +437,21 @@ QFuture<void> MainViewModel::OpenProjectAsync()
 QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
 {
     Services::IProjectDataService& service = m_projectDataService;
+    SetOpeningProjectFile(path);
     return WhenFinished(OnWorker([&service, path] { return service.OpenProject(path); }),
                         [this, path](QFuture<Services::OpenedProject> opened) {
+                            const auto opening = Quennick::CommonModule::ScopeExit([this] { SetOpeningProjectFile(std::nullopt); });
                             if (std::optional<Services::OpenedProject> result = TakeOpenedProject(opened)) {
                                 OpenProject(std::move(*result), path);
                             }
                         });
+}
+
+void MainViewModel::SetOpeningProjectFile(std::optional<QString> path)
+{
+    if (SetProperty(m_openingProjectFile, std::move(path), {&MainViewModel::isOpeningProjectChanged, u"IsOpeningProject"})) {
+        RefreshTitle();
+    }
 }
 
 void MainViewModel::OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path)

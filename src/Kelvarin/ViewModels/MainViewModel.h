@@ -142,9 +142,12 @@ public:
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
     // An undoable change happened since the last autosave or project switch.
     bool AutosaveDirty() const { return m_autosave->IsDue(); }
-    // Recomputes the title: the project file's name with its extension, else the unnamed text
-    // of the current language.
+    // Recomputes the title: the name with its extension of the project file being opened, else
+    // of the current project file, else the unnamed text of the current language.
     void RefreshTitle();
+    // A project file is being read and made current; the track area shows that it is busy.
+    Q_PROPERTY(bool isOpeningProject READ IsOpeningProject NOTIFY isOpeningProjectChanged)
+    bool IsOpeningProject() const { return m_openingProjectFile.has_value(); }
     Q_PROPERTY(bool isPlaying READ IsPlaying NOTIFY isPlayingChanged)
     bool IsPlaying() const { return m_playback->Control().IsPlaying(); }
     // A platform is connected or the video is loaded.
@@ -345,6 +348,7 @@ public:
 
 signals:
     void titleChanged();
+    void isOpeningProjectChanged();
     void currentProjectFileChanged();
     void currentProjectVMChanged();
     void editorDataTrackViewModelChanged();
@@ -365,6 +369,7 @@ signals:
     void hasRecentProjectsChanged();
 
 private:
+    void SetOpeningProjectFile(std::optional<QString> path);
     // The region that shows the track rows, the curve editor or the no-data view.
     static inline const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
 
@@ -439,6 +444,8 @@ private:
 
     QString m_title;
     std::optional<QString> m_currentProjectFile;
+    // While it is read, so that the title names it at once.
+    std::optional<QString> m_openingProjectFile;
     ProjectPtr m_currentProject;
     std::shared_ptr<DataTrack> m_editorDataTrack;
     std::vector<Mvvm::Disposable> m_subscriptionTokens;

@@ -10,7 +10,6 @@
 #include "KelvarinViewModel/Services/IScriptIOService.h"
 #include "KelvarinViewModel/TextTemplate.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
-#include "Quennick/CommonModule/StringCompression.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QObject>
@@ -137,10 +136,7 @@ QFuture<void> ScriptExportFlows::ExportToOrvanePoseAsync()
                     success += u'\n' + KelvarinViewModel::TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_QzvxDensified"),
                                                                              {densified.join(QStringLiteral(", "))});
                 }
-                written = m_runOnWorker([record, path] {
-                    Quennick::CommonModule::StringCompression::CompressStringToFile(Json::QzvxJson::Serialize(*record),
-                                                                                    path);
-                });
+                written = m_runOnWorker([record, path] { Json::QzvxJson::SerializeToFile(*record, path); });
             } catch (...) {
                 written = QtFuture::makeExceptionalFuture(std::current_exception());
             }

@@ -91,6 +91,31 @@ Item {
                         anchors.leftMargin: Theme.regionMargin
                         anchors.rightMargin: Theme.regionMargin
                     }
+
+                    // While a project file is read, over whatever the track area still shows.
+                    Item {
+                        id: openingOverlay
+
+                        objectName: "OpeningProjectOverlay"
+                        anchors.fill: dataTracksHost
+                        visible: thisMainView.viewModel.isOpeningProject
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: Theme.windowBackground
+                            opacity: 0.8
+                        }
+                        // Keeps clicks from the rows being replaced.
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.AllButtons
+                        }
+                        BusyIndicator {
+                            objectName: "OpeningProjectBusy"
+                            anchors.centerIn: parent
+                            running: openingOverlay.visible
+                        }
+                    }
                 }
             }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -238,36 +239,30 @@ private:
 void JsonValue<PointPool>::Write(JsonWriter& writer, const PointPool& pool)
 {
     writer.StartArray();
-    // Each entry is formatted whole and handed over as one value: the writer's work per token
-    // would otherwise cost more than formatting the numbers.
+    // The member names, breaks and indentation around the three numbers of an entry are the
+    // same for every entry, so they are made once and copied.
     const bool indented = writer.Options().Indented;
     const std::size_t depth = writer.Depth();
     const std::string memberBreak = indented ? "\r\n" + std::string(2 * (depth + 1), ' ') : "";
-    const std::string closingBreak = indented ? "\r\n" + std::string(2 * depth, ' ') : "";
-    const std::string_view colon = indented ? ": " : ":";
-    std::string entry;
+    const std::string colon = indented ? ": " : ":";
+    const std::string beforeIndex = "{" + memberBreak + "\"Index\"" + colon;
+    const std::string beforeX = "," + memberBreak + "\"X\"" + colon;
+    const std::string beforeY = "," + memberBreak + "\"Y\"" + colon;
+    const std::string end = (indented ? "\r\n" + std::string(2 * depth, ' ') : "") + "}";
+    const std::size_t maxEntrySize =
+        beforeIndex.size() + beforeX.size() + beforeY.size() + end.size() + 3 * JsonWriter::MaxNumberSize;
+    const auto put = [](char* out, const std::string& text) { return std::copy(text.begin(), text.end(), out); };
     std::int64_t position = 0;
     for (std::size_t block = 0; block < pool.BlockCount(); ++block) {
-        for (const PointPool::RPoint& point : pool.Block(block)) {
-            entry.assign(1, '{');
-            entry += memberBreak;
-            entry += "\"Index\"";
-            entry += colon;
-            JsonWriter::AppendNumber(entry, position++);
-            entry += ',';
-            entry += memberBreak;
-            entry += "\"X\"";
-            entry += colon;
-            JsonWriter::AppendNumber(entry, point.X);
-            entry += ',';
-            entry += memberBreak;
-            entry += "\"Y\"";
-            entry += colon;
-            JsonWriter::AppendNumber(entry, point.Y);
-            entry += closingBreak;
-            entry += '}';
-            writer.RawValue(entry);
-        }
+        const auto points = pool.Block(block);
+        const PointPool::RPoint* point = points.data();
+        writer.Elements(points.size(), maxEntrySize, [&](char* out) {
+            out = JsonWriter::PutNumber(put(out, beforeIndex), position++);
+            out = JsonWriter::PutNumber(put(out, beforeX), point->X);
+            out = JsonWriter::PutNumber(put(out, beforeY), point->Y);
+            ++point;
+            return put(out, end);
+        });
     }
     writer.EndArray();
 }

@@ -58,6 +58,15 @@ private:
 
 } // namespace
 
+void JsonValue<PoolIndexList>::Write(JsonWriter& writer, const PoolIndexList& list)
+{
+    writer.StartArray();
+    const std::int32_t* position = list.data();
+    writer.Elements(list.size(), JsonWriter::MaxNumberSize,
+                    [&position](char* out) { return JsonWriter::PutNumber(out, std::int64_t{*position++}); });
+    writer.EndArray();
+}
+
 void JsonValue<PoolIndexList>::ReadList(JsonReader& reader, const JsonToken& first,
                                         std::function<void(PoolIndexList&&)> commit)
 {

@@ -19,10 +19,13 @@ public:
 
 } // namespace Kelvarin::Json
 
-// Written as any list; read with the length bound and without null.
+// Written as any list, formatted in runs rather than token by token (a long track's list is
+// millions of positions); read with the length bound and without null.
 template <>
 struct Quennick::CommonModule::JsonValue<Kelvarin::Json::PoolIndexList>
     : Quennick::CommonModule::JsonDetail::ListValue<Kelvarin::Json::PoolIndexList> {
+    static void Write(JsonWriter& writer, const Kelvarin::Json::PoolIndexList& list);
+
     template <typename Commit>
     static void Read(JsonReader& reader, const JsonToken& first, Commit&& commit)
     {

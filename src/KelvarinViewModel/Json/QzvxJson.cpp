@@ -16,4 +16,9 @@ std::string QzvxJson::Serialize(const Caldrevo::Core::Script::OrvanePoseScript& 
     return Quennick::CommonModule::JsonExt2::ToJson(record, Options());
 }
 
+void QzvxJson::SerializeToFile(const Caldrevo::Core::Script::OrvanePoseScript& record, const QString& path)
+{
+    Quennick::CommonModule::JsonExt2::ToCompressedJsonFile(record, path, Options());
+}
+
 } // namespace Kelvarin::Json

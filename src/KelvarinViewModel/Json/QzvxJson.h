@@ -5,6 +5,8 @@
 #include "Caldrevo/Core/Script/OrvanePoseScript.h"
 #include "Quennick/CommonModule/JsonWriter.h"
 
+#include <QString>
+
 #include <string>
 
 namespace Kelvarin::Json {
@@ -18,6 +20,9 @@ public:
 
     // Throws JsonException for a value JSON cannot hold (a non-finite Y).
     static std::string Serialize(const Caldrevo::Core::Script::OrvanePoseScript& record);
+    // Replaces the file with the gzip-compressed text, compressed while it is made.
+    // Throws what Serialize throws, and IOException for the file.
+    static void SerializeToFile(const Caldrevo::Core::Script::OrvanePoseScript& record, const QString& path);
 };
 
 } // namespace Kelvarin::Json

@@ -19,6 +19,11 @@ const MpvOption ConfinedOptions[] = {
     {"ytdl", "no"},
     {"access-references", "no"},
     {"load-unsafe-playlists", "no"},
+    // Built-in scripts for mpv's own window, which the program never shows; each would start a
+    // script thread that the handle's start waits for.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
 };
 
 void Check(int code)

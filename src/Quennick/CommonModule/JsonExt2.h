@@ -19,7 +19,9 @@
 // Stateless: any thread may call any function.
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/GzipDeflater.h"
 #include "Quennick/CommonModule/JsonValue.h"
+#include "Quennick/CommonModule/PieceRelay.h"
 
 #include <QString>
 
@@ -84,6 +86,23 @@ public:
         std::optional<T> result;
         ParseSource(source, NewValueRoot(result));
         return TakeResult(result);
+    }
+
+    // Replaces the file with the gzip-compressed text, compressing each piece as soon as it is
+    // made, on a thread beside the one making the text, so that neither the text nor the
+    // compressed bytes are held whole and the two take the time of the slower one.
+    template <typename T>
+    static void ToCompressedJsonFile(const T& value, const QString& path, JsonWriteOptions options)
+    {
+        ReplacingFile file(path);
+        GzipDeflater deflater([&file](std::string_view piece) { file.Write(piece); });
+        PieceRelay relay([&deflater](std::string_view piece) { deflater.Write(piece); });
+        JsonWriter writer(options, [&relay](std::string_view piece) { relay.Push(piece); });
+        JsonValue<T>::Write(writer, value);
+        relay.Push(writer.Take());
+        relay.Finish();
+        deflater.Finish();
+        file.Commit();
     }
 
     // Reads the file in pieces, never holding its whole text.

@@ -5,6 +5,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -96,6 +97,28 @@ public:
 
     std::string Take() { return std::move(m_text); }
 
+    char* BeginElements(std::size_t count, std::size_t maxElementSize)
+    {
+        Prefix();
+        m_separator.assign(1, ',');
+        if (m_indented) {
+            m_separator += "\r\n";
+            m_separator.append(2 * m_levels.size(), ' ');
+        }
+        const std::size_t begin = m_text.size();
+        m_text.resize(begin + count * (maxElementSize + m_separator.size()));
+        return m_text.data() + begin;
+    }
+
+    std::string_view ElementSeparator() const { return m_separator; }
+
+    void EndElements(const char* end, std::size_t count)
+    {
+        m_text.resize(static_cast<std::size_t>(end - m_text.data()));
+        m_levels.back().Count += count - 1;
+        Spill();
+    }
+
     std::size_t Depth() const { return m_levels.size(); }
 
     // Reused for quoting names and texts, so that writing a member allocates nothing.
@@ -147,6 +170,8 @@ private:
     Sink m_sink;
     std::string m_text;
     std::vector<Level> m_levels;
+    // Between the elements of the current run of Elements.
+    std::string m_separator;
 };
 
 JsonWriter::JsonWriter(JsonWriteOptions options) : JsonWriter(options, Sink())
@@ -262,6 +287,34 @@ void JsonWriter::AppendNumber(std::string& out, double value)
     CheckFinite(value);
     char buffer[32];
     out.append(ShortestText(buffer, value));
+}
+
+char* JsonWriter::PutNumber(char* out, std::int64_t value)
+{
+    return std::to_chars(out, out + MaxNumberSize, value).ptr;
+}
+
+char* JsonWriter::PutNumber(char* out, double value)
+{
+    CheckFinite(value);
+    char buffer[MaxNumberSize];
+    const std::string_view text = ShortestText(buffer, value);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+char* JsonWriter::BeginElements(std::size_t count, std::size_t maxElementSize)
+{
+    return m_impl->BeginElements(count, maxElementSize);
+}
+
+std::string_view JsonWriter::ElementSeparator() const
+{
+    return m_impl->ElementSeparator();
+}
+
+void JsonWriter::EndElements(char* end, std::size_t count)
+{
+    m_impl->EndElements(end, count);
 }
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view utf8)

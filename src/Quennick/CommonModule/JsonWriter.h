@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,30 @@ public:
     // The number of arrays and objects open.
     std::size_t Depth() const;
 
+    // `count` elements of the open array, each made by `format(char* out)`, which writes at
+    // most `maxElementSize` bytes of one element's text (RawValue's form) and returns its end;
+    // the writer puts the separators between them. For long lists of small values, formatted
+    // straight into the text, where the writer's work per token would cost more than
+    // formatting the numbers.
+    template <typename Format>
+    void Elements(std::size_t count, std::size_t maxElementSize, Format&& format)
+    {
+        constexpr std::size_t batch = 4096;
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t size = std::min(batch, count - done);
+            char* out = BeginElements(size, maxElementSize);
+            const std::string_view separator = ElementSeparator();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i > 0) {
+                    out = std::copy(separator.begin(), separator.end(), out);
+                }
+                out = format(out);
+            }
+            EndElements(out, size);
+            done += size;
+        }
+    }
+
     // The text written so far (with a sink: since the last piece sent to it); the writer is
     // empty afterwards.
     std::string Take();
@@ -72,8 +97,17 @@ public:
     // The number as Int and Double write it; a non-finite double throws JsonException.
     static void AppendNumber(std::string& out, std::int64_t value);
     static void AppendNumber(std::string& out, double value);
+    // The same into `out`, which has room for MaxNumberSize bytes; returns the end.
+    static constexpr std::size_t MaxNumberSize = 32;
+    static char* PutNumber(char* out, std::int64_t value);
+    static char* PutNumber(char* out, double value);
 
 private:
+    // Room for the elements and their separators, after the separator before the first.
+    char* BeginElements(std::size_t count, std::size_t maxElementSize);
+    std::string_view ElementSeparator() const;
+    void EndElements(char* end, std::size_t count);
+
     class Impl;
     JsonWriteOptions m_options;
     std::unique_ptr<Impl> m_impl;

@@ -2,6 +2,8 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/GzipDeflater.h"
+#include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/ScopeExit.h"
 
 #include <QBuffer>
@@ -10,52 +12,24 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 namespace Quennick::CommonModule {
 namespace {
 
-// 15 window bits plus 16: gzip framing instead of the zlib one.
-constexpr int GzipWindowBits = 15 + 16;
 constexpr std::size_t InflateChunk = 256 * 1024;
 
 } // namespace
 
 QByteArray StringCompression::CompressString(std::string_view text)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::bad_alloc();
-    }
-    const ScopeExit end([&stream] { deflateEnd(&stream); });
-    // zlib counts input in 32-bit units: feed a longer text in pieces.
-    constexpr std::size_t maxPiece = std::numeric_limits<uInt>::max() / 2;
     QByteArray output;
-    output.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))) + 64);
-    std::size_t consumed = 0;
-    qsizetype produced = 0;
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        const std::size_t piece = std::min(text.size() - consumed, maxPiece);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + consumed));
-        stream.avail_in = static_cast<uInt>(piece);
-        if (output.size() - produced < 64) {
-            output.resize(output.size() * 2);
-        }
-        const auto room = static_cast<uInt>(std::min<qsizetype>(output.size() - produced, maxPiece));
-        stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-        stream.avail_out = room;
-        const bool last = consumed + piece == text.size();
-        status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-        if (status == Z_STREAM_ERROR) {
-            throw std::runtime_error("deflate failed");
-        }
-        consumed += piece - stream.avail_in;
-        produced += room - stream.avail_out;
-    }
-    output.resize(produced);
+    GzipDeflater deflater([&output](std::string_view piece) {
+        output.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    });
+    deflater.Write(text);
+    deflater.Finish();
     return output;
 }
 

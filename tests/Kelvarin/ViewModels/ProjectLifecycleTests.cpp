@@ -211,6 +211,42 @@ TEST_F(ProjectLifecycleTests, OpenAFile_MakesItCurrentWithoutChanges)
     EXPECT_EQ(Kinematics.Initialized.back(), Model->CurrentProjectObject());
 }
 
+struct OpeningCase {
+    const char* Name;
+    bool Readable;
+    const char* TitleAfter;
+};
+
+class OpeningTests : public ProjectLifecycleTests, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(OpeningTests, WhileTheFileIsRead_TitleNamesItAndTheTrackAreaIsBusy_AfterwardsTheOutcomeShows)
+{
+    const OpeningCase& c = GetParam();
+    ActivateNewProject(1);
+    const QString current = SaveAs("Current.KelvarinProject");
+    const QString path = c.Readable ? Files.Path("Next Ride.KelvarinProject")
+                                    : Files.Write("Next Ride.KelvarinProject", "this is not json");
+    if (c.Readable) {
+        ASSERT_TRUE(QFile::copy(current, path));
+    }
+    QSignalSpy busy(Model.get(), &MainViewModel::isOpeningProjectChanged);
+
+    QFuture<void> opening = Model->OpenProjectFileAsync(path);
+
+    // Before the worker's read can have reached the UI thread.
+    EXPECT_TRUE(Model->IsOpeningProject());
+    EXPECT_EQ(Model->Title(), "Next Ride.KelvarinProject");
+    Await(opening);
+    EXPECT_FALSE(Model->IsOpeningProject());
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(Model->Title(), c.TitleAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, OpeningTests,
+                         testing::Values(OpeningCase{"Opened", true, "Next Ride.KelvarinProject"},
+                                         OpeningCase{"Failed", false, "Current.KelvarinProject"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 struct NewerSchemaCase {
     const char* Name;
     int SchemaVersion;

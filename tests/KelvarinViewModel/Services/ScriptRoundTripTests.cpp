@@ -94,8 +94,10 @@ TEST_F(ScriptRoundTrip, Csv_ExportThenImportGivesTheSamplesBack)
 TEST_F(ScriptRoundTrip, Qzvx_ExportThenReadGivesTheValuesBack)
 {
     const QString path = Folder.Path("project.qzvx");
-    Quennick::CommonModule::StringCompression::CompressStringToFile(
-        Json::QzvxJson::Serialize(Service.BuildOrvanePoseScript(*Project)), path);
+    const auto record = Service.BuildOrvanePoseScript(*Project);
+    Json::QzvxJson::SerializeToFile(record, path);
+    // Compressed while it is made, the file holds exactly the text made whole.
+    EXPECT_EQ(Quennick::CommonModule::StringCompression::DecompressStringFromFile(path), Json::QzvxJson::Serialize(record));
     const Script script = ScriptReader::Read(path);
     ASSERT_EQ(script.Items.size(), 180'000u);
     EXPECT_EQ(script.MotionMode, Project->MotionMode());

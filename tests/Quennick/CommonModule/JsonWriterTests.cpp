@@ -147,6 +147,47 @@ TEST(JsonWriter, RawValue_TakesThePlaceOfOneValueAtTheWritersDepth)
     }
 }
 
+TEST(JsonWriter, Elements_WriteWhatOneValueAtATimeWrites)
+{
+    // Before and after other values, and across the writer's internal runs of elements.
+    for (const bool indented : {false, true}) {
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{10'000}}) {
+            JsonWriter bulk({.Indented = indented});
+            JsonWriter single({.Indented = indented});
+            for (JsonWriter* writer : {&bulk, &single}) {
+                writer->StartObject();
+                writer->Key("List");
+                writer->StartArray();
+                writer->Int(-1);
+            }
+            std::int64_t next = 0;
+            bulk.Elements(count, JsonWriter::MaxNumberSize, [&next](char* out) {
+                return JsonWriter::PutNumber(out, static_cast<double>(next++) / 4);
+            });
+            for (std::size_t i = 0; i < count; ++i) {
+                single.Double(static_cast<double>(i) / 4);
+            }
+            for (JsonWriter* writer : {&bulk, &single}) {
+                writer->Bool(true);
+                writer->EndArray();
+                writer->EndObject();
+            }
+            EXPECT_EQ(bulk.Take(), single.Take()) << "indented " << indented << ", count " << count;
+        }
+    }
+}
+
+TEST(JsonWriter, PutNumber_WritesWhatDoubleWritesAndRefusesNonFinite)
+{
+    for (const double value : {0.0, -0.0, 5.0, -1.25, 1e-7, 123456789.125}) {
+        char text[JsonWriter::MaxNumberSize];
+        const char* end = JsonWriter::PutNumber(text, value);
+        EXPECT_EQ(std::string(static_cast<const char*>(text), end), JsonExt2::ToJson(value));
+    }
+    char text[JsonWriter::MaxNumberSize];
+    EXPECT_THROW(JsonWriter::PutNumber(text, std::numeric_limits<double>::infinity()), JsonException);
+}
+
 struct NumberCase {
     const char* Name;
     double Value;
