@@ -1,5 +1,7 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
+#include "Kelvarin/CurveCoreBase.h"
+#include "Kelvarin/PointThumb.h"
 #include "Kelvarin/Views/MainViewKeyBindings.h"
 #include "KelvarinViewModel/KeyBindingTable.h"
 #include "Kelvarin/Views/ProgramVersion.h"
@@ -18,7 +20,17 @@
 namespace KelvarinTests {
 namespace {
 
-class MainViewTest : public MainWindowFixture {};
+class MainViewTest : public MainWindowFixture {
+protected:
+    // Opens the track of the first row in the curve editor through the row's edit button.
+    void OpenFirstTrackInTheEditor()
+    {
+        QQuickItem* edit = nullptr;
+        ASSERT_TRUE(ProcessEventsUntil([&] { return (edit = Item(QStringLiteral("TrackEditButton"))) != nullptr && edit->isVisible(); }));
+        QTest::mouseClick(app.Window, Qt::LeftButton, {}, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisCurveEditorView")) != nullptr; }));
+    }
+};
 
 TEST_F(MainViewTest, Log_ConstructionBeforeLoaded)
 {
@@ -227,6 +239,55 @@ TEST_F(MainViewTest, TrackEditButton_OpensTheEditor_PageDownMovesOn_CtrlBackspac
     EXPECT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
     EXPECT_EQ(viewModel->EditorDataTrackViewModel(), nullptr);
     EXPECT_TRUE(other->IsReadonly());
+}
+
+TEST_F(MainViewTest, OpeningAndLeavingTheEditor_LeavesTheProjectUnchanged)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Unchanged.KelvarinProject")));
+    auto second = std::make_shared<Kelvarin::DataTrack>(*aggregator);
+    second->LoadDirectPoints({{0, 0}, {1, 1}});
+    project->DataTracks().Add(second);
+    project->SetAnyChange(false);
+    QQuickItem* mark = Item(QStringLiteral("UnsavedMark"));
+
+    OpenFirstTrackInTheEditor();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(project->AnyChange());
+    EXPECT_FALSE(mark->isVisible());
+
+    QTest::keyClick(app.Window, Qt::Key_PageDown);
+    QTest::keyClick(app.Window, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    EXPECT_FALSE(project->AnyChange());
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(MainViewTest, PointDialog_OkAppliesThePoint_AndLeavesNoBindingErrors)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Point.KelvarinProject")));
+    Kelvarin::DataTrack& track = *project->DataTracks().At(0);
+    const std::vector<Caldrevo::Core::Script::RPoint> points{{0, 0}, {40, 2}, {99, 0}};
+    track.LoadControlPoints(std::span<const Caldrevo::Core::Script::RPoint>(points));
+    project->SetAnyChange(false);
+    OpenFirstTrackInTheEditor();
+    auto* canvas = qobject_cast<Kelvarin::CurveCoreBase*>(Item(QStringLiteral("CurveCore448")));
+    ASSERT_NE(canvas, nullptr);
+    Kelvarin::PointThumb* thumb = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return (thumb = canvas->ThumbOf(track.ControlPoints().at(1).get())) != nullptr && thumb->isVisible();
+    }));
+
+    const QPoint centre = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+    QTest::mouseDClick(app.Window, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(AwaitBox());
+    QQuickItem* x = kit.Item(QStringLiteral("NumericUpDownX"));
+    ASSERT_NE(x, nullptr);
+    kit.Key(Qt::Key_Return);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return kit.TopLayer() == nullptr; }));
+    // The dialog's body goes after the box has closed; its bindings must not outlive the copy.
+    QTest::qWait(200);
+    EXPECT_TRUE(app.QmlMessages.isEmpty()) << app.QmlMessages.join(u'\n').toStdString();
+    app.QmlMessages.clear();
 }
 
 TEST_F(MainViewTest, MarkListItem_ShowsTheProjectsMarks)
