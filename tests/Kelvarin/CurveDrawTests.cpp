@@ -214,9 +214,11 @@ TEST_F(CurveDrawTest, FivePointReference_IsDrawnWhereItsPointsLie_AtEachZoomAndS
                 continue;
             }
             const int row = static_cast<int>(Height / 2.0 - x / 100);
+            // Zoomed in, the line is antialiased: its colour at part strength.
             bool drawn = false;
             for (int y = row - 2; y <= row + 2; ++y) {
-                drawn = drawn || Near(image.pixel(column, y), CurveDrawStyle::Reference);
+                const QRgb pixel = image.pixel(column, y);
+                drawn = drawn || (qAlpha(pixel) > 60 && Near(pixel | 0xFF000000u, CurveDrawStyle::Reference));
             }
             EXPECT_TRUE(drawn) << "scale " << view.ScaleX << " scroll " << view.HScrollValue << " column " << column;
         }
