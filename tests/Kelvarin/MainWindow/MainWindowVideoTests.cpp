@@ -46,8 +46,13 @@ TEST_F(MainWindowVideoTest, SpaceStop_PutsThePictureAndTimecodeBackWherePlayStar
     ASSERT_NE(timecode, nullptr);
     const QString atStart = timecode->property("text").toString();
 
+    // The main view's keys act while the focus is inside it.
+    QQuickItem* keys = Item(QStringLiteral("MainViewGrid"));
+    ASSERT_NE(keys, nullptr);
+    keys->forceActiveFocus();
     QTest::keyClick(app.Window, Qt::Key_Space);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Video().TimePosInDouble() > 2.0; }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->IsPlaying() && Video().TimePosInDouble() > 2.0; }, 5000));
+    ASSERT_TRUE(keys->hasActiveFocus());
     QTest::keyClick(app.Window, Qt::Key_Space);
     ASSERT_TRUE(ProcessEventsUntil([&] { return !viewModel->IsPlaying(); }, 2000));
 
