@@ -83,8 +83,12 @@ CurveCoreBase::CurveCoreBase(QQuickItem* parent)
         if (view == nullptr) {
             throw Quennick::CommonModule::InvalidOperationException(component.errorString().toStdString());
         }
-        // The copy lives as long as the body that shows it.
-        return std::shared_ptr<QObject>(view, [point](QObject* shown) { shown->deleteLater(); });
+        // The copy lives as long as the body that shows it, which goes later than its owner lets
+        // go: its bindings read the copy until then.
+        return std::shared_ptr<QObject>(view, [point](QObject* shown) {
+            QObject::connect(shown, &QObject::destroyed, [point] {});
+            shown->deleteLater();
+        });
     };
 }
 
@@ -152,6 +156,7 @@ void CurveCoreBase::ConnectViewModel()
         connect(vm, &CurveCoreViewModel::scaledDataLengthChanged, this, &CurveCoreBase::scaledDataLengthChanged),
         connect(vm, &CurveCoreViewModel::dataTrackChanged, this, &CurveCoreBase::OnDataTrackChanged),
         connect(vm, &CurveCoreViewModel::loopRangeChanged, this, &CurveCoreBase::InvalidateSurface),
+        connect(vm, &CurveCoreViewModel::overlayTracksChanged, this, &CurveCoreBase::InvalidateSurface),
     };
 }
 

@@ -21,6 +21,43 @@ ApplicationWindow {
     y: (Screen.desktopAvailableHeight - height) / 2
     visible: false
     color: Theme.windowBackground
+    // The colours every control and popup of the window takes. Text colours are given per
+    // group: one set for all groups at once could be bound after the disabled one and
+    // overwrite it.
+    palette {
+        window: Theme.paletteWindow
+        base: Theme.paletteBase
+        alternateBase: Theme.paletteAlternateBase
+        button: Theme.paletteButton
+        brightText: Theme.paletteHighlightedText
+        highlight: Theme.paletteHighlight
+        highlightedText: Theme.paletteHighlightedText
+        light: Theme.paletteLight
+        midlight: Theme.paletteMidlight
+        mid: Theme.paletteMid
+        dark: Theme.paletteDark
+        shadow: Theme.paletteShadow
+        toolTipBase: Theme.paletteToolTipBase
+        toolTipText: Theme.paletteText
+        placeholderText: Theme.palettePlaceholderText
+        link: Theme.linkColor
+
+        active {
+            windowText: Theme.paletteText
+            text: Theme.paletteText
+            buttonText: Theme.paletteText
+        }
+        inactive {
+            windowText: Theme.paletteText
+            text: Theme.paletteText
+            buttonText: Theme.paletteText
+        }
+        disabled {
+            windowText: Theme.paletteDisabledText
+            text: Theme.paletteDisabledText
+            buttonText: Theme.paletteDisabledText
+        }
+    }
     title: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
 
     // Centred on its screen at start, and free to move afterwards.

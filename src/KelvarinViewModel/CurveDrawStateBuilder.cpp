@@ -60,7 +60,34 @@ void AppendColumn(std::span<const RPoint> run, double scaleX, double yScale, std
     }
 }
 
+// The points whose X lies in [first, first + count), with one neighbour on each side so the
+// line enters and leaves the view; `points` is in X order.
+std::span<const RPoint> SpanByX(std::span<const RPoint> points, std::int64_t first, std::int64_t count)
+{
+    const auto beforeX = [](const RPoint& p, double x) { return p.X < x; };
+    auto begin = std::lower_bound(points.begin(), points.end(), static_cast<double>(first), beforeX);
+    auto end = std::lower_bound(begin, points.end(), static_cast<double>(first) + static_cast<double>(count), beforeX);
+    if (begin != points.begin()) {
+        --begin;
+    }
+    if (end != points.end()) {
+        ++end;
+    }
+    return {begin, end};
+}
+
 } // namespace
+
+void CurveDrawStateBuilder::AppendVisibleByX(std::span<const RPoint> points, std::int64_t first, std::int64_t count,
+                                             double scaleX, double yScale, double hScrollValue,
+                                             std::vector<QPointF>& out)
+{
+    if (count <= 0) {
+        return;
+    }
+    const std::span<const RPoint> visible = SpanByX(points, first, count);
+    AppendVisible(visible, 0, static_cast<std::int64_t>(visible.size()), scaleX, yScale, hScrollValue, out);
+}
 
 void CurveDrawStateBuilder::AppendVisible(std::span<const RPoint> points, std::int64_t first, std::int64_t count,
                                           double scaleX, double yScale, double hScrollValue, std::vector<QPointF>& out)
@@ -124,7 +151,9 @@ CurveDrawState CurveDrawStateBuilder::Build(const CurveCoreViewModel& viewModel,
         // A view scrolled past the end of the samples shows neither the curve nor its reference.
         if (ReachesRange(track.Points(), range.First)) {
             append(track.Points(), state.ScaleY, state.Curve);
-            append(track.RefPoints(), state.ScaleY, state.Reference);
+            // The reference is a list of its own whose indexes are not sample positions.
+            AppendVisibleByX(track.RefPoints(), range.First, range.Count, state.ScaleX, state.ScaleY,
+                             state.HScrollValue, state.Reference);
         }
     }
 

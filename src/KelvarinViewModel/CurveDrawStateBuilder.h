@@ -1,7 +1,7 @@
 #pragma once
 // Fills a CurveDrawState for one frame: the view transform, the limit lines, the loop range,
-// the marks and warning ranges, and the visible samples of the curve, its reference curve and
-// each overlay, each copied under its track's SyncRoot. Only the samples from the left edge to
+// the marks and warning ranges, and the visible samples of the curve, its reference curve (by
+// its points' own X) and each overlay, each copied under its track's SyncRoot. Only the samples from the left edge to
 // 20 pixels past the right edge are taken; where a pixel column holds more than four of them,
 // only the first, lowest, highest and last (in index order) are kept, which an aliased hairline
 // draws on the same pixels as the whole run. So a frame costs about the same whatever the
@@ -38,6 +38,12 @@ public:
     static void AppendVisible(std::span<const Caldrevo::Core::Script::RPoint> points, std::int64_t first,
                               std::int64_t count, double scaleX, double yScale, double hScrollValue,
                               std::vector<QPointF>& out);
+    // The same for a list whose points are placed by their own X (in X order): those with X in
+    // [first, first + count) and one neighbour on each side, so the line crosses the view even
+    // when no point lies inside it.
+    static void AppendVisibleByX(std::span<const Caldrevo::Core::Script::RPoint> points, std::int64_t first,
+                                 std::int64_t count, double scaleX, double yScale, double hScrollValue,
+                                 std::vector<QPointF>& out);
 };
 
 } // namespace Kelvarin

@@ -446,6 +446,8 @@ void CurveEditorViewModel::OnChoiceSelectionChanged(OverlayChoice& choice)
         m_parentProject->SetAnyChange(true);
     }
     PushOverlayTracks();
+    // The track's own overlay list changed, which the project file stores.
+    m_dataTrack->RaiseDataChanged();
 }
 
 void CurveEditorViewModel::PushOverlayTracks()
@@ -454,9 +456,6 @@ void CurveEditorViewModel::PushOverlayTracks()
         m_curveCoreViewModel->SetOverlayTracks(OverlayTracks());
     }
     RaisePropertyChanged({&CurveEditorViewModel::hasOverlayTracksChanged, u"HasOverlayTracks"});
-    if (m_dataTrack) {
-        m_dataTrack->RaiseDataChanged();
-    }
 }
 
 // --- Targets ---------------------------------------------------------------------------------

@@ -114,6 +114,11 @@ void DataTrack::SetControlPoints(ControlPointList points)
 
 void DataTrack::SetRefPoints(std::vector<RPoint> points)
 {
+    // The canvas finds the visible part of the reference by X.
+    const auto byX = [](const RPoint& a, const RPoint& b) { return a.X < b.X; };
+    if (!std::is_sorted(points.begin(), points.end(), byX)) {
+        std::stable_sort(points.begin(), points.end(), byX);
+    }
     const Lock lock(m_syncRoot);
     m_refPoints = std::move(points);
     RaisePropertyChanged({&DataTrack::refPointsChanged, u"RefPoints"});

@@ -87,7 +87,7 @@ public:
     // The dense samples; sample k normally has X = k. On another thread, read only while
     // holding SyncRoot.
     const std::vector<RPoint>& Points() const { return m_points; }
-    const std::vector<RPoint>& RefPoints() const { return m_refPoints; }
+    const std::vector<RPoint>& RefPoints() const { return m_refPoints; } // placed by own X, in X order
     // In ascending X. On another thread, read the list only while holding SyncRoot.
     const ControlPointList& ControlPoints() const { return m_controlPoints; }
 

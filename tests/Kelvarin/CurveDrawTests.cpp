@@ -187,6 +187,44 @@ TEST_F(CurveDrawTest, TrackWithoutSamples_DrawsItsReferenceCurve)
     EXPECT_TRUE(Near(Paint(Build()).pixel(400, 100), CurveDrawStyle::Reference));
 }
 
+// A reference of five points on a straight line across a 6,000-sample track: wherever the view
+// lies and however far it is zoomed, the line is drawn through the columns at the height its
+// own points give them, not at the samples' indexes.
+TEST_F(CurveDrawTest, FivePointReference_IsDrawnWhereItsPointsLie_AtEachZoomAndScroll)
+{
+    track->LoadDirectPoints(Flat(6000, -100));
+    std::vector<RPoint> reference;
+    for (const double x : {0.0, 1500.0, 3000.0, 4500.0, 5999.0}) {
+        reference.push_back({x, x / 100});
+    }
+    track->LoadRefPoints(reference);
+    canvas.SetMaxHScrollValue(1e6);
+
+    struct {
+        double ScaleX;
+        double HScrollValue;
+    } const views[] = {{1, 0}, {1, -2000}, {0.5, -1200}, {2, -7000}, {0.1, 0}, {4, -23000}, {0.25, -700}};
+    for (const auto& view : views) {
+        canvas.SetScaleX(view.ScaleX);
+        canvas.SetHScrollValue(view.HScrollValue);
+        const QImage image = Paint(Build());
+        for (const int column : {50, 400, 750}) {
+            const double x = (column + 0.5 - view.HScrollValue) / view.ScaleX;
+            if (x > 5999) {
+                continue;
+            }
+            const int row = static_cast<int>(Height / 2.0 - x / 100);
+            // Zoomed in, the line is antialiased: its colour at part strength.
+            bool drawn = false;
+            for (int y = row - 2; y <= row + 2; ++y) {
+                const QRgb pixel = image.pixel(column, y);
+                drawn = drawn || (qAlpha(pixel) > 60 && Near(pixel | 0xFF000000u, CurveDrawStyle::Reference));
+            }
+            EXPECT_TRUE(drawn) << "scale " << view.ScaleX << " scroll " << view.HScrollValue << " column " << column;
+        }
+    }
+}
+
 // Thinning keeps the first, lowest, highest and last sample of each pixel column, so an aliased
 // hairline through them lights the pixels of the whole noisy run. Qt's stroker may split a
 // steep step between two columns at another row depending on the segments before it, so a

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kelvarin
 
 // A button that can stand for the default or a warning action, anywhere in the program: those
-// two are drawn solid, every other keeps the light look.
+// two are drawn solid, the warning in the warning colours (winning over the default's blue),
+// every other keeps the light look.
 Button {
     id: control
 
@@ -18,14 +19,16 @@ Button {
         font: control.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: control.solid ? Theme.solidButtonForeground : Theme.lightButtonForeground
+        color: control.warning ? Theme.warningButtonForeground
+            : control.solid ? Theme.solidButtonForeground : Theme.lightButtonForeground
         opacity: control.enabled ? 1 : 0.5
     }
 
     background: Rectangle {
         radius: Theme.dialogButtonRadius
         color: {
-            const base = control.solid ? Theme.solidButtonBackground : Theme.lightButtonBackground
+            const base = control.warning ? Theme.warningButtonBackground
+                : control.solid ? Theme.solidButtonBackground : Theme.lightButtonBackground
             return control.down ? Qt.darker(base, 1.15) : control.hovered ? Qt.lighter(base, 1.05) : base
         }
         border.width: control.solid ? 0 : 1

@@ -14,17 +14,32 @@ Control {
     property alias rowSpacing: grid.rowSpacing
 
     padding: 0
-    palette.window: Theme.inputOutlineBase
-    palette.windowText: Theme.dialogForeground
-    palette.text: Theme.dialogForeground
-    palette.base: Theme.inputBackground
-    palette.button: Theme.inputBackground
-    palette.buttonText: Theme.dialogForeground
-    palette.mid: Theme.inputBorder
-    palette.dark: Theme.inputBorder
-    palette.highlight: Theme.inputFocusBorder
-    palette.disabled.text: Theme.inputDisabledForeground
-    palette.disabled.buttonText: Theme.inputDisabledForeground
+    // Text colours are given per group: a colour set for all groups at once could be bound after
+    // the disabled one and overwrite it, and disabled controls would look enabled.
+    palette {
+        window: Theme.inputOutlineBase
+        base: Theme.inputBackground
+        button: Theme.inputBackground
+        mid: Theme.inputBorder
+        dark: Theme.inputBorder
+        highlight: Theme.inputFocusBorder
+
+        active {
+            windowText: Theme.dialogForeground
+            text: Theme.dialogForeground
+            buttonText: Theme.dialogForeground
+        }
+        inactive {
+            windowText: Theme.dialogForeground
+            text: Theme.dialogForeground
+            buttonText: Theme.dialogForeground
+        }
+        disabled {
+            windowText: Theme.inputDisabledForeground
+            text: Theme.inputDisabledForeground
+            buttonText: Theme.inputDisabledForeground
+        }
+    }
 
     contentItem: grid
 

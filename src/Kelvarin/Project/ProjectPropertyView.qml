@@ -29,7 +29,7 @@ Item {
         return -1;
     }
 
-    implicitWidth: Math.min(content.implicitWidth, maximumWidth)
+    implicitWidth: Math.min(content.implicitWidth + scroller.rightPadding, maximumWidth)
     implicitHeight: Math.min(content.implicitHeight, maximumHeight)
     // The box never grows past the window; the form scrolls inside it.
     readonly property real maximumWidth: Window.window ? Window.window.width - 2 * Theme.dialogBodyMargin - 40 : 1e6
@@ -73,6 +73,8 @@ Item {
         anchors.fill: parent
         contentWidth: content.implicitWidth
         contentHeight: content.implicitHeight
+        // The vertical bar is drawn over the content's right edge; the units there stay clear.
+        rightPadding: content.implicitHeight > view.maximumHeight ? ScrollBar.vertical.width : 0
         clip: true
 
         ColumnLayout {

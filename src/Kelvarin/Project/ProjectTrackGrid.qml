@@ -148,6 +148,8 @@ DataGrid {
                 id: functionEditor
 
                 ComboBox {
+                    id: functionCombo
+
                     objectName: "FunctionEditor"
                     anchors.fill: parent
                     focus: true
@@ -157,6 +159,18 @@ DataGrid {
                     currentIndex: functionEditor.viewModel.optionalFunctions.indexOf(functionEditor.rowData?.functionString ?? "")
                     displayText: functionEditor.rowData?.functionDisplayName ?? ""
                     onActivated: index => functionEditor.rowData.functionString = functionEditor.viewModel.optionalFunctions[index]
+                    // The list is as wide as its widest entry, however narrow the cell.
+                    popup.width: {
+                        let widest = 0
+                        for (const name of functionEditor.viewModel.optionalFunctions)
+                            widest = Math.max(widest, entryMetrics.advanceWidth(ValueConverters.functionName(name)))
+                        return Math.max(functionCombo.width, widest + functionCombo.leftPadding + functionCombo.rightPadding)
+                    }
+
+                    FontMetrics {
+                        id: entryMetrics
+                        font: functionCombo.font
+                    }
                     delegate: ItemDelegate {
                         required property string modelData
 

@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Kelvarin
+import Kelvarin.ViewModel
 
 // Colours and sizes of the views, kept in one place. The named resources of the application
 // come from ThemeResources and follow its light or dark variant.
@@ -48,6 +49,9 @@ QtObject {
     readonly property color lightButtonForeground: "#FF212529"
     readonly property color solidButtonBackground: "#FF0064FA"
     readonly property color solidButtonForeground: "#FFFFFFFF"
+    // The warning brush; white on it would not be legible.
+    readonly property color warningButtonBackground: ThemeResources.markBrush(MarkColors.Warning)
+    readonly property color warningButtonForeground: "#FF1A1A1A"
 
     // The message-box template: the box, its title row and its body.
     readonly property color dialogBackground: ThemeResources.isDark ? "#FF2A2D33" : "#FFFAFAFA"
@@ -71,13 +75,13 @@ QtObject {
     readonly property int formColumnSpacing: 12
     readonly property int formRowSpacing: 10
     readonly property int formScopeSpacing: 30
-    readonly property color formRequiredMarker: "#FFD64040"
+    readonly property color formRequiredMarker: dangerForeground
     readonly property color inputBackground: ThemeResources.isDark ? "#FF3A3F47" : "#FFFFFFFF"
     readonly property color inputBorder: ThemeResources.isDark ? "#FF6A717C" : "#FFCED4DA"
     readonly property color inputFocusBorder: "#FF0064FA"
     // The style draws the outlines of radio buttons and check boxes 1.5 times darker than this.
     readonly property color inputOutlineBase: ThemeResources.isDark ? "#FFA0A6AE" : "#FFFAFAFA"
-    readonly property color inputDisabledForeground: ThemeResources.isDark ? "#FF7A8088" : "#FFA0A4A8"
+    readonly property color inputDisabledForeground: ThemeResources.isDark ? "#FF8A9098" : "#FFA0A4A8"
     readonly property int dataGridHeaderHeight: 34
     readonly property int dataGridRowHeight: 36
     readonly property int dataGridCellPadding: 8
@@ -85,8 +89,8 @@ QtObject {
     readonly property color dataGridHeaderBackground: ThemeResources.isDark ? "#FF32363D" : "#FFF1F3F5"
     readonly property color dataGridLine: ThemeResources.isDark ? "#FF4A5059" : "#FFE3E6EA"
     readonly property color dataGridCurrentRow: "#1F0064FA"
-    readonly property color warningForeground: ThemeResources.isDark ? "#FFFFC53D" : "#FFB26A00"
-    readonly property color dangerForeground: ThemeResources.isDark ? "#FFFF7875" : "#FFD64040"
+    readonly property color warningForeground: ThemeResources.isDark ? "#FFFFC53D" : "#FF9A5B00"
+    readonly property color dangerForeground: ThemeResources.isDark ? "#FFFF7875" : "#FFC53030"
     readonly property color inputErrorBorder: "#FFD64040"
     readonly property int busyIndicatorSize: 20
     readonly property int simplifyMinWidth: 460
@@ -135,9 +139,9 @@ QtObject {
     // Titles H1 to H6, tags and cards.
     readonly property list<int> titleFontSizes: [26, 22, 18, 16, 14, 12]
     readonly property int tagRadius: 4
-    readonly property color tagPink: "#FFE0457B"
-    readonly property color tagGary: "#FF8A9099"
-    readonly property color tagGreen: "#FF3BB346"
+    readonly property color tagPink: "#FFC7366A"
+    readonly property color tagGary: "#FF666D78"
+    readonly property color tagGreen: "#FF2B7A34"
     readonly property color tagGrey: "#FF5C636E"
 
     // The turntable panel's dial.
@@ -203,7 +207,28 @@ QtObject {
     readonly property int speedSelectorWidth: 80
     readonly property int speedSelectorHeight: 28
     readonly property color muteIconFill: "#FFFFFFFF"
+    // The controls over the picture sit on black in both variants.
+    readonly property color videoButtonHover: "#FF3A3F47"
     readonly property int volumeSliderWidth: 110
+
+    // The palette of every control and popup of the main window (set once on the window, which
+    // hands it down), light and dark. Enabled text keeps a contrast of at least 4.5:1 on the
+    // background it is drawn on; disabled text is greyed.
+    readonly property color paletteWindow: ThemeResources.isDark ? "#FF25292F" : "#FFF3F4F6"
+    readonly property color paletteBase: ThemeResources.isDark ? "#FF2A2D33" : "#FFFFFFFF"
+    readonly property color paletteAlternateBase: ThemeResources.isDark ? "#FF32363D" : "#FFF1F3F5"
+    readonly property color paletteText: ThemeResources.foreground
+    readonly property color paletteButton: ThemeResources.isDark ? "#FF3A3F47" : "#FFE9ECEF"
+    readonly property color paletteHighlight: "#FF0064FA"
+    readonly property color paletteHighlightedText: "#FFFFFFFF"
+    readonly property color paletteLight: ThemeResources.isDark ? "#FF4A5059" : "#FFFFFFFF"
+    readonly property color paletteMidlight: ThemeResources.isDark ? "#FF3C424B" : "#FFE3E6EA"
+    readonly property color paletteMid: ThemeResources.isDark ? "#FF6A717C" : "#FFCED4DA"
+    readonly property color paletteDark: ThemeResources.isDark ? "#FF1A1D21" : "#FFA0A4A8"
+    readonly property color paletteShadow: ThemeResources.isDark ? "#80000000" : "#40000000"
+    readonly property color paletteToolTipBase: ThemeResources.isDark ? "#FF32363D" : "#FFFFFFFF"
+    readonly property color palettePlaceholderText: "#FF8A9099"
+    readonly property color paletteDisabledText: ThemeResources.isDark ? "#FF8A9098" : "#FF9AA0A6"
 
     // Main window and main view.
     readonly property color windowBackground: ThemeResources.isDark ? "#FF1F2227" : "#FFFFFFFF"

@@ -207,7 +207,7 @@ MenuBar {
             checkable: true
             // A setting of the view model rather than a command.
             enabled: mainMenu.viewModel !== null
-            checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isKinematicLimitCheckEnabled
+            isChecked: mainMenu.viewModel !== null && mainMenu.viewModel.isKinematicLimitCheckEnabled
             onTriggered: mainMenu.viewModel.isKinematicLimitCheckEnabled = !mainMenu.viewModel.isKinematicLimitCheckEnabled
         }
         MainMenuItem {
@@ -224,7 +224,7 @@ MenuBar {
                 objectName: "LangRes_Menu_LangAuto"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangAuto"))
                 command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
-                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangAuto
+                isChecked: mainMenu.viewModel !== null && mainMenu.viewModel.isLangAuto
                 checkable: true
                 commandParameter: "auto"
             }
@@ -232,7 +232,7 @@ MenuBar {
                 objectName: "LangRes_Menu_LangEn"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangEn"))
                 command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
-                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangEn
+                isChecked: mainMenu.viewModel !== null && mainMenu.viewModel.isLangEn
                 checkable: true
                 commandParameter: "en"
             }
@@ -240,7 +240,7 @@ MenuBar {
                 objectName: "LangRes_Menu_LangZhCN"
                 text: Strings.mnemonic(qsTrId("LangRes_Menu_LangZhCN"))
                 command: mainMenu.viewModel ? mainMenu.viewModel.setLanguageCommand : null
-                checkState: mainMenu.viewModel !== null && mainMenu.viewModel.isLangZhCN
+                isChecked: mainMenu.viewModel !== null && mainMenu.viewModel.isLangZhCN
                 checkable: true
                 commandParameter: "zh-CN"
             }

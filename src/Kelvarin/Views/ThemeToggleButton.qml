@@ -12,7 +12,6 @@ ToolButton {
     font.pixelSize: 16
     text: ThemeResources.requestedVariant === ThemeResources.Light ? "☀"
         : ThemeResources.requestedVariant === ThemeResources.Dark ? "☾" : "◐"
-    palette.buttonText: Theme.foreground
     onClicked: {
         ThemeResources.requestedVariant = ThemeResources.requestedVariant === ThemeResources.System
             ? ThemeResources.Light

@@ -76,6 +76,7 @@ Item {
         Button {
             objectName: "MuteButton"
             flat: true
+            palette.button: Theme.videoButtonHover
             enabled: thisVideoView.viewModel.toggleMuteCommand.canExecute
             onClicked: thisVideoView.viewModel.toggleMuteCommand.execute()
             contentItem: Item {

@@ -216,6 +216,7 @@ QFuture<void> PlaybackControl::PlayOrPauseCoreAsync(const QString& parameter)
         for (const auto& row : m_deps.DataTracks.CurveCoreViewModelList().Items()) {
             row->SetHScrollValue(m_playStartScroll);
         }
+        ShowOnVideo(start);
     } else {
         SetEveryStartTime(FirstTrackTime());
     }
@@ -535,7 +536,11 @@ void PlaybackControl::DataTrackViewModel_OnManualSeekTimePos(CurveCoreViewModel*
     if (!row || !row->DataTrack()) {
         return;
     }
-    const double seconds = row->DataTrack()->TimePosInSecond();
+    ShowOnVideo(row->DataTrack()->TimePosInSecond());
+}
+
+void PlaybackControl::ShowOnVideo(double seconds)
+{
     m_deps.Player.SetTrackTimeSeconds(seconds);
     if (!m_deps.Player.MediaUrl().trimmed().isEmpty()) {
         Quennick::CommonModule::TaskExtensions::Forget(m_deps.Player.SetTimePosAsync(TrackToVideoTime(seconds)));

@@ -137,6 +137,8 @@ private:
     void ApplyPacket(const std::shared_ptr<PlaybackRun>& run, PlaybackRun::PacketOutcome outcome);
     void StopAtEnd();
     void MoveCursor(double seconds);
+    // The player shows the script time and, with a video, seeks its frame there.
+    void ShowOnVideo(double seconds);
     void SetEveryStartTime(double seconds);
     void Pause(bool paused);
     double FirstTrackTime() const;

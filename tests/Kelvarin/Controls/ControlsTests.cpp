@@ -206,8 +206,8 @@ TEST_F(ControlsTest, DialogButtons_MessageBoxMetricsAndTheSolidDefault)
     EXPECT_EQ(PixelAt(image, ok, {5, ok->height() / 2}), QColor(0x00, 0x64, 0xFA));
     QQuickItem* plainWarning = Item("PlainWarning");
     ASSERT_NE(plainWarning, nullptr);
-    EXPECT_EQ(PixelAt(image, plainWarning, {1.5, plainWarning->height() / 2}), QColor(0x00, 0x64, 0xFA))
-        << "a warning button outside a message box is solid too";
+    EXPECT_EQ(PixelAt(image, plainWarning, {1.5, plainWarning->height() / 2}), QColor(0xFC, 0x88, 0x00))
+        << "a warning button outside a message box is solid in the warning colours too";
     QQuickItem* close = Item("CloseButton");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->property("text").toString(), "X");
@@ -231,7 +231,8 @@ TEST_F(ControlsTest, TitlesTagsAndCards_FollowTheirClasses)
     QTest::mouseMove(window.get(), QPoint(470, 10));
     ASSERT_TRUE(ProcessEventsUntil([&] { return !card->property("carded").toBool(); }));
     QImage image = Grab(*window, QStringLiteral("Labels"));
-    EXPECT_EQ(PixelAt(image, solidTag, {1.5, solidTag->height() / 2}), QColor(0x3B, 0xB3, 0x46));
+    // Dark enough for its white text to read (4.5:1).
+    EXPECT_EQ(PixelAt(image, solidTag, {1.5, solidTag->height() / 2}), QColor(0x2B, 0x7A, 0x34));
     EXPECT_EQ(PixelAt(image, card, {30, 15}), QColor(Qt::white)) << "no card until the pointer is over it";
 
     QTest::mouseMove(window.get(), card->mapToScene({30, 15}).toPoint());

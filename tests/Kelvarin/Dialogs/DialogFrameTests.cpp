@@ -89,14 +89,15 @@ TEST_P(DialogFrameTest, Frame_ShowsTitleButtonsRolesAndHelp)
         EXPECT_EQ(buttons[index]->property("isDefault").toBool(), row.Default[index]) << index;
         EXPECT_EQ(buttons[index]->property("warning").toBool(), row.Warning[index]) << index;
     }
-    // The warning action is drawn in the solid action colour, Cancel in the light look unless
-    // it is the default.
+    // The warning action is drawn in the warning colours (even when it is also the default), the
+    // default in the solid blue, Cancel in the light look. Either a shade lighter while the
+    // pointer is over it.
     for (int index = 0; index < 2; ++index) {
-        const bool solid = row.Warning[index] || row.Default[index];
-        // Solid blue, a shade lighter while the pointer is over it.
         const QColor colour = PixelAt(image, buttons[index], {3, buttons[index]->height() / 2});
-        const bool drawnSolid = colour.red() < 40 && colour.green() < 130 && colour.blue() > 230;
-        EXPECT_EQ(drawnSolid, solid) << index << " " << colour.name().toStdString();
+        const bool drawnBlue = colour.red() < 40 && colour.green() < 130 && colour.blue() > 230;
+        const bool drawnWarning = colour.red() > 230 && colour.green() > 120 && colour.green() < 160 && colour.blue() < 40;
+        EXPECT_EQ(drawnWarning, row.Warning[index]) << index << " " << colour.name().toStdString();
+        EXPECT_EQ(drawnBlue, row.Default[index] && !row.Warning[index]) << index << " " << colour.name().toStdString();
     }
     ASSERT_NE(kit.Item("PART_ButtonHelp"), nullptr);
     EXPECT_TRUE(kit.Item("PART_ButtonHelp")->isVisible());

@@ -4,6 +4,7 @@
 #include "Kelvarin/Services/Strings.h"
 #include "Support/ScopedDataHome.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <vector>
@@ -316,6 +317,94 @@ TEST_F(MainMenuTest, AccessKeyAndClick_OpenAMenu_NeitherWhileAMessageBoxShows)
                       fileTitle->mapToScene(QPointF(fileTitle->width() / 2, fileTitle->height() / 2)).toPoint());
     EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(file); }, 2000));
     QTest::keyClick(app.Window, Qt::Key_Escape);
+}
+
+TEST_F(MainMenuTest, Escape_ClosesAMenuOpenedByAClick_ASubmenuFirst)
+{
+    OpenProjectWithFile(folder.Path(QStringLiteral("Escape.KelvarinProject")));
+    QQuickItem* menuBar = Item(QStringLiteral("MainMenu"));
+    const auto clickTitle = [&](int index) {
+        QQuickItem* title = nullptr;
+        QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, index));
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(app.Window, Qt::LeftButton, {}, title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint());
+    };
+    for (const int index : {0, 2}) {
+        QObject* menu = Menus().value(index);
+        clickTitle(index);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); }, 2000)) << index;
+        // The pointer rests on the menu's first item, long enough for anything that takes the
+        // focus back after a change to have done so.
+        QQuickItem* first = ItemsOf(menu).value(0);
+        QTest::mouseMove(app.Window, first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
+        QTest::qWait(400);
+        QTest::keyClick(app.Window, Qt::Key_Escape);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); }, 2000)) << index;
+        // Away from the bar, so the next title is clicked, not hovered open first.
+        QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
+        QTest::qWait(100);
+    }
+
+    QObject* tools = MenuEntry(QStringLiteral("MenuItemTools"));
+    QObject* language = MenuEntry(QStringLiteral("MenuItemLanguage"));
+    clickTitle(2);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(tools); }, 2000));
+    QMetaObject::invokeMethod(language, "open");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(language); }, 2000));
+    QTest::keyClick(app.Window, Qt::Key_Escape);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(language); }, 2000));
+    QTest::keyClick(app.Window, Qt::Key_Escape);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools); }, 2000));
+}
+
+// The check mark the style draws: the indicator's image, shown or not.
+bool DrawsCheckMark(QObject* item)
+{
+    auto* indicator = item->property("indicator").value<QQuickItem*>();
+    if (!indicator || !indicator->isVisible()) {
+        return false;
+    }
+    for (QQuickItem* child : indicator->childItems()) {
+        if (child->property("source").toString().contains(QLatin1String("checkmark")) && child->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MainMenuTest, LanguageItems_DrawTheCheckMarkOfTheChosenLanguageOnly)
+{
+    // Choosing a language writes the settings file.
+    ScopedDataHome dataHome;
+    struct {
+        const char* Parameter;
+        const char* Ticked;
+    } const cases[] = {
+        {"zh-CN", "LangRes_Menu_LangZhCN"},
+        {"auto", "LangRes_Menu_LangAuto"},
+        {"en", "LangRes_Menu_LangEn"},
+    };
+    QObject* tools = MenuEntry(QStringLiteral("MenuItemTools"));
+    QObject* language = MenuEntry(QStringLiteral("MenuItemLanguage"));
+    for (const auto& c : cases) {
+        viewModel->SetLanguageCommand()->execute(QString::fromLatin1(c.Parameter));
+        QMetaObject::invokeMethod(tools, "open");
+        QMetaObject::invokeMethod(language, "open");
+        ASSERT_TRUE(ProcessEventsUntil([&] { return language->property("opened").toBool(); }));
+        for (const char* name : {"LangRes_Menu_LangAuto", "LangRes_Menu_LangEn", "LangRes_Menu_LangZhCN"}) {
+            EXPECT_EQ(DrawsCheckMark(MenuEntry(QString::fromLatin1(name))), qstrcmp(name, c.Ticked) == 0)
+                << c.Parameter << " " << name;
+        }
+        EXPECT_EQ(DrawsCheckMark(MenuEntry(QStringLiteral("LangRes_Menu_KinematicCheck"))),
+                  viewModel->IsKinematicLimitCheckEnabled());
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+        app.Window->grabWindow().save(
+            QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath(QStringLiteral("LanguageMenu-%1.png").arg(c.Parameter)));
+        QMetaObject::invokeMethod(language, "close");
+        QMetaObject::invokeMethod(tools, "close");
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools) && !IsOpen(language); }));
+    }
 }
 
 TEST_F(MainMenuTest, CtrlN_RunsNewProjectOnce_NotAgainWhileItsBoxShows)

@@ -1,5 +1,7 @@
 #include "Kelvarin/MainWindow/MainWindowFixture.h"
 
+#include "Kelvarin/CurveCoreBase.h"
+#include "Kelvarin/PointThumb.h"
 #include "Kelvarin/Views/MainViewKeyBindings.h"
 #include "KelvarinViewModel/KeyBindingTable.h"
 #include "Kelvarin/Views/ProgramVersion.h"
@@ -8,17 +10,31 @@
 #include "KelvarinViewModel/Services/INotificationService.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
+#include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/WarningRange.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace KelvarinTests {
 namespace {
 
-class MainViewTest : public MainWindowFixture {};
+class MainViewTest : public MainWindowFixture {
+protected:
+    // Opens the track of the first row in the curve editor through the row's edit button.
+    void OpenFirstTrackInTheEditor()
+    {
+        QQuickItem* edit = nullptr;
+        ASSERT_TRUE(ProcessEventsUntil([&] { return (edit = Item(QStringLiteral("TrackEditButton"))) != nullptr && edit->isVisible(); }));
+        QTest::mouseClick(app.Window, Qt::LeftButton, {}, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisCurveEditorView")) != nullptr; }));
+    }
+};
 
 TEST_F(MainViewTest, Log_ConstructionBeforeLoaded)
 {
@@ -227,6 +243,114 @@ TEST_F(MainViewTest, TrackEditButton_OpensTheEditor_PageDownMovesOn_CtrlBackspac
     EXPECT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
     EXPECT_EQ(viewModel->EditorDataTrackViewModel(), nullptr);
     EXPECT_TRUE(other->IsReadonly());
+}
+
+TEST_F(MainViewTest, OpeningAndLeavingTheEditor_LeavesTheProjectUnchanged)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Unchanged.KelvarinProject")));
+    auto second = std::make_shared<Kelvarin::DataTrack>(*aggregator);
+    second->LoadDirectPoints({{0, 0}, {1, 1}});
+    project->DataTracks().Add(second);
+    project->SetAnyChange(false);
+    QQuickItem* mark = Item(QStringLiteral("UnsavedMark"));
+
+    OpenFirstTrackInTheEditor();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(project->AnyChange());
+    EXPECT_FALSE(mark->isVisible());
+
+    QTest::keyClick(app.Window, Qt::Key_PageDown);
+    QTest::keyClick(app.Window, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Item(QStringLiteral("ThisDataTracksView")) != nullptr; }));
+    EXPECT_FALSE(project->AnyChange());
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(MainViewTest, PointDialog_OkAppliesThePoint_AndLeavesNoBindingErrors)
+{
+    ProjectPtr project = OpenProjectWithFile(folder.Path(QStringLiteral("Point.KelvarinProject")));
+    Kelvarin::DataTrack& track = *project->DataTracks().At(0);
+    const std::vector<Caldrevo::Core::Script::RPoint> points{{0, 0}, {40, 2}, {99, 0}};
+    track.LoadControlPoints(std::span<const Caldrevo::Core::Script::RPoint>(points));
+    project->SetAnyChange(false);
+    OpenFirstTrackInTheEditor();
+    auto* canvas = qobject_cast<Kelvarin::CurveCoreBase*>(Item(QStringLiteral("CurveCore448")));
+    ASSERT_NE(canvas, nullptr);
+    Kelvarin::PointThumb* thumb = nullptr;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return (thumb = canvas->ThumbOf(track.ControlPoints().at(1).get())) != nullptr && thumb->isVisible();
+    }));
+
+    const QPoint centre = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+    QTest::mouseDClick(app.Window, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(AwaitBox());
+    QQuickItem* x = kit.Item(QStringLiteral("NumericUpDownX"));
+    ASSERT_NE(x, nullptr);
+    kit.Key(Qt::Key_Return);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return kit.TopLayer() == nullptr; }));
+    // The dialog's body goes after the box has closed; its bindings must not outlive the copy.
+    QTest::qWait(200);
+    EXPECT_TRUE(app.QmlMessages.isEmpty()) << app.QmlMessages.join(u'\n').toStdString();
+    app.QmlMessages.clear();
+}
+
+TEST_F(MainViewTest, TrackBeyondTheSpeedLimit_ShowsTheWarningStretchAndItsMessageAsATooltip)
+{
+    // The six pose tracks the platform's analysis needs; only Pitch moves, a sine of 10° once a
+    // second, whose steepest stretches reach 63°/s.
+    using Caldrevo::Core::Script::Functions;
+    auto project = std::make_shared<Kelvarin::Project::ProjectViewModel>();
+    for (const Functions function :
+         {Functions::Pitch, Functions::Roll, Functions::Yaw, Functions::Sway, Functions::Surge, Functions::Heave}) {
+        auto track = std::make_shared<Kelvarin::DataTrack>(*aggregator);
+        std::vector<Caldrevo::Core::Script::RPoint> points(400);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i] = {static_cast<double>(i),
+                         function == Functions::Pitch ? 10 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 100) : 0.0};
+        }
+        track->LoadDirectPoints(std::move(points));
+        track->SetFunction(function);
+        project->DataTracks().Add(track);
+    }
+    project->SetMaxAngVel(30);
+    viewModel->ActivateProject(project, folder.Path(QStringLiteral("Fast.KelvarinProject")), std::nullopt);
+    Kelvarin::DataTrack& track = *project->DataTracks().At(0);
+    track.RaiseDataChanged();
+    viewModel->SetIsKinematicLimitCheckEnabled(true);
+
+    // The analysis runs on its own period, off the UI thread.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return track.WarningRanges() && !track.WarningRanges()->empty(); }, 10000));
+    const Kelvarin::WarningRange range = *std::max_element(
+        track.WarningRanges()->begin(), track.WarningRanges()->end(),
+        [](const auto& a, const auto& b) { return a.EndIndex - a.StartIndex < b.EndIndex - b.StartIndex; });
+    ASSERT_GE(range.EndIndex - range.StartIndex, 10);
+    EXPECT_FALSE(range.Message.isEmpty());
+    // The canvas of the Pitch row.
+    Kelvarin::CurveCoreBase* canvas = nullptr;
+    QList<QQuickItem*> items{app.Window->contentItem()};
+    while (!items.isEmpty() && !canvas) {
+        auto* item = qobject_cast<Kelvarin::CurveCoreBase*>(items.first());
+        canvas = item && item->ViewModel() && item->ViewModel()->DataTrack().get() == &track ? item : nullptr;
+        items << items.takeFirst()->childItems();
+    }
+    ASSERT_NE(canvas, nullptr);
+    const double scaleX = canvas->ViewModel()->ScaleX();
+    const double scroll = canvas->ViewModel()->HScrollValue();
+    const QPointF inside = canvas->mapToScene(
+        QPointF((range.StartIndex + range.EndIndex) / 2.0 * scaleX + scroll + 0.5, canvas->height() / 4));
+    // At the top of the first crest the curve stands still.
+    const QPointF outside = canvas->mapToScene(QPointF(25 * scaleX + scroll + 0.5, canvas->height() / 4));
+    QTest::qWait(200);
+    const QImage image = app.Window->grabWindow();
+    const double ratio = image.width() / app.Window->width();
+    EXPECT_NE(image.pixel((inside * ratio).toPoint()), image.pixel((outside * ratio).toPoint()));
+    QDir().mkpath(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS));
+    image.save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("KinematicWarning-en-light.png"));
+
+    QTest::mouseMove(app.Window, inside.toPoint());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return canvas->property("toolTipText").toString() == range.Message; }, 3000))
+        << canvas->property("toolTipText").toString().toStdString();
+    viewModel->SetIsKinematicLimitCheckEnabled(false);
 }
 
 TEST_F(MainViewTest, MarkListItem_ShowsTheProjectsMarks)

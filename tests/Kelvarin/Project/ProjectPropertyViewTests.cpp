@@ -481,6 +481,68 @@ TEST_F(ProjectPropertyViewTest, DurationBox_TakesATime_StepsThePartAtTheCaret_Ke
     }
 }
 
+// At 1440 × 900 with a seventh row: the units stay left of the scroll bar, the function list
+// shows its entries whole, Ctrl+A and a typed time set the length, long notes wrap without a
+// binding loop (the fixture fails on any QML message).
+TEST_F(ProjectPropertyViewTest, At1440x900_UnitsClearOfTheBar_EntriesWhole_CtrlAAndTypedLength_NotesWrap)
+{
+    const QSize was = app.Window->size();
+    app.Window->resize(1440, 900);
+    const QFuture<void> flow = OpenNewProject();
+    ASSERT_TRUE(ClickItem(QStringLiteral("AddDataTrack")));
+
+    QQuickItem* scroller = kit.Item(QStringLiteral("FormScroller"));
+    ASSERT_NE(scroller, nullptr);
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : scroller->childItems()) {
+        if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical) {
+            bar = child;
+        }
+    }
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+    int units = 0;
+    QList<QQuickItem*> items{kit.Content()};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickLabel") && (text == "°/s²" || text == "mm/s²")) {
+            ++units;
+            EXPECT_LE(item->mapToScene(QPointF(item->implicitWidth(), 0)).x(), barLeft) << text.toStdString();
+        }
+        items << item->childItems();
+    }
+    EXPECT_EQ(units, 4);
+
+    ASSERT_TRUE(Edit(6, Function));
+    ASSERT_TRUE(ClickItem(InCell(6, Function, QStringLiteral("FunctionEditor"))));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("External IO Y1")) != nullptr; }, 2000));
+    QTest::qWait(100);
+    for (const QString& entry : PopupTexts()) {
+        QQuickItem* delegate = PopupItem(entry);
+        EXPECT_LE(delegate->implicitWidth(), delegate->width()) << entry.toStdString();
+    }
+    kit.Key(Qt::Key_Escape);
+    kit.Key(Qt::Key_Escape);
+
+    QQuickItem* length = kit.Item(QStringLiteral("DurationText"));
+    Reveal(length);
+    ASSERT_TRUE(kit.Click(length));
+    QTest::keyClick(app.Window, Qt::Key_A, Qt::ControlModifier);
+    for (const char character : QByteArrayLiteral("00:00:20.000")) {
+        QTest::keyClick(app.Window, character);
+    }
+    EXPECT_EQ(ShownForm()->TimeLengthMs(), 20000);
+
+    ShownForm()->SetNotes(QStringLiteral("A long note that wraps. ").repeated(40) + QStringLiteral("\nmore\nlines\nstill"));
+    QTest::qWait(100);
+    EXPECT_FALSE(kit.GrabDialog(QStringLiteral("ProjectForm1440x900"), QStringLiteral("en"), QStringLiteral("light")).isNull());
+    kit.Key(Qt::Key_Escape);
+    ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));
+    app.Window->resize(was);
+}
+
 TEST_F(ProjectPropertyViewTest, TheFormStaysWideInANarrowWindow_AndScrolls)
 {
     const QSize was = app.Window->size();

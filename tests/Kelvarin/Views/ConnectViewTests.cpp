@@ -11,8 +11,8 @@ namespace {
 
 using Caldrevo::Core::Enums::eCommandWord;
 
-const QColor TagPink(QStringLiteral("#E0457B"));
-const QColor TagGreen(QStringLiteral("#3BB346"));
+const QColor TagPink(QStringLiteral("#C7366A"));
+const QColor TagGreen(QStringLiteral("#2B7A34"));
 const QColor TagGrey(QStringLiteral("#5C636E"));
 
 class ConnectViewTest : public DevicePanelsFixture {

@@ -14,9 +14,9 @@ namespace {
 
 using Kelvarin::TurntableViewModel;
 
-const QColor TagPink(QStringLiteral("#E0457B"));
-const QColor TagGreen(QStringLiteral("#3BB346"));
-const QColor TagGary(QStringLiteral("#8A9099"));
+const QColor TagPink(QStringLiteral("#C7366A"));
+const QColor TagGreen(QStringLiteral("#2B7A34"));
+const QColor TagGary(QStringLiteral("#666D78"));
 const QColor ActualDot(QStringLiteral("#CD5C5C"));
 
 class TurntableAndIOViewTest : public DevicePanelsFixture {
