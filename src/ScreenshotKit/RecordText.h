@@ -3,7 +3,6 @@
 // "True"/"False", numbers in the shortest text that reads back to the same value.
 
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 #include <initializer_list>
