@@ -1,0 +1,80 @@
+#pragma once
+// The small operations the manual's capture jobs are written with: find a named control,
+// crop around it, bring the main window into its capture state, show and close an in-window
+// dialog, and place numbered callouts on named controls.
+// Threads: UI thread only.
+
+#include "Kelvarin/DevTools/Screenshot/CaptureContext.h"
+
+#include "Quennick/CommonModule/Exceptions.h"
+#include "ScreenshotKit/Annotation.h"
+#include "ScreenshotKit/VisualTreeSearch.h"
+
+#include <QFuture>
+#include <QList>
+#include <QQuickItem>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace MessageBox::Shared {
+class MessageBoxViewModel;
+}
+
+namespace Kelvarin::DevTools::Screenshot {
+
+// One callout to place: the control's objectName, the number, the point as fractions of the
+// control's size and an offset in pixels.
+struct CalloutEntry {
+    QString ControlName;
+    int Number = 0;
+    double RelativeX = 0;
+    double RelativeY = 0;
+    double OffsetX = 0;
+    double OffsetY = 0;
+};
+
+class CaptureManifest {
+public:
+    // The first item below `root` of type T named `name` (depth first). Throws
+    // InvalidOperationException "可视化树里找不到名为 <name> 的 <T>, 这张图跳过." without one, which
+    // fails the job that asked.
+    template <typename T = QQuickItem>
+    static T* Find(QQuickItem* root, const QString& name)
+    {
+        if (T* found = Quennick::ScreenshotKit::VisualTreeSearch::FindDescendant<T>(root, name)) {
+            return found;
+        }
+        throw Quennick::CommonModule::InvalidOperationException(NotFoundMessage(name, T::staticMetaObject));
+    }
+
+    // The named control's bounds in `root`'s coordinates, widened by `margin` on every side and
+    // by `extraHeight` more at the bottom; not clipped (the capture does that). None when the
+    // control cannot be placed relative to root. Throws as Find for a missing control.
+    static std::optional<QRectF> CropTo(QQuickItem* root, const QString& name, double margin, double extraHeight);
+    // The shown in-window dialog's box, exactly.
+    static std::optional<QRectF> CropToDialog(QQuickItem* root);
+
+    // Puts the window into its capture state (not maximised, 1600 × 900) and gives its content
+    // as the capture target; the job's settle time lets the layout follow.
+    static QFuture<QQuickItem*> Ready(const CaptureContext& context);
+    // As Ready, then shows the dialog through the default message-box manager and finishes
+    // once it is on screen. The dialog stays open until CloseDialog. Failures of the manager
+    // (such as no presenter attached) fail the future.
+    static QFuture<QQuickItem*> ShowDialog(const CaptureContext& context,
+                                           std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> dialog);
+    // Closes the dialog through the attached presenter (with its animation), or marks it closed
+    // when none is attached; finishes at once for no dialog.
+    static QFuture<void> CloseDialog(std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> dialog);
+
+    // One callout per entry whose control exists below root and is visible, in entry order;
+    // the others are dropped without a message.
+    static QList<Quennick::ScreenshotKit::Annotation> Annotations(QQuickItem* root, const QList<CalloutEntry>& entries);
+
+private:
+    static std::string NotFoundMessage(const QString& name, const QMetaObject& type);
+};
+
+} // namespace Kelvarin::DevTools::Screenshot
