@@ -83,8 +83,9 @@ CurveCoreBase::CurveCoreBase(QQuickItem* parent)
         if (view == nullptr) {
             throw Quennick::CommonModule::InvalidOperationException(component.errorString().toStdString());
         }
-        // The copy lives as long as the body that shows it.
-        return std::shared_ptr<QObject>(view, [point](QObject* shown) { shown->deleteLater(); });
+        // The body goes at once with its last owner, before the copy it binds: a deferred
+        // delete would leave its bindings reading a copy that is gone.
+        return std::shared_ptr<QObject>(view, [point](QObject* shown) { delete shown; });
     };
 }
 
