@@ -222,6 +222,9 @@ TEST_F(CurveCoreThumbsTest, Undo_GivesTheThumbsTheRestoredPoints)
 
 TEST_F(CurveCoreThumbsTest, HoveredThumb_ShowsItsTooltip_PointCoordinatesOrHandleHelp)
 {
+    // From elsewhere: an earlier test may have left the pointer on the thumb, and Qt drops a move
+    // to where the pointer already is.
+    QTest::mouseMove(window.get(), {700, 250});
     QTest::mouseMove(window.get(), {400, 50});
     EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == Point(2)->ToolTipString(); }, 2000))
         << canvas->ThumbToolTipText().toStdString();

@@ -105,8 +105,9 @@ void CustomizeContentPresenter::Release()
     item->setParentItem(nullptr);
     if (m_built) {
         m_built = false;
-        item->setVisible(false);
-        item->deleteLater();
+        // At once, not deferred: the dialog counts as closed right after, and its owner may then
+        // drop the view model, which a view left alive would read from its bindings.
+        delete item;
     }
     setImplicitSize(0, 0);
     emit contentItemChanged();

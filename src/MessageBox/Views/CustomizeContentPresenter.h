@@ -2,8 +2,9 @@
 // The place in a dialog box where its custom content appears. A CustomView becomes a new view
 // built from its QML file with its view model; a TextInputViewModel becomes the text prompt; a
 // raw item handed in is shown as it is. The presenter sizes itself to the view's implicit
-// size and sizes the view to itself. A view it built is destroyed when the content goes (or
-// with the presenter); a raw item is only handed back, so the content can be shown again.
+// size and sizes the view to itself. A view it built is destroyed as soon as the content goes
+// (or with the presenter), before the dialog's view model can go; a raw item is only handed
+// back, so the content can be shown again.
 // UI thread.
 
 #include <QPointer>

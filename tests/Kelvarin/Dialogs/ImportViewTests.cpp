@@ -9,7 +9,10 @@
 #include "Quennick/CommonModule/TaskExtensions.h"
 #include "Support/TempFolder.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 namespace KelvarinTests {
 namespace {
@@ -303,6 +306,44 @@ TEST_F(ImportViewTest, Grabs_EnglishAndChinese_LightAndDark)
             kit.Key(Qt::Key_Escape);
             ASSERT_TRUE(DialogTestKit::AwaitFinished(shown.Closed));
         }
+    }
+}
+
+// The import commands drop a dialog's model as soon as the dialog counts as closed; its view is
+// gone by then, so none of its bindings reads the dropped model.
+TEST_F(ImportViewTest, ClosedDialog_ViewIsGoneBeforeTheOwnerDropsTheModel)
+{
+    struct Case {
+        const char* View;
+        const char* Title;
+        std::function<std::unique_ptr<QObject>()> MakeModel;
+    };
+    const Case cases[] = {
+        {"ImportCsvView", "LangRes_Dlg_ImportCsv",
+         [this] {
+             auto csv = std::make_unique<Kelvarin::ImportCsvViewModel>(*filePicker, *notifications);
+             csv->AddDataTrackImportSettings(project);
+             return csv;
+         }},
+        {"ImportIoScriptView", "LangRes_Dlg_ImportIoScript",
+         [] { return std::make_unique<Kelvarin::ImportIoScriptViewModel>(); }},
+    };
+    for (const Case& row : cases) {
+        std::unique_ptr<QObject> model = row.MakeModel();
+        const Shown shown = Show(row.View, *model, row.Title, nullptr);
+        const QPointer<QQuickItem> view = kit.Content();
+        ASSERT_FALSE(view.isNull()) << row.View;
+        bool viewAtClose = true;
+        QObject::connect(shown.Box.get(), &MessageBoxViewModel::isClosedChanged, shown.Box.get(), [&] {
+            if (shown.Box->IsClosed()) {
+                viewAtClose = !view.isNull();
+                model.reset();
+            }
+        });
+        kit.Key(Qt::Key_Escape);
+        ASSERT_TRUE(DialogTestKit::AwaitFinished(shown.Closed)) << row.View;
+        EXPECT_FALSE(viewAtClose) << row.View;
+        EXPECT_TRUE(app.QmlMessages.isEmpty()) << row.View << ": " << app.QmlMessages.join(u'\n').toStdString();
     }
 }
 

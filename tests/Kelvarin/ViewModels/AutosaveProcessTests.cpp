@@ -9,6 +9,7 @@
 #include "Kelvarin/Program.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "Quennick/CommonModule/JsonExt2.h"
+#include "Support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ protected:
 
     void StartChild(QProcess& child, const char* name)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ChildTestEnvironment();
         environment.insert(ChildVariable, name);
         environment.insert(ChildDataHomeVariable, DataHome.Path());
         QDir().mkpath(Files.Path("child-tmp"));

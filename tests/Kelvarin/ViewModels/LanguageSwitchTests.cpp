@@ -1,6 +1,7 @@
 #include "Kelvarin/ViewModels/ImportExportFixture.h"
 
 #include "KelvarinViewModel/Settings.h"
+#include "Support/ChildTestEnvironment.h"
 #include "Support/PropertyRecorder.h"
 #include "Support/ScopedDataHome.h"
 
@@ -134,7 +135,7 @@ TEST_F(LanguageSwitchTests, AutoFollowsTheSystemLanguage)
         const char* Title;
     } cases[] = {{"zh_CN.UTF-8", "未命名项目"}, {"en_GB.UTF-8", "Unnamed Project"}, {"de_DE.UTF-8", "Unnamed Project"}};
     for (const auto& c : cases) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ChildTestEnvironment();
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
             environment.remove(name);
         }

@@ -112,8 +112,8 @@ TEST_F(VideoViewTest, ClipSoughtToOneSecond_ShowsItsPicture)
     ASSERT_TRUE(LoopUntilFinished(seek));
     ASSERT_EQ(m_player->FileState(), FileState::Loaded);
     ASSERT_TRUE(LoopUntil([&] { return std::abs(m_player->TimePosInDouble() - 1.0) < 0.05; }));
-    QTest::qWait(300);
-    // The test pattern is many colours; a black or empty surface is one.
+    // The test pattern is many colours; a black or empty surface is one. The frame is drawn
+    // some time after the seek, so the grabs go on until it shows.
     QSet<QRgb> colours;
     ASSERT_TRUE(LoopUntil([&] {
         const QImage image = Grab(*m_view, QStringLiteral("VideoView-clip-at-1s"));
