@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -107,29 +106,8 @@ public:
     }
     std::uint32_t SentByStream() const { return m_sent; }
 
-    // The last pose command received, as a controller echoes it in its demanded pose.
-    std::optional<HostToMotion> LastPose() const
-    {
-        const std::lock_guard lock(m_lastPoseMutex);
-        return m_lastPose;
-    }
-
 private:
-    void NoteCommand(const LoopbackUdpPeer::Datagram& datagram)
-    {
-        if (datagram.Data.size() >= HostToMotion::Size) {
-            const auto packet = HostToMotion::Decode(datagram.Data);
-            if (packet.MessageID == Caldrevo::Core::Enums::eMessageID::DOF_CommandData) {
-                const std::lock_guard lock(m_lastPoseMutex);
-                m_lastPose = packet;
-            }
-        }
-    }
-
-    // Before the main peer, whose receive thread uses them until it is gone.
-    mutable std::mutex m_lastPoseMutex;
-    std::optional<HostToMotion> m_lastPose;
-    LoopbackUdpPeer m_main{0, [this](const LoopbackUdpPeer::Datagram& datagram) { NoteCommand(datagram); }};
+    LoopbackUdpPeer m_main;
     LoopbackUdpPeer m_setting;
     LoopbackUdpPeer m_print;
     std::atomic<std::size_t> m_clientBaseline{0};
