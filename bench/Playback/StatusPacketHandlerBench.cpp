@@ -31,13 +31,20 @@ public:
 
     bool IsPlatformConnected() const override { return true; }
     std::uint16_t PlatformStatusWord() const override { return 6; }
+    std::uint64_t PlatformStreamEpoch() const override { return 0; }
     void MoveInner(float, float, float, float, float, float) override { ++Sent; }
     void FollowUp(float, float, float, float, float, float) override { ++Sent; }
     bool IsIoBoxConnected() const override { return true; }
     void SetIoOutput(int, bool) override { ++Sent; }
     bool IsTurntableConnected() const override { return true; }
     void SendTurntableAngle(float) override { ++Sent; }
-    Caldrevo::Core::Script::MotionClientState PlatformClientState() const override { return {}; }
+    Caldrevo::Core::Script::MotionClientState PlatformClientState() const override
+    {
+        Caldrevo::Core::Script::MotionClientState state;
+        state.PoseMin.fill(-1e6f);
+        state.PoseMax.fill(1e6f);
+        return state;
+    }
     float TurntableActualAngle() const override { return 0; }
 };
 

@@ -36,11 +36,13 @@
 #include "Kelvarin/Views/TrackMathView.h"
 #include "Kelvarin/Views/VideoView.h"
 
+#include "Caldrevo/Core/ExternalIOClient.h"
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/ResourcesProvider.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/DevToolSettings.h"
 #include "KelvarinViewModel/HardwareViewModel.h"
 #include "KelvarinViewModel/Mpv/MpvLibrary.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
@@ -274,6 +276,7 @@ void App::OnInitialized()
             (QStringLiteral("容器声明与 Composition 不一致:\r\n") + problems.join(QStringLiteral("\r\n"))).toStdString());
     }
     Settings::Default().Load();
+    DevToolSettings::Default().ApplyExternalIOEndpoint(Caldrevo::Core::ExternalIOClient::Default());
     // Before any region view exists, so the first frame already shows the chosen language.
     Services::LocalizationService::Instance().Initialize(
         Services::LocalizationService::ResolveLanguage(Settings::Default().Language));

@@ -35,6 +35,7 @@
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/DevToolSettings.h"
 #include "KelvarinViewModel/HardwareViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/TurntableClientLink.h"
@@ -323,10 +324,12 @@ std::shared_ptr<ConnectViewModel> Composition::ConnectViewModelRoot()
 
 std::shared_ptr<ConnectViewModelEnvironment> Composition::ConnectEnvironmentRoot()
 {
+    Caldrevo::Core::DiscoveryOptions discovery;
+    discovery.Target = DevToolSettings::Default().ControllerSearchTarget();
     return std::make_shared<ConnectViewModelEnvironment>(
         ConnectViewModelEnvironment{.Io = &Quennick::CommonModule::DeviceIoContext::Default(),
                                     .NetworkInterfaces = Quennick::CommonModule::SystemNetworkInterfaces::Shared(),
-                                    .Discovery = {},
+                                    .Discovery = discovery,
                                     .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()});
 }
 

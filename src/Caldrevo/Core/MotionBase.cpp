@@ -84,6 +84,7 @@ MotionBase::MotionBase(asio::io_context& io, Options options, QObject* parent)
     , m_udpSetting(AutoUdpClient::Create(io, m_options.Timing))
     , m_udpPrint(AutoUdpClient::Create(io, m_options.Timing))
     , m_diagnostics(m_options.Clock)
+    , m_reconnect(io, [this] { SendConnectRequest(); }, m_options.ReconnectFirst, m_options.ReconnectCap)
 {
     m_udpMain->SetName("Motion_udpMain");
     m_udpMain->SetReceiveBufferSize(1048576);
@@ -176,6 +177,7 @@ void MotionBase::Connect()
         throw Quennick::CommonModule::ObjectDisposedException("MotionBase");
     }
     SetConnectionFlags(std::nullopt, true);
+    m_reconnect.Stop();
     m_failureCount = 0;
     m_persistentFaultCount = 0;
     m_circuitOpen = false;
@@ -203,6 +205,8 @@ void MotionBase::Disconnect()
     m_udpMain->Disconnect();
     m_udpPrint->Disconnect();
     m_udpSetting->Disconnect();
+    // After the links, so that a time-out reported meanwhile leaves no repetition behind.
+    m_reconnect.Stop();
     SetConnectionFlags(std::nullopt, false);
     m_workerWake.notify_all();
 }
@@ -255,6 +259,11 @@ std::chrono::milliseconds MotionBase::GetReadParasBackoff(int failures, std::chr
 
 void MotionBase::UdpMain_Opened()
 {
+    SendConnectRequest();
+}
+
+void MotionBase::SendConnectRequest()
+{
     try {
         const auto request = HostToMotion::ConnectRequest().Encode();
         m_udpMain->SendData(request);
@@ -265,6 +274,7 @@ void MotionBase::UdpMain_Opened()
 
 void MotionBase::UdpMain_Connected()
 {
+    m_reconnect.Stop();
     spdlog::info("MotionBase 收到首包: ReadParasWhenConnected={ReadParas} 熔断={CircuitOpen} 线程池排队延迟 {PoolLatency:0}ms",
                  fmt::arg("ReadParas", "True"), fmt::arg("CircuitOpen", m_circuitOpen ? "True" : "False"),
                  fmt::arg("PoolLatency", 0));
@@ -300,6 +310,10 @@ void MotionBase::UdpMain_DataReceived(const ReceivedInfo& info)
         m_parametersVersion == 0 ? std::nullopt : std::optional<std::uint32_t>(parameters->SerialNumber);
     const auto conflict = m_conflict.Check(info.Data, known, ConnectionEndpoint().MotionBaseIP);
     if (conflict.IsIpConflictDetected != m_conflictFlag) {
+        if (!conflict.IsIpConflictDetected) {
+            // The packets of the conflict were not parsed: what follows resumes after a gap.
+            ++m_streamEpoch;
+        }
         m_conflictFlag = conflict.IsIpConflictDetected;
         m_latest.Publish([&](Mirror& mirror) {
             mirror.IsIpConflictDetected = conflict.IsIpConflictDetected;
@@ -335,7 +349,10 @@ void MotionBase::UdpMain_ErrorChanged(const std::string& error)
 void MotionBase::UdpMain_Disconnected()
 {
     m_isConnected = false;
-    SetConnectionFlags(false, false);
+    // A link still working has only heard nothing for its receive time-out: the controller may
+    // have restarted, and one that has waits for a connect request before it sends again.
+    const bool silent = m_udpMain->IsWorking();
+    SetConnectionFlags(false, silent);
     spdlog::warn("MotionBase 断开: ErrorMessage={Error}; IsWorking={IsWorking} IsOpened={IsOpened} udp.ReceiveCount={UdpCount} "
                  "本连接收包 {Count} 丢包 {Lost}; 距上次收包 {Since:.0f}ms, 线程池排队延迟 {PoolLatency:0}ms",
                  fmt::arg("Error", m_udpMain->ErrorMessage()), fmt::arg("IsWorking", m_udpMain->IsWorking()),
@@ -345,6 +362,11 @@ void MotionBase::UdpMain_Disconnected()
     m_diagnostics.OnDisconnected();
     m_conflict.Reset();
     m_workerWake.notify_all();
+    if (silent) {
+        spdlog::info("MotionBase asks {Ip} to connect again until it answers",
+                     fmt::arg("Ip", ConnectionEndpoint().MotionBaseIP.toStdString()));
+        m_reconnect.Start();
+    }
 }
 
 void MotionBase::UdpPrint_DataReceived(const ReceivedInfo& info)
@@ -389,6 +411,7 @@ void MotionBase::ReadParasOnBackgroundThread()
                 m_failureCount = 0;
                 m_persistentFaultCount = 0;
                 m_circuitOpen = false;
+                ++m_streamEpoch;
                 m_isConnected = true;
                 SetConnectionFlags(true, false);
             }
@@ -619,6 +642,8 @@ Script::MotionClientState MotionBase::ClientState() const
     const BaseParas& source = parameters->Source;
     state.Limits = {source.MaxAngVel,    source.MaxAngAcc,    source.MaxLinearVel,
                     source.MaxLinearAcc, source.MaxStrokeVel, source.MaxStrokeAcc};
+    state.PoseMin = {source.MinRoll, source.MinPitch, source.MinYaw, source.MinSurge, source.MinSway, source.MinHeave};
+    state.PoseMax = {source.MaxRoll, source.MaxPitch, source.MaxYaw, source.MaxSurge, source.MaxSway, source.MaxHeave};
     return state;
 }
 

@@ -13,6 +13,7 @@
 
 #include "Caldrevo/Core/Actuator.h"
 #include "Caldrevo/Core/BaseParas.h"
+#include "Caldrevo/Core/ConnectRequestRepeater.h"
 #include "Caldrevo/Core/DOF.h"
 #include "Caldrevo/Core/DataStruct/HostToMotion.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
@@ -134,6 +135,10 @@ public:
         // The parameter read's back-off after n failures: min(2^(n-1) units, the cap).
         std::chrono::milliseconds BackoffUnit{1000};
         std::chrono::milliseconds BackoffCap{10000};
+        // The connect request repeated after the main link timed out: first after this, then
+        // doubling up to the cap.
+        std::chrono::milliseconds ReconnectFirst{500};
+        std::chrono::milliseconds ReconnectCap{5000};
         LinkDiagnostics::Clock Clock;
     };
 
@@ -227,6 +232,9 @@ public:
 
     // Device-side state, any thread: one consistent copy each.
     bool IsConnectedNow() const { return m_isConnected; }
+    // Changes whenever status packets went unparsed: at every (re)connection and at the end of
+    // an address conflict.
+    std::uint64_t StreamEpoch() const { return m_streamEpoch; }
     MotionStatusState StatusNow() const;
     // What script conversion and soft start read: geometry, strokes, demand and limits.
     Script::MotionClientState ClientState() const;
@@ -424,6 +432,8 @@ private:
     void UdpMain_Disconnected();
     void UdpPrint_DataReceived(const Quennick::CommonModule::ReceivedInfo& info);
     void UdpSetting_DataReceived(const Quennick::CommonModule::ReceivedInfo& info);
+    // Never throws.
+    void SendConnectRequest();
 
     // The parameter read on its worker thread.
     void ReadParasOnBackgroundThread();
@@ -467,9 +477,11 @@ private:
     Quennick::CommonModule::CopyOnWrite<Parameters> m_parameters{Parameters{}};
     std::atomic<std::uint64_t> m_parametersVersion{0};
     std::atomic<bool> m_conflictFlag{false};
+    std::atomic<std::uint64_t> m_streamEpoch{0};
     std::atomic<std::int32_t> m_receiveCountNow{0};
     LinkDiagnostics m_diagnostics;
     IpConflictDetector m_conflict;
+    ConnectRequestRepeater m_reconnect;
     SDO m_sdo;
 
     // The read worker; the stop flag and wake-up cut its back-off short.

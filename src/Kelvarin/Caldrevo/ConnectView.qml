@@ -42,7 +42,7 @@ Item {
                 Layout.preferredWidth: 220
                 Layout.minimumWidth: 80
                 Layout.fillWidth: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Theme.deviceControlFocusPolicy
                 enabled: !connectSwitch.checked
                 model: view.viewModel ? view.viewModel.deviceConnectionInfoList : null
                 textRole: ""
@@ -68,7 +68,7 @@ Item {
 
                 objectName: "SearchDevicesButton"
                 Layout.leftMargin: 5
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Theme.deviceControlFocusPolicy
                 flat: true
                 enabled: view.viewModel !== null
                 onClicked: view.viewModel.searchDevicesCommand.execute(undefined)
@@ -87,7 +87,7 @@ Item {
 
                 objectName: "ToggleSwitchConnect"
                 Layout.leftMargin: 4
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Theme.deviceControlFocusPolicy
                 text: ""
                 enabled: view.viewModel !== null && view.viewModel.selectedDeviceConnectionInfo !== null
                 checked: view.viewModel !== null && view.viewModel.tryConnect
@@ -190,6 +190,7 @@ Item {
 
             Button {
                 objectName: "RunButton"
+                focusPolicy: Theme.deviceControlFocusPolicy
                 Layout.minimumWidth: 80
                 text: qsTrId("LangRes_Btn_Run")
                 enabled: view.viewModel !== null && view.viewModel.runCommand.canExecute
@@ -197,6 +198,7 @@ Item {
             }
             Button {
                 objectName: "NeutralButton"
+                focusPolicy: Theme.deviceControlFocusPolicy
                 Layout.minimumWidth: 80
                 text: qsTrId("LangRes_Btn_Neutral")
                 enabled: view.viewModel !== null && view.viewModel.neutralCommand.canExecute
@@ -204,6 +206,7 @@ Item {
             }
             Button {
                 objectName: "DescendButton"
+                focusPolicy: Theme.deviceControlFocusPolicy
                 Layout.minimumWidth: 80
                 text: qsTrId("LangRes_Btn_Descend")
                 enabled: view.viewModel !== null && view.viewModel.descendCommand.canExecute

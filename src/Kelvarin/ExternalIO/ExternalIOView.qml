@@ -29,7 +29,7 @@ Item {
 
                 objectName: "ToggleSwitchConnect"
                 Layout.leftMargin: 4
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Theme.deviceControlFocusPolicy
                 text: ""
                 checked: view.viewModel.isEnable
                 onToggled: {

@@ -37,6 +37,11 @@ QtObject {
     readonly property list<color> toastKindColors: ["#FF2E9D5B", "#FFE0A000", "#FFD64040", "#FF2F7BD9"]
     readonly property list<string> toastKindIcons: ["✓", "!", "✕", "i"]
 
+    // The devices side bar's controls act on Space and Enter only once the user has tabbed to
+    // them: a click leaves the keyboard focus where it was, so the playback keys never repeat
+    // a device command.
+    readonly property int deviceControlFocusPolicy: Qt.TabFocus
+
     // Message-box buttons: the plain look and the solid one of the default and warning actions.
     readonly property int dialogButtonMinWidth: 90
     readonly property int dialogButtonMargin: 15

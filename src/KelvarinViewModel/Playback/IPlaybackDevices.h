@@ -5,7 +5,8 @@
 //
 // Threads: the frame members are called on the motion controller's receive thread, once or a
 // few times per status packet, and must neither block for long nor throw. PlatformClientState
-// and TurntableActualAngle are called on the UI thread when playback starts.
+// and TurntableActualAngle are called on the UI thread when playback starts and on the receive
+// thread when output resumes after a gap.
 
 #include "Caldrevo/Core/Script/MotionClientState.h"
 
@@ -20,6 +21,9 @@ public:
     virtual bool IsPlatformConnected() const = 0;
     // The status word of the controller's last status packet.
     virtual std::uint16_t PlatformStatusWord() const = 0;
+    // Changes whenever the controller's status stream was interrupted: at every (re)connection
+    // and at the end of an address conflict, after which status packets were skipped.
+    virtual std::uint64_t PlatformStreamEpoch() const = 0;
     // One pose command: degrees and mm.
     virtual void MoveInner(float roll, float pitch, float yaw, float surge, float sway, float heave) = 0;
     // One stroke command: actuators 1 to 6, percent.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +50,14 @@ struct PlaybackControl::PacketRoute {
     PlaybackRunSlot Slot;
     Services::IDispatcherService& Dispatcher;
     PlaybackControl* Owner;
+
+    // The latest outcome not yet applied on the UI thread. At most one application is posted
+    // at a time, so a slow UI thread takes the newest position instead of a growing queue that
+    // would hold back its keys (a stop among them).
+    std::mutex PendingMutex;
+    std::shared_ptr<PlaybackRun> PendingRun;
+    PlaybackRun::PacketOutcome Pending;
+    bool IsPosted = false;
 };
 
 PlaybackControl::PlaybackControl(Dependencies dependencies, QObject* parent)
@@ -202,6 +211,8 @@ QFuture<void> PlaybackControl::PlayOrPauseCoreAsync(const QString& parameter)
             SetIsPlaying(true);
         });
     }
+    // The devices stop first: whatever the player does next takes no further frame with it.
+    m_route->Slot.Publish(nullptr);
     if (player.IsSpeedLocked()) {
         player.SetIsSpeedLocked(false);
     }
@@ -259,13 +270,33 @@ void PlaybackControl::OnStatusPacket(const std::shared_ptr<PacketRoute>& route)
     if (!run) {
         return;
     }
-    const PlaybackRun::PacketOutcome outcome = run->OnStatusPacket();
+    PlaybackRun::PacketOutcome outcome = run->OnStatusPacket();
     if (outcome.Kind == PlaybackRun::Step::None) {
         return;
     }
-    route->Dispatcher.Post([route, run = std::move(run), outcome] {
+    {
+        const std::lock_guard lock(route->PendingMutex);
+        if (route->PendingRun == run) {
+            // A loop-back not yet applied still has to seek the video.
+            outcome.LoopedBack = outcome.LoopedBack || route->Pending.LoopedBack;
+        }
+        route->PendingRun = std::move(run);
+        route->Pending = outcome;
+        if (std::exchange(route->IsPosted, true)) {
+            return;
+        }
+    }
+    route->Dispatcher.Post([route] {
+        std::shared_ptr<PlaybackRun> pendingRun;
+        PlaybackRun::PacketOutcome pending;
+        {
+            const std::lock_guard lock(route->PendingMutex);
+            pendingRun = std::move(route->PendingRun);
+            pending = route->Pending;
+            route->IsPosted = false;
+        }
         if (route->Owner) {
-            route->Owner->ApplyPacket(run, outcome);
+            route->Owner->ApplyPacket(pendingRun, pending);
         }
     });
 }

@@ -30,6 +30,11 @@ std::uint16_t PlaybackDevices::PlatformStatusWord() const
     return m_platform.StatusNow().StatusWord;
 }
 
+std::uint64_t PlaybackDevices::PlatformStreamEpoch() const
+{
+    return m_platform.StreamEpoch();
+}
+
 void PlaybackDevices::MoveInner(float roll, float pitch, float yaw, float surge, float sway, float heave)
 {
     m_platform.MoveInner(roll, pitch, yaw, surge, sway, heave);
@@ -75,7 +80,8 @@ Caldrevo::Core::Script::MotionClientState PlaybackDevices::PlatformClientState()
 
 float PlaybackDevices::TurntableActualAngle() const
 {
-    return m_turntablePanel.ActualAngle();
+    // The client's copy: the panel's is for the UI thread.
+    return m_turntable.Angle();
 }
 
 } // namespace Kelvarin::Playback

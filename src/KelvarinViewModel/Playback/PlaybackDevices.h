@@ -24,6 +24,7 @@ public:
 
     bool IsPlatformConnected() const override;
     std::uint16_t PlatformStatusWord() const override;
+    std::uint64_t PlatformStreamEpoch() const override;
     void MoveInner(float roll, float pitch, float yaw, float surge, float sway, float heave) override;
     void FollowUp(float a1, float a2, float a3, float a4, float a5, float a6) override;
 

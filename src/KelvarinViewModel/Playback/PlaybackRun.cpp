@@ -8,6 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -52,11 +54,19 @@ const char* ModeName(Caldrevo::Core::Script::MotionModes mode)
     return mode == Caldrevo::Core::Script::MotionModes::StrokePercent ? "StrokePercent" : "Pose";
 }
 
+// In the order of the pose command.
+constexpr std::array<const char*, 6> PoseAxisNames{"Roll", "Pitch", "Yaw", "Surge", "Sway", "Heave"};
+
+constexpr Kelvarin::Playback::AxisRange TurntableRange{"Turntable", -Kelvarin::Playback::PlaybackRun::TurntableMaxAngle,
+                                                       Kelvarin::Playback::PlaybackRun::TurntableMaxAngle};
+
 } // namespace
 
 PlaybackRun::PlaybackRun(IPlaybackDevices& devices, Start start)
     : m_devices(devices)
     , m_tracks(std::move(start.Tracks))
+    , m_softStartSeconds(static_cast<float>(start.SoftStartSeconds))
+    , m_turntableDegPerSec(static_cast<float>(start.TurntableSoftStartDegPerSec))
     , m_pointsCount(start.PointsCount)
     , m_motionMode(start.MotionMode)
     , m_loop(PackLoop(start.LoopStartSec, start.LoopEndSec, NoLoop))
@@ -75,33 +85,63 @@ PlaybackRun::PlaybackRun(IPlaybackDevices& devices, Start start)
         }
     }
     m_frame = std::min<std::int64_t>(FrameOf(start.StartSeconds).value_or(0), MaxFrame);
-    ArmSoftStart(start.SoftStartSeconds, start.TurntableSoftStartDegPerSec);
+    if (m_devices.IsPlatformConnected()) {
+        Resume();
+    }
 }
 
-void PlaybackRun::ArmSoftStart(double softStartSeconds, double turntableDegPerSec)
+bool PlaybackRun::NeedsResume() const
 {
+    return m_outputInterrupted || m_armedEpoch != m_devices.PlatformStreamEpoch();
+}
+
+void PlaybackRun::Resume()
+{
+    m_armedEpoch = m_devices.PlatformStreamEpoch();
+    m_outputInterrupted = false;
+    m_poseSoftStart.reset();
+    m_turntableSoftStart.reset();
     if (!m_devices.IsPlatformConnected()) {
         return;
     }
-    const auto seconds = static_cast<float>(softStartSeconds);
+    const auto client = m_devices.PlatformClientState();
+    LoadPoseRanges(client);
     const MotionModes mode = m_motionMode.load();
-    if (seconds > 0 && std::isfinite(seconds)) {
-        const auto client = m_devices.PlatformClientState();
-        m_poseSoftStart = mode == MotionModes::StrokePercent ? PoseSmoother::StartStrokePercent(client, seconds)
-                                                             : PoseSmoother::StartPose(client, seconds);
+    if (m_softStartSeconds > 0 && std::isfinite(m_softStartSeconds)) {
+        m_poseSoftStart = mode == MotionModes::StrokePercent ? PoseSmoother::StartStrokePercent(client, m_softStartSeconds)
+                                                             : PoseSmoother::StartPose(client, m_softStartSeconds);
         const auto& seed = m_poseSoftStart->Position();
         std::copy(seed.begin(), seed.end(), m_heldCommand.begin());
         spdlog::info("[Playback] 软启动: {Mode} 加速度爬坡 {Seconds}s, 起点 [{Seed}]", fmt::arg("Mode", ModeName(mode)),
-                     fmt::arg("Seconds", seconds), fmt::arg("Seed", fmt::format("{:.2f}", fmt::join(seed, ", "))));
+                     fmt::arg("Seconds", m_softStartSeconds), fmt::arg("Seed", fmt::format("{:.2f}", fmt::join(seed, ", "))));
     }
-    if (m_devices.IsTurntableConnected()) {
-        const auto degPerSec = static_cast<float>(turntableDegPerSec);
-        TurntableSoftStart ramp;
-        ramp.Current = m_devices.TurntableActualAngle();
-        ramp.StepPerFrame = degPerSec / static_cast<float>(FramesPerSecond);
-        ramp.IsActive = degPerSec > 0 && std::isfinite(degPerSec);
-        m_turntableSoftStart = ramp;
+    ArmTurntableRamp();
+}
+
+void PlaybackRun::LoadPoseRanges(const Caldrevo::Core::Script::MotionClientState& client)
+{
+    for (std::size_t i = 0; i < PlatformTracks; ++i) {
+        m_poseRanges[i] = {PoseAxisNames[i], client.PoseMin[i], client.PoseMax[i]};
     }
+    const std::string problem = OutputClamp::Problem(m_poseRanges);
+    m_poseRangesUsable = problem.empty();
+    if (!m_poseRangesUsable) {
+        spdlog::error("[Playback] No pose is sent to the platform: {Problem}", fmt::arg("Problem", problem));
+    }
+}
+
+void PlaybackRun::ArmTurntableRamp()
+{
+    m_turntableInterrupted = false;
+    if (!m_devices.IsTurntableConnected()) {
+        m_turntableSoftStart.reset();
+        return;
+    }
+    TurntableSoftStart ramp;
+    ramp.Current = m_devices.TurntableActualAngle();
+    ramp.StepPerFrame = m_turntableDegPerSec / static_cast<float>(FramesPerSecond);
+    ramp.IsActive = m_turntableDegPerSec > 0 && std::isfinite(m_turntableDegPerSec);
+    m_turntableSoftStart = ramp;
 }
 
 void PlaybackRun::SetPointsCount(int count)
@@ -138,17 +178,23 @@ PlaybackRun::PacketOutcome PlaybackRun::OnStatusPacket()
     }
     m_frame = next;
     outcome.Frame = next;
-    if (Caldrevo::Core::MotionBase::IsMotionOutputState(m_devices.PlatformStatusWord())) {
-        SendFrame(next);
+    if (!Caldrevo::Core::MotionBase::IsMotionOutputState(m_devices.PlatformStatusWord())) {
+        m_outputInterrupted = true;
+        return outcome;
     }
+    if (NeedsResume()) {
+        Resume();
+    }
+    SendFrame(next);
     return outcome;
 }
 
 void PlaybackRun::SendFrame(std::int64_t frame)
 {
-    SendPlatform(frame);
+    const TimePoint now = std::chrono::steady_clock::now();
+    SendPlatform(frame, now);
     SendIo(frame);
-    SendTurntable(frame);
+    SendTurntable(frame, now);
 }
 
 PlaybackRun::Sample PlaybackRun::ReadSample(const DataTrack& track, std::int64_t frame)
@@ -174,9 +220,13 @@ std::optional<double> PlaybackRun::ReadLastControlPointBefore(const DataTrack& t
     return (*std::prev(after))->Y();
 }
 
-void PlaybackRun::SendPlatform(std::int64_t frame)
+void PlaybackRun::SendPlatform(std::int64_t frame, TimePoint now)
 {
-    if (m_tracks.size() < PlatformTracks || !m_devices.IsPlatformConnected()) {
+    if (!m_devices.IsPlatformConnected()) {
+        m_outputInterrupted = true;
+        return;
+    }
+    if (m_tracks.size() < PlatformTracks) {
         return;
     }
     std::array<double, PlatformTracks> values{};
@@ -204,12 +254,20 @@ void PlaybackRun::SendPlatform(std::int64_t frame)
     if (m_poseSoftStart) {
         m_poseSoftStart->Update(m_smootherInput, m_smootherOutput);
     }
-    const auto& out = m_smootherOutput;
-    if (mode == MotionModes::Pose) {
-        m_devices.MoveInner(out[0], out[1], out[2], out[3], out[4], out[5]);
-    } else {
-        m_devices.FollowUp(out[0], out[1], out[2], out[3], out[4], out[5]);
+    const auto& smoothed = m_smootherOutput;
+    if (mode == MotionModes::StrokePercent) {
+        m_devices.FollowUp(smoothed[0], smoothed[1], smoothed[2], smoothed[3], smoothed[4], smoothed[5]);
+        return;
     }
+    if (!m_poseRangesUsable) {
+        return;
+    }
+    // The smoother's own overshoot is bounded here too.
+    std::array<float, PlatformTracks> out{};
+    for (std::size_t slot = 0; slot < PlatformTracks; ++slot) {
+        out[slot] = m_platformClamp.Clamp(smoothed[slot], m_poseRanges[slot], now);
+    }
+    m_devices.MoveInner(out[0], out[1], out[2], out[3], out[4], out[5]);
 }
 
 void PlaybackRun::SendIo(std::int64_t frame)
@@ -236,10 +294,17 @@ void PlaybackRun::SendIo(std::int64_t frame)
     }
 }
 
-void PlaybackRun::SendTurntable(std::int64_t frame)
+void PlaybackRun::SendTurntable(std::int64_t frame, TimePoint now)
 {
-    if (m_turntableTrack < 0 || !m_devices.IsTurntableConnected()) {
+    if (m_turntableTrack < 0) {
         return;
+    }
+    if (!m_devices.IsTurntableConnected()) {
+        m_turntableInterrupted = true;
+        return;
+    }
+    if (m_turntableInterrupted) {
+        ArmTurntableRamp();
     }
     // The turntable's angle is sent as stored: InvertY is for the platform's axes.
     auto angle = static_cast<float>(ReadSample(*m_tracks[static_cast<std::size_t>(m_turntableTrack)], frame).Value);
@@ -253,7 +318,7 @@ void PlaybackRun::SendTurntable(std::int64_t frame)
     if (m_turntableSoftStart) {
         angle = m_turntableSoftStart->Next(angle);
     }
-    m_devices.SendTurntableAngle(angle);
+    m_devices.SendTurntableAngle(m_turntableClamp.Clamp(angle, TurntableRange, now));
 }
 
 } // namespace Kelvarin::Playback

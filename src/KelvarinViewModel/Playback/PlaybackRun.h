@@ -3,15 +3,20 @@
 // (held, so that the project may drop them meanwhile), the project values it needs, its
 // integer play head, the soft starts, the held values and the I/O states last sent. Each
 // status packet of the motion controller moves the play head one frame on and sends that frame
-// to the platform, the I/O box and the turntable, in that order.
+// to the platform, the I/O box and the turntable, in that order. Output never jumps: whenever
+// it starts or resumes after a gap (the controller reconnected, a conflict or a state without
+// output ended, the turntable came back) the soft starts are armed again from where the devices
+// stand, and every command is kept inside the ranges the devices allow.
 //
 // Threads: made on the UI thread (the constructor), which also keeps the project values current
 // (SetPointsCount, SetLoop, SetMotionMode; atomics). OnStatusPacket runs on the motion
-// controller's receive thread only, one packet at a time: it allocates nothing, logs only an
-// I/O output that changes, and holds one track's SyncRoot at a time, only around the one read.
+// controller's receive thread only, one packet at a time: it allocates nothing except when
+// output resumes and for a log line (an I/O output that changes, a clamp at most once a
+// second), and holds one track's SyncRoot at a time, only around the one read.
 
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/Script/PoseSmoother.h"
+#include "KelvarinViewModel/Playback/OutputClamp.h"
 #include "KelvarinViewModel/Playback/TurntableSoftStart.h"
 
 #include <array>
@@ -62,6 +67,9 @@ public:
         bool LoopedBack = false;
     };
 
+    // The turntable's commands stay inside ± this many degrees.
+    static constexpr float TurntableMaxAngle = 360;
+
     // Arms the soft starts when the platform is connected: the pose smoother from where the
     // platform stands (logged), the turntable's rate limit from its actual angle. The devices
     // must outlive the run.
@@ -91,11 +99,17 @@ private:
         bool InvertY = false;
     };
 
-    void ArmSoftStart(double softStartSeconds, double turntableDegPerSec);
+    using TimePoint = OutputClamp::TimePoint;
+
+    // Output starts or resumes: ranges read again, soft starts armed from where the devices stand.
+    void Resume();
+    bool NeedsResume() const;
+    void LoadPoseRanges(const Caldrevo::Core::Script::MotionClientState& client);
+    void ArmTurntableRamp();
     void SendFrame(std::int64_t frame);
-    void SendPlatform(std::int64_t frame);
+    void SendPlatform(std::int64_t frame, TimePoint now);
     void SendIo(std::int64_t frame);
-    void SendTurntable(std::int64_t frame);
+    void SendTurntable(std::int64_t frame, TimePoint now);
     // The sample at `frame`, the last one for a shorter track; NaN for an empty track.
     static Sample ReadSample(const DataTrack& track, std::int64_t frame);
     // The Y of the last control point before `frame`, if any.
@@ -107,6 +121,8 @@ private:
     int m_turntableTrack = -1;
     std::array<int, IoOutputs> m_ioTracks{-1, -1, -1, -1};
 
+    const float m_softStartSeconds;
+    const float m_turntableDegPerSec;
     std::atomic<int> m_pointsCount;
     std::atomic<MotionModes> m_motionMode;
     // Loop start frame in the high half, end frame in the low half; NoLoop when inactive.
@@ -115,6 +131,16 @@ private:
     // Receive thread after construction.
     std::int64_t m_frame = 0;
     bool m_ended = false;
+    // The platform's stream epoch the soft starts were armed in; none before the first arming.
+    std::optional<std::uint64_t> m_armedEpoch;
+    // A frame was not sent since the last arming (no output state, platform away).
+    bool m_outputInterrupted = false;
+    bool m_turntableInterrupted = false;
+    std::array<AxisRange, 6> m_poseRanges{};
+    // The ranges read can bound commands; pose commands are refused while they cannot.
+    bool m_poseRangesUsable = false;
+    OutputClamp m_platformClamp;
+    OutputClamp m_turntableClamp;
     std::optional<Caldrevo::Core::Script::PoseSmoother> m_poseSoftStart;
     std::optional<TurntableSoftStart> m_turntableSoftStart;
     std::array<float, 6> m_smootherInput{};

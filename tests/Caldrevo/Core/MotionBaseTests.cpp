@@ -452,6 +452,50 @@ TEST_F(MotionBaseTest, ControllerRestart_NoLossesCounted_ParametersReadAgain)
     EXPECT_EQ(client->LostPackets(), 0);
 }
 
+TEST_F(MotionBaseTest, ControllerRestartedSilently_AskedToConnectAgainUntilStatusReturns)
+{
+    timing.UdpReceiveTimeout = SilenceTimeout;
+    ConnectAndPause();
+    const auto epoch = client->StreamEpoch();
+    const auto reads = tftp.RequestedFiles().size();
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+
+    // A restarted controller knows no client until a new connect request comes.
+    controller.ExpectNewClient();
+    ASSERT_TRUE(controller.WaitForClient(milliseconds(3000)).has_value());
+    EXPECT_TRUE(UiEventually([&] { return client->IsConnecting() && !client->IsConnected(); }));
+    Stream();
+
+    ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
+    EXPECT_GT(tftp.RequestedFiles().size(), reads);
+    EXPECT_NE(client->StreamEpoch(), epoch);
+    const auto requests = [&] {
+        std::size_t count = 0;
+        for (const auto& packet : controller.Commands()) {
+            count += packet.MessageID == Enums::eMessageID::msgid_connect_request ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t asked = requests();
+    std::this_thread::sleep_for(milliseconds(700));
+    EXPECT_EQ(requests(), asked) << "no request once status flows again";
+}
+
+TEST_F(MotionBaseTest, UserDisconnect_AsksNothingMore)
+{
+    timing.UdpReceiveTimeout = SilenceTimeout;
+    ConnectAndPause();
+    const std::size_t before = controller.Commands().size();
+    client->Disconnect();
+    // The disconnect request is the last thing the controller hears.
+    ASSERT_TRUE(controller.WaitForCommands(before + 1));
+    const std::size_t sent = controller.Commands().size();
+
+    std::this_thread::sleep_for(milliseconds(700));
+
+    EXPECT_EQ(controller.Commands().size(), sent);
+}
+
 TEST_F(MotionBaseTest, UiMirror_ActuatorsAndDofsFollowOnTheUiThread)
 {
     Serve(FourAxes);

@@ -3,6 +3,7 @@
 #include "Kelvarin/Views/DevicePanelsFixture.h"
 
 #include "Caldrevo/Core/Enums/eCommandWord.h"
+#include "Caldrevo/Core/Enums/eMessageID.h"
 
 #include <QColor>
 
@@ -10,6 +11,7 @@ namespace KelvarinTests {
 namespace {
 
 using Caldrevo::Core::Enums::eCommandWord;
+using Caldrevo::Core::Enums::eMessageID;
 
 const QColor TagPink(QStringLiteral("#C7366A"));
 const QColor TagGreen(QStringLiteral("#2B7A34"));
@@ -29,6 +31,16 @@ protected:
         }
         return count;
     }
+
+    // State commands only: every pose frame also carries the run command word.
+    std::size_t StateCommandsSent(eCommandWord word) const
+    {
+        std::size_t count = 0;
+        for (const auto& packet : controller.Commands()) {
+            count += packet.CommandWord == word && packet.MessageID == eMessageID{0} ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(ConnectViewTest, FoundController_ListedByItsTextFormAndChosen)
@@ -44,8 +56,8 @@ TEST_F(ConnectViewTest, FoundController_ListedByItsTextFormAndChosen)
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("(STM32)"))) << text.toStdString();
     EXPECT_FALSE(combo->hasActiveFocus());
-    EXPECT_EQ(combo->property("focusPolicy").toInt(), static_cast<int>(Qt::NoFocus));
-    EXPECT_EQ(Panel(QStringLiteral("SearchDevicesButton"))->property("focusPolicy").toInt(), static_cast<int>(Qt::NoFocus));
+    EXPECT_EQ(combo->property("focusPolicy").toInt(), static_cast<int>(Qt::TabFocus));
+    EXPECT_EQ(Panel(QStringLiteral("SearchDevicesButton"))->property("focusPolicy").toInt(), static_cast<int>(Qt::TabFocus));
 }
 
 TEST_F(ConnectViewTest, DataContextThatIsNoPanelModel_KeepsTheModelItHas)
@@ -169,6 +181,41 @@ TEST_F(ConnectViewTest, Commands_EachReachTheControllerOnceWhileConnected)
         EXPECT_EQ(CommandsSent(command.Word), 1u) << command.Button;
     }
 }
+
+struct PlayKeyCase {
+    const char* Name;
+    Qt::Key Key;
+};
+
+class ConnectViewPlayKeyTest : public ConnectViewTest, public testing::WithParamInterface<PlayKeyCase> {};
+
+TEST_P(ConnectViewPlayKeyTest, RunClickedThenPlayKey_KeyReachesTheMainViewAndTheControllerGetsNoSecondRun)
+{
+    Start();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(ConnectThroughPanel());
+    QQuickItem* grid = FindItem(window->contentItem(), QStringLiteral("MainViewGrid"));
+    QQuickItem* run = Panel(QStringLiteral("RunButton"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run->isEnabled(); }));
+
+    ASSERT_TRUE(Click(run));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return StateCommandsSent(eCommandWord::COMMAND_Run) == 1; }));
+    QQuickItem* focused = window->activeFocusItem();
+    QTest::keyClick(window, GetParam().Key);
+    ProcessEventsUntil([] { return false; }, 300);
+
+    // The key goes to the main view, whose bindings hold the playback keys, not to the button.
+    EXPECT_FALSE(run->hasActiveFocus());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == grid || grid->isAncestorOf(focused)) << focused->metaObject()->className();
+    EXPECT_FALSE(Item(QStringLiteral("ConnectView"))->isAncestorOf(focused));
+    EXPECT_EQ(StateCommandsSent(eCommandWord::COMMAND_Run), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConnectViewPlayKeyTest,
+                         testing::Values(PlayKeyCase{"Space", Qt::Key_Space}, PlayKeyCase{"Enter", Qt::Key_Return}),
+                         [](const testing::TestParamInfo<PlayKeyCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ConnectViewTest, StrokeOfHalfTheMaximum_FillsHalfItsBar)
 {

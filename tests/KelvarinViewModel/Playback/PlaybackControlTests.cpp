@@ -413,6 +413,24 @@ TEST_F(PlaybackControlTest, PlatformClock_PacketsOfAStoppedRunChangeNothing)
     EXPECT_EQ(devices.Platform().size(), 2u);
 }
 
+TEST_F(PlaybackControlTest, PlatformClock_BusyUiThread_OneUpdatePendingThatTakesTheLatestFrame)
+{
+    PlaceCursor(1.0);
+    control.PlayOrPauseAsync(QString());
+    const auto handler = control.StatusPacketHandler();
+
+    for (int packet = 0; packet < 5; ++packet) {
+        handler();
+    }
+    EXPECT_EQ(dispatcher.PendingCount(), 1u);
+    dispatcher.RunPending();
+    EXPECT_NEAR(Cursor(), 1.05, 1e-12);
+    handler();
+
+    EXPECT_EQ(dispatcher.PendingCount(), 1u);
+    EXPECT_EQ(devices.Platform().size(), 6u);
+}
+
 TEST_F(PlaybackControlTest, PlatformClock_LoopBackSeeksTheVideoToTheLoopStartAndResumesIt)
 {
     LoadVideo();

@@ -52,6 +52,10 @@ protected:
     void SetUp() override
     {
         MotionBaseTest::SetUp();
+        // Ranges wide enough for the tests' values, which count frames in the thousands.
+        tftp.SetFile("GeneralParas.json", R"({"HomeOffset": 0, "TopOffset": 0, "SN": 4711, "MaxStrokeVel": 250,
+            "MinRoll": -1e6, "MaxRoll": 1e6, "MinPitch": -1e6, "MaxPitch": 1e6, "MinYaw": -1e6, "MaxYaw": 1e6,
+            "MinSurge": -1e6, "MaxSurge": 1e6, "MinSway": -1e6, "MaxSway": 1e6, "MinHeave": -1e6, "MaxHeave": 1e6})");
         settings.SoftStartSeconds = 0;
         settings.TurntableSoftStartDegPerSec = 0;
         settings.TurntableLocalIP.clear();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -364,6 +365,124 @@ TEST_F(PlaybackRunTest, PlatformDisconnected_NoSoftStartAndNoPlatformPacket)
     EXPECT_FALSE(run.HasPoseSoftStart());
     EXPECT_FALSE(run.HasTurntableSoftStart());
     EXPECT_TRUE(devices.Platform().empty());
+}
+
+TEST_F(PlaybackRunTest, PoseRanges_EachAxisClampedToTheControllersRangeAndLoggedOncePerSecond)
+{
+    KelvarinTests::LogCapture log;
+    // Frame 1 commands roll 2001, pitch 1001, yaw 3001, surge 5001, sway 4001, heave 6001.
+    devices.ClientState.PoseMin = {-24, 1001, 3002, 0, 4001.5f, -6001};
+    devices.ClientState.PoseMax = {24, 1001, 4000, 5000, 5000, 6002};
+    auto start = StartWith(PlatformTracks(events, 10), 10, MotionModes::Pose);
+    start.SoftStartSeconds = 0;
+    PlaybackRun run(devices, std::move(start));
+
+    Packets(run, 2);
+
+    ASSERT_EQ(devices.Platform().size(), 2u);
+    EXPECT_EQ(devices.Platform()[0].Values, (std::array<float, 6>{24, 1001, 3002, 5000, 4001.5f, 6001}));
+    EXPECT_EQ(devices.Platform()[1].Values, (std::array<float, 6>{24, 1001, 3002, 5000, 4002, 6002}));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Message, "[Playback] Roll 2001 is outside [-24, 24]; sent as 24");
+}
+
+TEST_F(PlaybackRunTest, UnusablePoseRange_NoPoseSentWithTheAxisNamedButTheOtherDevicesServed)
+{
+    struct Case {
+        const char* Name;
+        float Min;
+        float Max;
+        const char* Expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"MinAboveMax", 10, -10, "[Playback] No pose is sent to the platform: the range of Heave has Min 10 above Max -10"},
+        {"NotFinite", nan, 10, "[Playback] No pose is sent to the platform: the range of Heave is not finite (Min nan, Max 10)"},
+    };
+    for (const Case& c : cases) {
+        KelvarinTests::LogCapture log;
+        RecordingPlaybackDevices recorder;
+        recorder.ClientState.PoseMin[5] = c.Min;
+        recorder.ClientState.PoseMax[5] = c.Max;
+        auto tracks = PlatformTracks(events, 10);
+        tracks.push_back(CountingTrack(events, 10, 50, Functions::Turntable));
+        auto start = StartWith(tracks, 10, MotionModes::Pose);
+        start.SoftStartSeconds = 0;
+        PlaybackRun run(recorder, std::move(start));
+
+        Packets(run, 3);
+
+        EXPECT_TRUE(recorder.Platform().empty()) << c.Name;
+        EXPECT_EQ(recorder.Turntable().size(), 3u) << c.Name;
+        ASSERT_FALSE(log.Entries().empty()) << c.Name;
+        EXPECT_EQ(log.Entries()[0].Message, c.Expected) << c.Name;
+    }
+}
+
+TEST_F(PlaybackRunTest, TurntableAngle_ClampedToItsRange)
+{
+    PlaybackRun run(devices, StartWith({CountingTrack(events, 10, 359, Functions::Turntable)}, 10));
+
+    Packets(run, 3);
+
+    EXPECT_EQ(devices.Turntable(), (std::vector<float>{360, 360, 360}));
+}
+
+// What makes output resume after a gap, done between two packets.
+struct GapCase {
+    const char* Name;
+    std::function<void(RecordingPlaybackDevices&)> Open;
+    std::function<void(RecordingPlaybackDevices&)> Close;
+};
+
+TEST_F(PlaybackRunTest, OutputResumingAfterAGap_SoftStartsAgainFromWhereThePlatformStands)
+{
+    const GapCase cases[] = {
+        {"Reconnected", [](RecordingPlaybackDevices&) {}, [](RecordingPlaybackDevices& d) { ++d.StreamEpoch; }},
+        {"StateWithoutOutput", [](RecordingPlaybackDevices& d) { d.StatusWord = StateHolding; },
+         [](RecordingPlaybackDevices& d) { d.StatusWord = StateRunning; }},
+    };
+    for (const GapCase& c : cases) {
+        RecordingPlaybackDevices recorder;
+        auto start = StartWith(PlatformTracks(events, 500), 500, MotionModes::Pose);
+        start.SoftStartSeconds = 5;
+        PlaybackRun run(recorder, std::move(start));
+        Packets(run, 300);
+        const auto before = recorder.Platform().back().Values;
+
+        c.Open(recorder);
+        run.OnStatusPacket();
+        recorder.ClientState.DemandValue = {-5, -5, -5, -5, -5, -5};
+        c.Close(recorder);
+        run.OnStatusPacket();
+
+        // Three seconds in, the smoother had moved far from 0; it starts again from -5 at rest.
+        const auto resumed = recorder.Platform().back().Values;
+        for (std::size_t axis = 0; axis < 6; ++axis) {
+            EXPECT_GT(before[axis], 1.0f) << c.Name << " axis " << axis;
+            EXPECT_NEAR(resumed[axis], -5.0f, 0.01f) << c.Name << " axis " << axis;
+        }
+    }
+}
+
+TEST_F(PlaybackRunTest, TurntableBack_RampsAgainFromItsActualAngle)
+{
+    auto start = StartWith({CountingTrack(events, 100, 50, Functions::Turntable)}, 100);
+    start.TurntableSoftStartDegPerSec = 20;
+    PlaybackRun run(devices, std::move(start));
+    Packets(run, 2);
+
+    devices.TurntableConnected = false;
+    Packets(run, 3);
+    devices.ActualAngle = 10;
+    devices.TurntableConnected = true;
+    Packets(run, 2);
+
+    const auto sent = devices.Turntable();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_NEAR(sent[1], 0.4f, 1e-5f);
+    EXPECT_NEAR(sent[2], 10.2f, 1e-5f);
+    EXPECT_NEAR(sent[3], 10.4f, 1e-5f);
 }
 
 } // namespace

@@ -21,13 +21,16 @@ class RecordingPlaybackDevices final : public Kelvarin::Playback::IPlaybackDevic
 public:
     std::atomic<bool> PlatformConnected{true};
     std::atomic<std::uint16_t> StatusWord{6};
+    std::atomic<std::uint64_t> StreamEpoch{0};
     std::atomic<bool> IoBoxConnected{true};
     std::atomic<bool> TurntableConnected{true};
-    Caldrevo::Core::Script::MotionClientState ClientState;
+    // Ranges far beyond any script of the tests, so that only a test of the clamp meets them.
+    Caldrevo::Core::Script::MotionClientState ClientState = WideRanges();
     float ActualAngle = 0;
 
     bool IsPlatformConnected() const override { return PlatformConnected; }
     std::uint16_t PlatformStatusWord() const override { return StatusWord; }
+    std::uint64_t PlatformStreamEpoch() const override { return StreamEpoch; }
     void MoveInner(float roll, float pitch, float yaw, float surge, float sway, float heave) override
     {
         const std::lock_guard lock(m_mutex);
@@ -52,6 +55,14 @@ public:
     }
     Caldrevo::Core::Script::MotionClientState PlatformClientState() const override { return ClientState; }
     float TurntableActualAngle() const override { return ActualAngle; }
+
+    static Caldrevo::Core::Script::MotionClientState WideRanges()
+    {
+        Caldrevo::Core::Script::MotionClientState state;
+        state.PoseMin.fill(-1e6f);
+        state.PoseMax.fill(1e6f);
+        return state;
+    }
 
     std::vector<PlatformCommand> Platform() const
     {

@@ -26,6 +26,10 @@ struct MotionClientState {
     std::array<float, 6> DemandValue {};
     // 0 or less while the parameter file has not supplied them.
     kinematic::MotionLimits Limits;
+    // The controller's range of each degree of freedom, in the order of DemandValue; 0 and 0
+    // while the parameter file has not supplied them.
+    std::array<float, 6> PoseMin {};
+    std::array<float, 6> PoseMax {};
 };
 
 } // namespace Caldrevo::Core::Script
