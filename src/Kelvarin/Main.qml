@@ -12,6 +12,9 @@ ApplicationWindow {
 
     // Set by the application once the shell exists.
     property MainViewModel viewModel: null
+    // The title row's two parts; the desktop's title of the window is the same text.
+    readonly property string projectTitle: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
+    readonly property bool unsavedMarkShown: thisMainWindow.viewModel ? thisMainWindow.viewModel.anyChange : false
 
     objectName: "ThisMainWindow"
     width: Theme.windowWidth
@@ -21,7 +24,7 @@ ApplicationWindow {
     y: (Screen.desktopAvailableHeight - height) / 2
     visible: false
     color: Theme.windowBackground
-    title: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
+    title: thisMainWindow.projectTitle + (thisMainWindow.unsavedMarkShown ? "*" : "")
 
     // Centred on its screen at start, and free to move afterwards.
     Component.onCompleted: {
@@ -56,7 +59,7 @@ ApplicationWindow {
             Label {
                 objectName: "TitleText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: thisMainWindow.title
+                text: thisMainWindow.projectTitle
                 color: Theme.foreground
             }
             Label {
@@ -64,7 +67,7 @@ ApplicationWindow {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "*"
                 color: Theme.foreground
-                visible: thisMainWindow.viewModel ? thisMainWindow.viewModel.anyChange : false
+                visible: thisMainWindow.unsavedMarkShown
             }
         }
 
