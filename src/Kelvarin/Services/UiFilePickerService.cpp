@@ -4,6 +4,7 @@
 #include "Kelvarin/Services/FilePickerDialog.h"
 #include "Kelvarin/Services/FilePickerRequest.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <QWindow>
 
@@ -31,7 +32,11 @@ QFuture<std::optional<QString>> Pick(FilePickerDialog::Mode mode, const QString&
     // Owned by the dialog: a dialog that goes away unanswered completes it with none.
     auto* request = new FilePickerRequest(dialog);
     QFuture<std::optional<QString>> future = request->Future();
-    QObject::connect(dialog, &QDialog::finished, request, [dialog, request](int result) {
+    QObject::connect(dialog, &QDialog::finished, request, [dialog, request, window = QPointer(window)](int result) {
+        // The keys go back to the main window, also where no window manager hands them back.
+        if (window) {
+            window->requestActivate();
+        }
         if (result == QDialog::Accepted) {
             request->accept(dialog->selectedUrls().value(0));
         } else {

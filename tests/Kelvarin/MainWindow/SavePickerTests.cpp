@@ -47,8 +47,7 @@ protected:
         // Exit would end the test's event loop; the request itself is what is checked.
         QObject::disconnect(viewModel.get(), &Kelvarin::MainViewModel::exitRequested, nullptr, nullptr);
         exits = std::make_unique<QSignalSpy>(viewModel.get(), &Kelvarin::MainViewModel::exitRequested);
-        // Without a window manager nothing hands the focus back once an earlier picker closed.
-        app.Window->requestActivate();
+        // The keys of the flows reach the window only once a previous picker handed them back.
         if (!QTest::qWaitForWindowActive(app.Window)) {
             return nullptr;
         }
