@@ -3,7 +3,7 @@
 # Qml for the view models' QML module, which needs no GUI.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Network Qml)
 if(KELVARIN_BUILD_APP)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Quick QuickControls2 OpenGL LinguistTools)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Quick QuickControls2 OpenGL LinguistTools)
   qt_standard_project_setup()
 endif()
 

@@ -1,8 +1,9 @@
 // Runs the tests inside a Qt application object, so that signals, timers and queued calls
-// behave as in the program. UI tests build this file with KELVARIN_TEST_GUI defined.
+// behave as in the program. UI tests build this file with KELVARIN_TEST_GUI defined and get a
+// widget application, as the program's file pickers are widget dialogs.
 #ifdef KELVARIN_TEST_GUI
-#include <QGuiApplication>
-using TestApplication = QGuiApplication;
+#include <QApplication>
+using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -12,6 +12,9 @@ ApplicationWindow {
 
     // Set by the application once the shell exists.
     property MainViewModel viewModel: null
+    // The title row's two parts; the desktop's title of the window is the same text.
+    readonly property string projectTitle: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
+    readonly property bool unsavedMarkShown: thisMainWindow.viewModel ? thisMainWindow.viewModel.anyChange : false
 
     objectName: "ThisMainWindow"
     width: Theme.windowWidth
@@ -58,7 +61,7 @@ ApplicationWindow {
             buttonText: Theme.paletteDisabledText
         }
     }
-    title: ValueConverters.mainTitle(thisMainWindow.viewModel ? thisMainWindow.viewModel.title : undefined)
+    title: thisMainWindow.projectTitle + (thisMainWindow.unsavedMarkShown ? "*" : "")
 
     // Centred on its screen at start, and free to move afterwards.
     Component.onCompleted: {
@@ -93,7 +96,7 @@ ApplicationWindow {
             Label {
                 objectName: "TitleText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: thisMainWindow.title
+                text: thisMainWindow.projectTitle
                 color: Theme.foreground
             }
             Label {
@@ -101,7 +104,7 @@ ApplicationWindow {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "*"
                 color: Theme.foreground
-                visible: thisMainWindow.viewModel ? thisMainWindow.viewModel.anyChange : false
+                visible: thisMainWindow.unsavedMarkShown
             }
         }
 

@@ -9,8 +9,8 @@
 #include "Quennick/CommonModule/FileLoggerV2.h"
 #include "Quennick/CommonModule/LogException.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -56,7 +56,8 @@ void InstallErrorHook()
 
 int RunUi(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
+    // A widget application: the file pickers are Qt's file dialogs.
+    QApplication application(argc, argv);
     // The application object took the user's locale for the C library; libmpv reads numbers
     // through it and refuses to start unless they are read the C way.
     std::setlocale(LC_NUMERIC, "C");
@@ -64,7 +65,7 @@ int RunUi(int argc, char** argv)
     QQmlApplicationEngine engine;
     App app(engine);
     app.Initialize();
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }
 
 } // namespace

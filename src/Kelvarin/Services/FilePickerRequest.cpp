@@ -34,7 +34,6 @@ void FilePickerRequest::Complete(std::optional<QString> path)
     m_completed = true;
     m_promise.addResult(std::move(path));
     m_promise.finish();
-    emit finished();
 }
 
 } // namespace Kelvarin::Services

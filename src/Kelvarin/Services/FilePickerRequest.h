@@ -1,13 +1,13 @@
 #pragma once
 // One open or save request of the file pickers: its dialog answers through accept or reject,
-// which complete the request's future once with the chosen local path or with none. UI thread.
+// which complete the request's future once with the chosen local path or with none; deleted
+// unanswered, it completes with none. UI thread.
 
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -15,8 +15,6 @@ namespace Kelvarin::Services {
 
 class FilePickerRequest : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the file picker service.")
 
 public:
     explicit FilePickerRequest(QObject* parent = nullptr);
@@ -25,11 +23,8 @@ public:
     QFuture<std::optional<QString>> Future() { return m_promise.future(); }
 
     // The chosen file; none when it is empty or has no local path.
-    Q_INVOKABLE void accept(const QUrl& file);
-    Q_INVOKABLE void reject();
-
-signals:
-    void finished();
+    void accept(const QUrl& file);
+    void reject();
 
 private:
     void Complete(std::optional<QString> path);

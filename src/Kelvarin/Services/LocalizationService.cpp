@@ -3,6 +3,7 @@
 #include "KelvarinViewModel/CurrentPlatform.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
 
@@ -13,6 +14,30 @@ namespace {
 
 const QString English = QStringLiteral("en");
 const QString Chinese = QStringLiteral("zh-CN");
+
+// Qt's own texts in the language, from the Qt translations installed with Qt; null for English,
+// in which Qt writes them. Without the file they stay English.
+std::unique_ptr<QTranslator> LoadQtTexts(const QLocale& locale)
+{
+    if (locale.language() == QLocale::English) {
+        return nullptr;
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        spdlog::warn("Qt's own texts in {} are missing from {}; its dialogs stay in English.",
+                     locale.name().toStdString(), folder.toStdString());
+        return nullptr;
+    }
+    return texts;
+}
+
+QLocale LocaleOf(const QString& code)
+{
+    const QLocale language(code);
+    const QLocale system = QLocale::system();
+    return system.language() == language.language() ? system : language;
+}
 
 } // namespace
 
@@ -53,10 +78,18 @@ void LocalizationService::Initialize(const QString& language)
         // Only a broken build gets here; the views then show the keys.
         spdlog::error("The string dictionary {} is missing.", code.toStdString());
     }
-    if (m_dictionary) {
-        QCoreApplication::removeTranslator(m_dictionary.get());
+    m_locale = LocaleOf(code);
+    auto qtTexts = LoadQtTexts(m_locale);
+    for (QTranslator* replaced : {m_dictionary.get(), m_qtTexts.get()}) {
+        if (replaced) {
+            QCoreApplication::removeTranslator(replaced);
+        }
     }
     m_dictionary = std::move(dictionary);
+    m_qtTexts = std::move(qtTexts);
+    if (m_qtTexts) {
+        QCoreApplication::installTranslator(m_qtTexts.get());
+    }
     QCoreApplication::installTranslator(m_dictionary.get());
 
     KelvarinViewModel::CurrentPlatform::SetLocalizer([](const QString& key) -> std::optional<QString> {

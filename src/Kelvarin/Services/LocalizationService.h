@@ -1,12 +1,14 @@
 #pragma once
 // Decides the UI language, installs its string dictionary (a compiled Qt Linguist file whose
-// ids are the "LangRes_" keys) and answers text lookups by key. Installing a language
+// ids are the "LangRes_" keys) together with Qt's own texts in that language (file dialogs,
+// standard buttons, context menus) and answers text lookups by key. Installing a language
 // re-evaluates every qsTrId binding of the attached engine, so open views change language
 // without being rebuilt, then tells the view-model side through CurrentPlatform.
 //
 // Initialize and AttachEngine: UI thread only. Get: any thread (the application's translator
 // list is guarded by Qt).
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
@@ -38,6 +40,10 @@ public:
     // The text of the key in the installed language, or the key itself.
     QString Get(const QString& key) const;
 
+    // The locale for dates and numbers inside the installed language's sentences: the
+    // system's when it speaks that language, else the language's own.
+    QLocale Locale() const { return m_locale; }
+
     // The installed dictionary; null before the first Initialize.
     const QTranslator* Dictionary() const { return m_dictionary.get(); }
 
@@ -45,6 +51,9 @@ private:
     LocalizationService() = default;
 
     std::unique_ptr<QTranslator> m_dictionary;
+    // Null for English, Qt's own language.
+    std::unique_ptr<QTranslator> m_qtTexts;
+    QLocale m_locale;
     QPointer<QQmlEngine> m_engine;
 };
 

@@ -1,25 +1,50 @@
 #include "Kelvarin/Services/UiFilePickerService.h"
 
 #include "Kelvarin/App.h"
+#include "Kelvarin/Services/FilePickerDialog.h"
 #include "Kelvarin/Services/FilePickerRequest.h"
 
-#include "Quennick/CommonModule/Exceptions.h"
-
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QWindow>
 
 namespace Kelvarin::Services {
 namespace {
 
-// The values of FileDialog.fileMode.
-constexpr int OpenFileMode = 0;
-constexpr int SaveFileMode = 2;
-
-QFuture<std::optional<QString>> Finished(std::optional<QString> path)
+QFuture<std::optional<QString>> Pick(FilePickerDialog::Mode mode, const QString& title,
+                                     const QList<FilePickerFileType>& fileTypes, const QString& suggestedName)
 {
-    return QtFuture::makeReadyFuture(std::move(path));
+    QQuickWindow* window = App::TopLevel();
+    if (!window) {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    auto* dialog = new FilePickerDialog(mode, title, fileTypes);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!suggestedName.isEmpty()) {
+        dialog->selectFile(suggestedName);
+    }
+    // The main window is a Quick window, not a widget: the dialog's own window is made
+    // transient to it, so that it stays above it and blocks it while open.
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(window);
+    // Nothing is left to pick for once the main window is gone.
+    QObject::connect(window, &QObject::destroyed, dialog, &QDialog::reject);
+    // Owned by the dialog: a dialog that goes away unanswered completes it with none.
+    auto* request = new FilePickerRequest(dialog);
+    QFuture<std::optional<QString>> future = request->Future();
+    QObject::connect(dialog, &QDialog::finished, request, [dialog, request, window = QPointer(window)](int result) {
+        // The keys go back to the main window, also where no window manager hands them back.
+        if (window) {
+            window->requestActivate();
+        }
+        if (result == QDialog::Accepted) {
+            request->accept(dialog->selectedUrls().value(0));
+        } else {
+            request->reject();
+        }
+    });
+    dialog->open();
+    return future;
 }
 
 } // namespace
@@ -27,60 +52,14 @@ QFuture<std::optional<QString>> Finished(std::optional<QString> path)
 QFuture<std::optional<QString>> UiFilePickerService::OpenFileAsync(const QString& title,
                                                                    const QList<FilePickerFileType>& fileTypes)
 {
-    return Pick(Mode::Open, title, fileTypes, {});
+    return Pick(FilePickerDialog::Mode::Open, title, fileTypes, {});
 }
 
 QFuture<std::optional<QString>> UiFilePickerService::SaveFileAsync(const QString& title,
                                                                    const QList<FilePickerFileType>& fileTypes,
                                                                    const QString& suggestedName)
 {
-    return Pick(Mode::Save, title, fileTypes, suggestedName);
-}
-
-QStringList UiFilePickerService::NameFilters(const QList<FilePickerFileType>& fileTypes)
-{
-    QStringList filters;
-    for (const FilePickerFileType& fileType : fileTypes) {
-        const QString patterns = fileType.Patterns.join(QLatin1Char(' '));
-        filters << (fileType.Name.isEmpty() ? QStringLiteral("(%1)").arg(patterns)
-                                            : QStringLiteral("%1 (%2)").arg(fileType.Name, patterns));
-    }
-    return filters;
-}
-
-QFuture<std::optional<QString>> UiFilePickerService::Pick(Mode mode, const QString& title,
-                                                          const QList<FilePickerFileType>& fileTypes,
-                                                          const QString& suggestedName)
-{
-    QQuickWindow* window = App::TopLevel();
-    QQmlEngine* engine = window ? qmlEngine(window) : nullptr;
-    if (!engine) {
-        return Finished(std::nullopt);
-    }
-    auto* request = new FilePickerRequest;
-    QFuture<std::optional<QString>> future = request->Future();
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kelvarin/Dialogs/FilePickerDialog.qml")));
-    QObject* dialog = component.isReady()
-        ? component.createWithInitialProperties({{QStringLiteral("request"), QVariant::fromValue(request)},
-                                                 {QStringLiteral("title"), title},
-                                                 {QStringLiteral("nameFilters"), NameFilters(fileTypes)},
-                                                 {QStringLiteral("fileMode"), mode == Mode::Open ? OpenFileMode : SaveFileMode},
-                                                 {QStringLiteral("suggestedName"), suggestedName},
-                                                 {QStringLiteral("parentWindow"), QVariant::fromValue(window)}})
-        : nullptr;
-    if (!dialog) {
-        delete request;
-        return QtFuture::makeExceptionalFuture<std::optional<QString>>(
-            std::make_exception_ptr(Quennick::CommonModule::InvalidOperationException(
-                "The file dialog could not be created: " + component.errorString().toStdString())));
-    }
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    QQmlEngine::setObjectOwnership(request, QQmlEngine::CppOwnership);
-    dialog->setParent(window);
-    request->setParent(dialog);
-    QObject::connect(request, &FilePickerRequest::finished, dialog, &QObject::deleteLater);
-    QMetaObject::invokeMethod(dialog, "open");
-    return future;
+    return Pick(FilePickerDialog::Mode::Save, title, fileTypes, suggestedName);
 }
 
 } // namespace Kelvarin::Services

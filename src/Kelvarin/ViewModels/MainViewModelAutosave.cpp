@@ -2,6 +2,7 @@
 
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
+#include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/ViewModels/DialogButtons.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
@@ -13,7 +14,6 @@
 #include "Quennick/CommonModule/ExceptionHandler.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QPromise>
 
 namespace Kelvarin {
@@ -42,7 +42,9 @@ void MainViewModel::InitializeFromSettings()
 MainViewModel::DialogPtr MainViewModel::BuildRecoverDialog(const QString& file, const QString& project) const
 {
     const QString name = project.isEmpty() ? CurrentPlatform::Loc("LangRes_Recover_UnnamedProject") : QFileInfo(project).fileName();
-    const QString written = QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat);
+    // The date is part of the sentence, so it is written in the sentence's language.
+    const QString written = Services::LocalizationService::Instance().Locale().toString(QFileInfo(file).lastModified(),
+                                                                                       QLocale::ShortFormat);
     auto dialog = std::make_shared<MessageBoxViewModel>();
     dialog->SetTitle(CurrentPlatform::Loc("LangRes_Dlg_Recover"));
     dialog->SetMessage(TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_Recover"), {name, written}));

@@ -65,8 +65,11 @@ TEST_F(MainViewTest, Title_FollowsTheProjectAndTheUnsavedMarkFollowsAnyChange)
     EXPECT_FALSE(mark->isVisible());
     project->SetAnyChange(true);
     EXPECT_TRUE(mark->isVisible());
+    // The desktop's title of the window reads as the title row does, mark included.
+    EXPECT_EQ(app.Window->title(), "Kelvarin - Demo.KelvarinProject*");
     project->SetAnyChange(false);
     EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(app.Window->title(), "Kelvarin - Demo.KelvarinProject");
 }
 
 TEST_F(MainViewTest, Version_ShowsThreePartsOfTheBuildAndProjectsRecordThem)

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace KelvarinTests {
 
@@ -147,8 +148,9 @@ protected:
         return nullptr;
     }
 
-    // A project of one track, saved as `file` (which need not exist yet), made current.
-    ProjectPtr OpenProjectWithFile(const QString& file)
+    // A project of one track, saved as `file` (which need not exist yet), or new without one,
+    // made current.
+    ProjectPtr OpenProjectWithFile(const std::optional<QString>& file)
     {
         auto project = std::make_shared<Kelvarin::Project::ProjectViewModel>();
         auto track = std::make_shared<Kelvarin::DataTrack>(*aggregator);

@@ -1,18 +1,12 @@
 #include "Kelvarin/Project/ProjectPropertyViewFixture.h"
-#include "Kelvarin/Services/InWindowFilePicker.h"
+#include "Kelvarin/Services/FilePickerDriver.h"
 
 #include "Support/MpvClips.h"
-
-#include <QUrl>
 
 namespace KelvarinTests {
 namespace {
 
-class ProjectPropertyVideoTest : public ProjectPropertyViewFixture {
-protected:
-    QObject* Picker() const { return FilePickerDialog(*app.Window); }
-    QObject* Chooser() const { return FilePickerChooser(*app.Window); }
-};
+using ProjectPropertyVideoTest = ProjectPropertyViewFixture;
 
 // The browse button's pick shows its path at once and the clip's length becomes the script's.
 TEST_F(ProjectPropertyVideoTest, PickedClip_ShowsItsPathAtOnce_LengthBecomesThreeSeconds)
@@ -21,10 +15,10 @@ TEST_F(ProjectPropertyVideoTest, PickedClip_ShowsItsPathAtOnce_LengthBecomesThre
     const QString clip = MpvClips::Get().WithSound();
     const QFuture<void> flow = OpenNewProject();
     ASSERT_TRUE(ClickItem(QStringLiteral("BrowseReferenceVideo")));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Chooser() != nullptr; }, 3000));
-    Chooser()->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(clip).absolutePath()));
-    Chooser()->setProperty("selectedFile", QUrl::fromLocalFile(clip));
-    QMetaObject::invokeMethod(Picker(), "accept");
+    QFileDialog* picker = AwaitFilePicker();
+    ASSERT_NE(picker, nullptr);
+    picker->setDirectory(QFileInfo(clip).absolutePath());
+    TypeNameAndEnter(*picker, QFileInfo(clip).fileName());
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return TextOf(kit.Item(QStringLiteral("ReferenceVideo"))) == clip; }, 2000));
     EXPECT_EQ(ShownForm()->ReferenceVideo(), clip);

@@ -1,5 +1,6 @@
 #include "Kelvarin/App.h"
-#include "Kelvarin/Services/InWindowFilePicker.h"
+#include "Kelvarin/Services/FilePickerDialog.h"
+#include "Kelvarin/Services/FilePickerDriver.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/StartedApp.h"
 
@@ -8,11 +9,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QQuickItem>
 #include <QTemporaryDir>
 
 namespace Kelvarin::Services {
 namespace {
+
+using KelvarinTests::AwaitFilePicker;
+using KelvarinTests::FileNameField;
+using KelvarinTests::ShownFilePicker;
+using KelvarinTests::TypeNameAndEnter;
 
 // Runs the event loop, objects deleted later included, until the condition holds.
 template <typename Condition>
@@ -29,10 +34,37 @@ bool ProcessEventsUntil(Condition condition)
 const QList<FilePickerFileType> FileTypes{{QStringLiteral("CSV Pose Script"), {QStringLiteral("*.csv")}},
                                           {QString(), {QStringLiteral("*.json"), QStringLiteral("*.qzvx")}}};
 
-TEST(UiFilePickerServiceFilters, InTheGivenOrder_NullNameAsEmptyLabel)
+TEST(FilePickerDialogFilters, InTheGivenOrder_NullNameAsEmptyLabel)
 {
-    EXPECT_EQ(UiFilePickerService::NameFilters(FileTypes),
+    EXPECT_EQ(FilePickerDialog::NameFilters(FileTypes),
               (QStringList{QStringLiteral("CSV Pose Script (*.csv)"), QStringLiteral("(*.json *.qzvx)")}));
+}
+
+TEST(FilePickerDialogExtension, ANameNoPatternMatches_GetsTheTypesFirstExtension)
+{
+    const FilePickerFileType project{QStringLiteral("Kelvarin Project"), {QStringLiteral("*.KelvarinProject")}};
+    const FilePickerFileType csv{QStringLiteral("Pose Script"), {QStringLiteral("*.csv")}};
+    const FilePickerFileType twoPatterns{QString(), {QStringLiteral("*.json"), QStringLiteral("*.qzvx")}};
+    const FilePickerFileType anything{QStringLiteral("All"), {QStringLiteral("*")}};
+    const struct {
+        QString Name;
+        FilePickerFileType Type;
+        QString Expected;
+    } cases[] = {
+        {QStringLiteral("new1"), project, QStringLiteral("new1.KelvarinProject")},
+        {QStringLiteral("show.final"), project, QStringLiteral("show.final.KelvarinProject")},
+        {QStringLiteral("show.KelvarinProject"), project, QStringLiteral("show.KelvarinProject")},
+        {QStringLiteral("a.csv"), csv, QStringLiteral("a.csv")},
+        {QStringLiteral("A.CSV"), csv, QStringLiteral("A.CSV")},
+        {QStringLiteral("sub.d/a.csv"), csv, QStringLiteral("sub.d/a.csv")},
+        {QStringLiteral("sub.d/a"), csv, QStringLiteral("sub.d/a.csv")},
+        {QStringLiteral("pose"), twoPatterns, QStringLiteral("pose.json")},
+        {QStringLiteral("pose.qzvx"), twoPatterns, QStringLiteral("pose.qzvx")},
+        {QStringLiteral("pose"), anything, QStringLiteral("pose")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilePickerDialog::WithExtension(c.Name, c.Type), c.Expected) << c.Name.toStdString();
+    }
 }
 
 TEST(UiFilePickerServiceWithoutWindow, BothPickers_FinishAtOnceWithNone)
@@ -49,75 +81,72 @@ TEST(UiFilePickerServiceWithoutWindow, BothPickers_FinishAtOnceWithNone)
     EXPECT_EQ(saved.result(), std::nullopt);
 }
 
-// The pickers over the main window, answered through their dialog.
+// The pickers over the main window, answered through their real dialog.
 class UiFilePickerServiceTest : public testing::Test {
 protected:
-    QObject* Dialog() const { return KelvarinTests::FilePickerDialog(*app.Window); }
-    QObject* Chooser() const { return KelvarinTests::FilePickerChooser(*app.Window); }
-
     KelvarinTests::StartedApp app;
     UiFilePickerService pickers;
     QTemporaryDir folder;
 };
 
-TEST_F(UiFilePickerServiceTest, Open_ShowsTheDialogWithTitleAndFiltersInOrder)
+TEST_F(UiFilePickerServiceTest, Open_ShowsAnOpenDialogOverTheWindowWithTitleAndFiltersInOrder)
 {
     const auto future = pickers.OpenFileAsync(QStringLiteral("Pick CSV File"), FileTypes);
 
-    QObject* dialog = Dialog();
+    QFileDialog* dialog = AwaitFilePicker();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Pick CSV File"));
-    EXPECT_EQ(dialog->property("nameFilters").toStringList(),
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pick CSV File"));
+    EXPECT_EQ(dialog->nameFilters(),
               (QStringList{QStringLiteral("CSV Pose Script (*.csv)"), QStringLiteral("(*.json *.qzvx)")}));
-    EXPECT_EQ(dialog->property("fileMode").toInt(), 0);
-    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), app.Window);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_FALSE(future.isFinished());
 }
 
 TEST_F(UiFilePickerServiceTest, Cancel_CompletesWithNoneAndRemovesTheDialog)
 {
     const auto future = pickers.OpenFileAsync(QStringLiteral("Open"), FileTypes);
-    ASSERT_NE(Dialog(), nullptr);
+    QFileDialog* dialog = AwaitFilePicker();
+    ASSERT_NE(dialog, nullptr);
 
-    QMetaObject::invokeMethod(Dialog(), "reject");
+    QTest::keyClick(FileNameField(*dialog), Qt::Key_Escape);
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished() && Dialog() == nullptr; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished() && ShownFilePicker() == nullptr; }));
     EXPECT_EQ(future.result(), std::nullopt);
 }
 
-TEST_F(UiFilePickerServiceTest, AcceptOpen_CompletesWithTheLocalPath)
+TEST_F(UiFilePickerServiceTest, OpenTypedNameOfAFile_CompletesWithItsLocalPath)
 {
     const QString path = folder.filePath(QStringLiteral("chosen.csv"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const auto future = pickers.OpenFileAsync(QStringLiteral("Open"), FileTypes);
-    ASSERT_NE(Dialog(), nullptr);
+    QFileDialog* dialog = AwaitFilePicker();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(folder.path());
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Chooser() != nullptr; }));
-    QObject* chooser = Chooser();
-    chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
-    chooser->setProperty("selectedFile", QUrl::fromLocalFile(path));
-    QMetaObject::invokeMethod(Dialog(), "accept");
+    TypeNameAndEnter(*dialog, QStringLiteral("chosen.csv"));
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished(); }));
     EXPECT_EQ(future.result(), std::optional<QString>(path));
 }
 
-TEST_F(UiFilePickerServiceTest, AcceptSave_CompletesWithTheLocalPathOfTheSuggestedName)
+TEST_F(UiFilePickerServiceTest, Save_OffersTheSuggestedName_EnterGivesItTheFiltersExtension)
 {
-    const auto future = pickers.SaveFileAsync(QStringLiteral("Save"), FileTypes, QStringLiteral("My Project.csv"));
-    QObject* dialog = Dialog();
+    const auto future = pickers.SaveFileAsync(QStringLiteral("Save"), FileTypes, QStringLiteral("My Project"));
+    QFileDialog* dialog = AwaitFilePicker();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->property("fileMode").toInt(), 2);
-    const QUrl suggested = dialog->property("selectedFile").toUrl();
-    EXPECT_EQ(suggested.fileName(), QStringLiteral("My Project.csv"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(FileNameField(*dialog)->text(), QStringLiteral("My Project"));
+    dialog->setDirectory(folder.path());
 
-    QMetaObject::invokeMethod(dialog, "accept");
+    QTest::keyClick(FileNameField(*dialog), Qt::Key_Return);
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished(); }));
-    ASSERT_TRUE(future.result().has_value());
-    EXPECT_EQ(QFileInfo(*future.result()).fileName(), QStringLiteral("My Project.csv"));
+    EXPECT_EQ(future.result(), std::optional<QString>(folder.filePath(QStringLiteral("My Project.csv"))));
 }
 
 } // namespace

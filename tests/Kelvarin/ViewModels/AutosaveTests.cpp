@@ -1,15 +1,19 @@
 #include "Kelvarin/ViewModels/MainViewModelFixture.h"
 
 #include "Kelvarin/Program.h"
+#include "Kelvarin/Services/LocalizationService.h"
+#include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/AppDataFolder.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 
 #include <gmock/gmock.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <chrono>
 #include <cmath>
@@ -315,6 +319,27 @@ TEST_P(AutosaveRecoverTests, Recover_OpensTheWorkAsUnsaved_AndAutosavesItAgainAt
 INSTANTIATE_TEST_SUITE_P(Projects, AutosaveRecoverTests,
                          testing::Values(RecoverCase{"WithAFile", true}, RecoverCase{"Unnamed", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AutosaveRecoveryTests, OfferInChinese_WritesTheAutosavesDateTheChineseWay)
+{
+    LeavePendingAutosave(false);
+    const QDateTime written = QFileInfo(m_pending).lastModified();
+    Kelvarin::Services::LocalizationService::Instance().Initialize(QStringLiteral("zh-CN"));
+
+    QFuture<void> offer = Model->TryRecoverAutosaveAsync();
+    ASSERT_EQ(Presenter.Open().size(), 1u);
+    const QString message = CurrentDialog()->Message();
+    // Back to English, then to the bare keys the other tests expect.
+    Kelvarin::Services::LocalizationService::Instance().Initialize(QStringLiteral("en"));
+    KelvarinViewModel::CurrentPlatform::SetLocalizer({});
+    Presenter.ClickButton(1);
+    Await(offer);
+
+    // Year first with slashes, as Chinese writes a short date; no English month name.
+    EXPECT_TRUE(message.contains(written.toString(QStringLiteral("yyyy/M/d")))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QLocale(QLocale::English).monthName(written.date().month(), QLocale::ShortFormat)))
+        << message.toStdString();
+}
 
 TEST_F(AutosaveRecoveryTests, UnreadableAutosave_ShowsTheFailure_AndDiscardsIt)
 {
