@@ -1,0 +1,106 @@
+#include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
+
+#include "KelvarinViewModel/DevToolSettings.h"
+#include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/LogException.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <spdlog/spdlog.h>
+
+namespace Kelvarin::DevTools::Screenshot {
+
+using Quennick::ScreenshotKit::CaptureOutcome;
+using Quennick::ScreenshotKit::CaptureResult;
+
+namespace {
+
+// The project declaration sits at the top of the root CMakeLists.txt; reading more than this
+// would only spend time on a stranger's large file.
+constexpr qint64 MarkerReadLimit = 4096;
+
+bool IsProjectRoot(const QDir& folder)
+{
+    QFile file(folder.filePath(QStringLiteral("CMakeLists.txt")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return file.read(MarkerReadLimit).contains("project(Kelvarin ");
+}
+
+} // namespace
+
+bool ScreenshotHost::IsUnattended()
+{
+    const std::optional<QByteArray> variable =
+        qEnvironmentVariableIsSet(UnattendedVariable) ? std::optional(qgetenv(UnattendedVariable)) : std::nullopt;
+    return IsUnattended(DevToolSettings::Default().EnableScreenshotTool, variable);
+}
+
+bool ScreenshotHost::IsUnattended(bool screenshotToolEnabled, const std::optional<QByteArray>& variable)
+{
+    return screenshotToolEnabled && variable == QByteArray("1");
+}
+
+QString ScreenshotHost::FindRepoRoot()
+{
+    return FindRepoRoot(QCoreApplication::applicationDirPath());
+}
+
+QString ScreenshotHost::FindRepoRoot(const QString& startFolder)
+{
+    QDir folder(QFileInfo(startFolder).absoluteFilePath());
+    while (true) {
+        if (IsProjectRoot(folder)) {
+            return folder.absolutePath();
+        }
+        if (!folder.cdUp()) {
+            throw Quennick::CommonModule::InvalidOperationException(
+                "从 exe 目录向上找不到 Kelvarin.sln —— 截图工具只能在源码目录里运行, 不能用安装版.");
+        }
+    }
+}
+
+QList<CaptureResult> ScreenshotHost::LogOutcome(const QList<CaptureResult>& results)
+{
+    QList<CaptureResult> failures;
+    for (const CaptureResult& result : results) {
+        if (result.Outcome != CaptureOutcome::Failed) {
+            continue;
+        }
+        failures.append(result);
+        Quennick::CommonModule::LogException(spdlog::level::err, result.Error, "[Screenshot] 失败 [{Variant}] {File}",
+                                             fmt::arg("Variant", result.VariantKey.toStdString()),
+                                             fmt::arg("File", result.FileName.toStdString()));
+    }
+    spdlog::info("[Screenshot] 完成: 成功 {Saved} / 共 {Total}", fmt::arg("Saved", results.size() - failures.size()),
+                 fmt::arg("Total", results.size()));
+    return failures;
+}
+
+QString ScreenshotHost::SummaryText(const QList<CaptureResult>& results, const QList<CaptureResult>& failures,
+                                    const QString& outputRoot)
+{
+    const auto variantFolder = [&](const char* key) {
+        return QDir::toNativeSeparators(outputRoot + QLatin1Char('/') + QLatin1String(key));
+    };
+    QStringList lines{
+        QStringLiteral("成功 %1 / 共 %2").arg(results.size() - failures.size()).arg(results.size()),
+        QString(),
+        QStringLiteral("输出目录:"),
+        variantFolder(ChineseVariantKey),
+        variantFolder(EnglishVariantKey),
+    };
+    if (!failures.isEmpty()) {
+        lines << QString() << QStringLiteral("失败(详情见日志):");
+        for (const CaptureResult& failure : failures) {
+            lines << QStringLiteral("  [%1] %2: %3").arg(failure.VariantKey, failure.FileName, failure.ErrorMessage());
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace Kelvarin::DevTools::Screenshot
