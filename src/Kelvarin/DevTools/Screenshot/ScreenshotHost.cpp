@@ -1,5 +1,6 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
+#include "Kelvarin/Services/LocalizationService.h"
 #include "KelvarinViewModel/DevToolSettings.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
@@ -15,12 +16,21 @@ namespace Kelvarin::DevTools::Screenshot {
 
 using Quennick::ScreenshotKit::CaptureOutcome;
 using Quennick::ScreenshotKit::CaptureResult;
+using Quennick::ScreenshotKit::CaptureVariant;
 
 namespace {
 
 // The project declaration sits at the top of the root CMakeLists.txt; reading more than this
 // would only spend time on a stranger's large file.
 constexpr qint64 MarkerReadLimit = 4096;
+
+CaptureVariant LanguageVariant(const char* key, const QString& language)
+{
+    return {QString::fromLatin1(key), [language](std::stop_token) {
+                Services::LocalizationService::Instance().Initialize(language);
+                return QtFuture::makeReadyFuture();
+            }};
+}
 
 bool IsProjectRoot(const QDir& folder)
 {
@@ -62,6 +72,12 @@ QString ScreenshotHost::FindRepoRoot(const QString& startFolder)
                 "从 exe 目录向上找不到 Kelvarin.sln —— 截图工具只能在源码目录里运行, 不能用安装版.");
         }
     }
+}
+
+QList<CaptureVariant> ScreenshotHost::Variants()
+{
+    return {LanguageVariant(ChineseVariantKey, QStringLiteral("zh-CN")),
+            LanguageVariant(EnglishVariantKey, QStringLiteral("en"))};
 }
 
 QList<CaptureResult> ScreenshotHost::LogOutcome(const QList<CaptureResult>& results)

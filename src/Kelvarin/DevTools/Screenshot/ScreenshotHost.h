@@ -4,6 +4,7 @@
 // Threads: UI thread only.
 
 #include "ScreenshotKit/CaptureResult.h"
+#include "ScreenshotKit/CaptureVariant.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,6 +44,9 @@ public:
     // The output subfolders, one per interface language, in capture order.
     static constexpr const char* ChineseVariantKey = "UserManual-cn.assets";
     static constexpr const char* EnglishVariantKey = "UserManual-en.assets";
+
+    // Chinese, then English: each activation installs that language's strings at once.
+    static QList<Quennick::ScreenshotKit::CaptureVariant> Variants();
 };
 
 } // namespace Kelvarin::DevTools::Screenshot

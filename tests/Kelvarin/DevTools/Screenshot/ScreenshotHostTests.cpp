@@ -1,5 +1,6 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
+#include "Kelvarin/Services/LocalizationService.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -92,6 +93,22 @@ TEST(ScreenshotHostProgram, TheTestProgramLivesInThisSourceTree)
 {
     const QString root = ScreenshotHost::FindRepoRoot();
     EXPECT_TRUE(QDir(root).exists(QStringLiteral("src/Kelvarin/UserManual"))) << root.toStdString();
+}
+
+TEST(ScreenshotHostVariants, ChineseThenEnglishEachInstallingItsLanguageAtOnce)
+{
+    using Services::LocalizationService;
+    const QList<Quennick::ScreenshotKit::CaptureVariant> variants = ScreenshotHost::Variants();
+    ASSERT_EQ(variants.size(), 2);
+    EXPECT_EQ(variants[0].Key, QStringLiteral("UserManual-cn.assets"));
+    EXPECT_EQ(variants[1].Key, QStringLiteral("UserManual-en.assets"));
+
+    EXPECT_TRUE(variants[0].Activate({}).isFinished());
+    const QString chineseOk = LocalizationService::Instance().Get(QStringLiteral("LangRes_Dlg_Ok"));
+    EXPECT_TRUE(variants[1].Activate({}).isFinished());
+    EXPECT_EQ(LocalizationService::Instance().Get(QStringLiteral("LangRes_Dlg_Ok")), QStringLiteral("OK"));
+    EXPECT_NE(chineseOk, QStringLiteral("OK"));
+    EXPECT_NE(chineseOk, QStringLiteral("LangRes_Dlg_Ok"));
 }
 
 CaptureResult Saved(const char* variant, const char* file)
