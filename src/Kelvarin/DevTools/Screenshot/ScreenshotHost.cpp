@@ -1,9 +1,14 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
 #include "Kelvarin/Services/LocalizationService.h"
+#include "Kelvarin/ViewModels/DialogButtons.h"
+#include "MessageBox/Shared/ButtonBehaviorCollection.h"
+#include "MessageBox/Shared/MessageBoxManager.h"
+#include "MessageBox/Shared/MessageBoxViewModel.h"
 #include "KelvarinViewModel/DevToolSettings.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
+#include "ScreenshotKit/FutureAwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,12 +22,17 @@ namespace Kelvarin::DevTools::Screenshot {
 using Quennick::ScreenshotKit::CaptureOutcome;
 using Quennick::ScreenshotKit::CaptureResult;
 using Quennick::ScreenshotKit::CaptureVariant;
+using Quennick::ScreenshotKit::operator co_await;
+using MessageBox::Shared::MessageBoxViewModel;
 
 namespace {
 
 // The project declaration sits at the top of the root CMakeLists.txt; reading more than this
 // would only spend time on a stranger's large file.
 constexpr qint64 MarkerReadLimit = 4096;
+
+// The summary box's only button; nothing reads its result.
+constexpr int OkResult = 1;
 
 CaptureVariant LanguageVariant(const char* key, const QString& language)
 {
@@ -117,6 +127,32 @@ QString ScreenshotHost::SummaryText(const QList<CaptureResult>& results, const Q
         }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+std::shared_ptr<MessageBoxViewModel> ScreenshotHost::BuildSummaryDialog(const QList<CaptureResult>& results,
+                                                                        const QList<CaptureResult>& failures,
+                                                                        const QString& outputRoot)
+{
+    auto dialog = std::make_shared<MessageBoxViewModel>();
+    dialog->SetTitle(QStringLiteral("说明书截图"));
+    dialog->SetMessage(SummaryText(results, failures, outputRoot));
+    auto ok = DialogButtons::MakeResultButton(
+        dialog, Services::LocalizationService::Instance().Get(QStringLiteral("LangRes_Dlg_Ok")), OkResult);
+    ok->SetIsDefault(true);
+    ok->SetIsSuccess(failures.isEmpty());
+    ok->SetIsWarning(!failures.isEmpty());
+    auto buttons = std::make_shared<MessageBox::Shared::ButtonBehaviorCollection>();
+    buttons->Add(ok);
+    dialog->SetButtonBehaviors(std::move(buttons));
+    return dialog;
+}
+
+QFuture<void> ScreenshotHost::ShowSummaryAsync(QList<CaptureResult> results, QList<CaptureResult> failures,
+                                               QString outputRoot)
+{
+    const std::shared_ptr<MessageBoxViewModel> dialog = BuildSummaryDialog(results, failures, outputRoot);
+    co_await MessageBox::Shared::MessageBoxManager::Default().ShowMessageBox(dialog);
+    co_await dialog->WaitUntilClosed();
 }
 
 } // namespace Kelvarin::DevTools::Screenshot

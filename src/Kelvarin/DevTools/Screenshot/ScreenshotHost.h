@@ -7,10 +7,16 @@
 #include "ScreenshotKit/CaptureVariant.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace MessageBox::Shared {
+class MessageBoxViewModel;
+}
 
 namespace Kelvarin::DevTools::Screenshot {
 
@@ -40,6 +46,15 @@ public:
     static QString SummaryText(const QList<Quennick::ScreenshotKit::CaptureResult>& results,
                                const QList<Quennick::ScreenshotKit::CaptureResult>& failures,
                                const QString& outputRoot);
+
+    // The summary box: title "说明书截图", the summary text and one default OK button, in the
+    // success style without failures and the warning style with them; OK closes it.
+    static std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> BuildSummaryDialog(
+        const QList<Quennick::ScreenshotKit::CaptureResult>& results,
+        const QList<Quennick::ScreenshotKit::CaptureResult>& failures, const QString& outputRoot);
+    // Shows the summary box through the default message-box manager; finishes once it is closed.
+    static QFuture<void> ShowSummaryAsync(QList<Quennick::ScreenshotKit::CaptureResult> results,
+                                          QList<Quennick::ScreenshotKit::CaptureResult> failures, QString outputRoot);
 
     // The output subfolders, one per interface language, in capture order.
     static constexpr const char* ChineseVariantKey = "UserManual-cn.assets";

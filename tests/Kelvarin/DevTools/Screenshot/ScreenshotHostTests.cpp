@@ -1,6 +1,8 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
 #include "Kelvarin/Services/LocalizationService.h"
+#include "MessageBox/Shared/ButtonBehaviorCollection.h"
+#include "MessageBox/Shared/MessageBoxViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -164,6 +166,43 @@ TEST(ScreenshotHostSummary, EachFailureGetsALineEvenWithoutAnError)
               QStringLiteral("成功 1 / 共 3\n\n输出目录:\n/out/UserManual-cn.assets\n/out/UserManual-en.assets\n\n"
                              "失败(详情见日志):\n  [UserManual-cn.assets] b: broken\n  [UserManual-en.assets] c: "));
 }
+
+struct SummaryStyleCase {
+    const char* Name;
+    bool WithFailure;
+};
+
+class SummaryDialogTest : public ::testing::TestWithParam<SummaryStyleCase> {};
+
+TEST_P(SummaryDialogTest, OneDefaultOkInTheOutcomesStyleThatClosesTheBox)
+{
+    Services::LocalizationService::Instance().Initialize(QStringLiteral("en"));
+    QList<CaptureResult> results{Saved("UserManual-cn.assets", "a")};
+    QList<CaptureResult> failures;
+    if (GetParam().WithFailure) {
+        results.append(Failed("UserManual-en.assets", "a", nullptr));
+        failures.append(results.last());
+    }
+
+    const auto dialog = ScreenshotHost::BuildSummaryDialog(results, failures, QStringLiteral("/out"));
+
+    EXPECT_EQ(dialog->Title(), QStringLiteral("说明书截图"));
+    EXPECT_EQ(dialog->Message(), ScreenshotHost::SummaryText(results, failures, QStringLiteral("/out")));
+    ASSERT_EQ(dialog->ButtonBehaviors()->Count(), 1);
+    const auto& ok = dialog->ButtonBehaviors()->At(0);
+    EXPECT_EQ(ok->ButtonContent().toString(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->IsDefault());
+    EXPECT_EQ(ok->IsSuccess(), !GetParam().WithFailure);
+    EXPECT_EQ(ok->IsWarning(), GetParam().WithFailure);
+
+    // No presenter is attached here, so the click marks the box closed.
+    ok->click();
+    EXPECT_TRUE(dialog->IsClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SummaryDialogTest,
+                         ::testing::Values(SummaryStyleCase{"AllSaved", false}, SummaryStyleCase{"OneFailed", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace Kelvarin::DevTools::Screenshot
