@@ -1,6 +1,7 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
 #include "Kelvarin/Services/LocalizationService.h"
+#include "KelvarinViewModel/DevToolSettings.h"
 #include "MessageBox/Shared/ButtonBehaviorCollection.h"
 #include "MessageBox/Shared/MessageBoxViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"
@@ -43,10 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsUnattendedTest,
                                            UnattendedCase{"Missing", true, std::nullopt, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(ScreenshotHostEnvironment, UnattendedReadsTheVariableOnEveryCall)
+TEST(ScreenshotHostEnvironment, UnattendedFollowsTheVariableOnEveryCall)
 {
-    // The developer setting is off in the test's data folder, so "1" alone never starts a batch.
+    const bool settingOn = DevToolSettings::Default().EnableScreenshotTool;
     qputenv(ScreenshotHost::UnattendedVariable, "1");
+    EXPECT_EQ(ScreenshotHost::IsUnattended(), settingOn);
+    qputenv(ScreenshotHost::UnattendedVariable, "true");
     EXPECT_FALSE(ScreenshotHost::IsUnattended());
     qunsetenv(ScreenshotHost::UnattendedVariable);
     EXPECT_FALSE(ScreenshotHost::IsUnattended());
