@@ -34,6 +34,8 @@ struct CalloutEntry {
     double RelativeY = 0;
     double OffsetX = 0;
     double OffsetY = 0;
+
+    friend bool operator==(const CalloutEntry&, const CalloutEntry&) = default;
 };
 
 class CaptureManifest {
@@ -72,6 +74,21 @@ public:
     // One callout per entry whose control exists below root and is visible, in entry order;
     // the others are dropped without a message.
     static QList<Quennick::ScreenshotKit::Annotation> Annotations(QQuickItem* root, const QList<CalloutEntry>& entries);
+
+    // The manual's callout tables, in the order the numbers are placed.
+    // The main window's regions; root the main window.
+    static const QList<CalloutEntry>& MainWindowCallouts();
+    // The parts of one track row; root the first "TrackRow".
+    static const QList<CalloutEntry>& TrackAnatomyCallouts();
+    // The curve editor's parts; root the main window.
+    static const QList<CalloutEntry>& CurveEditorCallouts();
+    // The editor's three toolbars, each button numbered from 1 just below its bottom centre.
+    static const QList<CalloutEntry>& CommonToolBarCallouts();
+    static const QList<CalloutEntry>& SelectionToolBarCallouts();
+    static const QList<CalloutEntry>& DirectModeToolBarCallouts();
+
+    // The top-left corner of the window that shows an open top-level menu with its submenu.
+    static QRectF MenuRectangle() { return {0, 0, 520, 340}; }
 
 private:
     static std::string NotFoundMessage(const QString& name, const QMetaObject& type);

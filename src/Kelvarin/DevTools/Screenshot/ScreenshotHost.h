@@ -1,0 +1,67 @@
+#pragma once
+// The manual screenshot tool's entry point: when a batch may start unattended, where the
+// source tree is, and how a finished batch is reported.
+// Threads: UI thread only.
+
+#include "ScreenshotKit/CaptureResult.h"
+#include "ScreenshotKit/CaptureVariant.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace MessageBox::Shared {
+class MessageBoxViewModel;
+}
+
+namespace Kelvarin::DevTools::Screenshot {
+
+class ScreenshotHost {
+public:
+    // Environment variable that starts an unattended batch; only the exact value "1" counts.
+    static constexpr const char* UnattendedVariable = "KELVARIN_SCREENSHOT_UNATTENDED";
+
+    // Read afresh on every call: the developer setting is on and the variable is exactly "1".
+    static bool IsUnattended();
+    // As above for a given setting and variable value (none when the variable is not set).
+    static bool IsUnattended(bool screenshotToolEnabled, const std::optional<QByteArray>& variable);
+
+    // The source tree holding the running program: the nearest folder at or above the
+    // program's folder whose CMakeLists.txt declares this project. Throws
+    // InvalidOperationException for an installed copy outside any tree.
+    static QString FindRepoRoot();
+    static QString FindRepoRoot(const QString& startFolder);
+
+    // Logs each failed result with its error and the saved/total line; the failed results, in
+    // result order.
+    static QList<Quennick::ScreenshotKit::CaptureResult> LogOutcome(
+        const QList<Quennick::ScreenshotKit::CaptureResult>& results);
+
+    // The summary box's message: the counts, both variant folders below the output root and
+    // one line per failure.
+    static QString SummaryText(const QList<Quennick::ScreenshotKit::CaptureResult>& results,
+                               const QList<Quennick::ScreenshotKit::CaptureResult>& failures,
+                               const QString& outputRoot);
+
+    // The summary box: title "说明书截图", the summary text and one default OK button, in the
+    // success style without failures and the warning style with them; OK closes it.
+    static std::shared_ptr<MessageBox::Shared::MessageBoxViewModel> BuildSummaryDialog(
+        const QList<Quennick::ScreenshotKit::CaptureResult>& results,
+        const QList<Quennick::ScreenshotKit::CaptureResult>& failures, const QString& outputRoot);
+    // Shows the summary box through the default message-box manager; finishes once it is closed.
+    static QFuture<void> ShowSummaryAsync(QList<Quennick::ScreenshotKit::CaptureResult> results,
+                                          QList<Quennick::ScreenshotKit::CaptureResult> failures, QString outputRoot);
+
+    // The output subfolders, one per interface language, in capture order.
+    static constexpr const char* ChineseVariantKey = "UserManual-cn.assets";
+    static constexpr const char* EnglishVariantKey = "UserManual-en.assets";
+
+    // Chinese, then English: each activation installs that language's strings at once.
+    static QList<Quennick::ScreenshotKit::CaptureVariant> Variants();
+};
+
+} // namespace Kelvarin::DevTools::Screenshot
