@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -106,8 +107,29 @@ public:
     }
     std::uint32_t SentByStream() const { return m_sent; }
 
+    // The last pose command that came, if any.
+    std::optional<HostToMotion> LastPose() const
+    {
+        const std::lock_guard lock(m_poseMutex);
+        return m_lastPose;
+    }
+
 private:
-    LoopbackUdpPeer m_main;
+    void Remember(const LoopbackUdpPeer::Datagram& datagram)
+    {
+        if (datagram.Data.size() < HostToMotion::Size) {
+            return;
+        }
+        const HostToMotion packet = HostToMotion::Decode(datagram.Data);
+        if (packet.MessageID == Caldrevo::Core::Enums::eMessageID::DOF_CommandData) {
+            const std::lock_guard lock(m_poseMutex);
+            m_lastPose = packet;
+        }
+    }
+
+    mutable std::mutex m_poseMutex;
+    std::optional<HostToMotion> m_lastPose;
+    LoopbackUdpPeer m_main{0, [this](const LoopbackUdpPeer::Datagram& datagram) { Remember(datagram); }};
     LoopbackUdpPeer m_setting;
     LoopbackUdpPeer m_print;
     std::atomic<std::size_t> m_clientBaseline{0};

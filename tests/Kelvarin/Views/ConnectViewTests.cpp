@@ -2,8 +2,12 @@
 
 #include "Kelvarin/Views/DevicePanelsFixture.h"
 
+#include "Kelvarin/ViewModels/MainViewModel.h"
+#include "KelvarinViewModel/Project/ProjectPropertyViewModel.h"
+
 #include "Caldrevo/Core/Enums/eCommandWord.h"
 #include "Caldrevo/Core/Enums/eMessageID.h"
+#include "Quennick/CommonModule/TimeSpan.h"
 
 #include <QColor>
 
@@ -189,11 +193,15 @@ struct PlayKeyCase {
 
 class ConnectViewPlayKeyTest : public ConnectViewTest, public testing::WithParamInterface<PlayKeyCase> {};
 
-TEST_P(ConnectViewPlayKeyTest, RunClickedThenPlayKey_KeyReachesTheMainViewAndTheControllerGetsNoSecondRun)
+TEST_P(ConnectViewPlayKeyTest, RunClickedThenPlayKey_PlaybackStartsAndTheControllerGetsNoSecondRun)
 {
-    Start();
+    Start(StartSettings(), {AnswerFor(QStringLiteral("127.0.0.1"))}, Client::Applications);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto main = app->Container().Resolve<Kelvarin::MainViewModel>();
+    auto [form, view] = main->PrepareNewProjectViewModel();
+    form->SetTimeLength(Quennick::CommonModule::TimeSpanFromSeconds(10));
+    main->ActivateProject(main->CreateNewProject(*form), std::nullopt, std::nullopt);
     ASSERT_TRUE(ConnectThroughPanel());
     QQuickItem* grid = FindItem(window->contentItem(), QStringLiteral("MainViewGrid"));
     QQuickItem* run = Panel(QStringLiteral("RunButton"));
@@ -202,7 +210,10 @@ TEST_P(ConnectViewPlayKeyTest, RunClickedThenPlayKey_KeyReachesTheMainViewAndThe
     ASSERT_TRUE(Click(run));
     ASSERT_TRUE(ProcessEventsUntil([&] { return StateCommandsSent(eCommandWord::COMMAND_Run) == 1; }));
     QQuickItem* focused = window->activeFocusItem();
+    ASSERT_FALSE(main->IsPlaying());
     QTest::keyClick(window, GetParam().Key);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return main->IsPlaying(); }));
+    // A stray run would follow the key at once; pose frames carry the run word but are no state command.
     ProcessEventsUntil([] { return false; }, 300);
 
     // The key goes to the main view, whose bindings hold the playback keys, not to the button.

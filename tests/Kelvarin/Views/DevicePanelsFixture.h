@@ -3,8 +3,10 @@
 // open and every device of the side bar pointed at a loopback fake: discovery at a
 // fake responder over a loopback-only interface list, the found controller at a fake
 // controller with its parameter files on a fake TFTP server, the turntable and the I/O box at
-// their fakes. The panel's connection view model is made here and registered in the container
-// in place of the application's, whose discovery would search the machine's interfaces.
+// their fakes. The panel's connection view model is made here over a client of its own (with
+// the fake's ports and fast timing) and registered in the container in place of the
+// application's, whose discovery would search the machine's interfaces; a test that plays
+// starts on the application's own client instead, the one its playback drives.
 
 #include "Kelvarin/WindowGrab.h"
 
@@ -87,13 +89,20 @@ protected:
         }
     }
 
+    // Which controller client the panel connects.
+    enum class Client {
+        // One of the fixture's, on the fake's ports with fast timing; playback does not use it.
+        Fixtures,
+        // The application's, which playback drives; only its discovery is the fixture's.
+        Applications,
+    };
+
     // Starts the application on `settings`, with the discovery responder giving `answers`.
-    void Start(const Kelvarin::Settings& settings, std::vector<std::string> answers)
+    void Start(const Kelvarin::Settings& settings, std::vector<std::string> answers, Client client = Client::Fixtures)
     {
         Kelvarin::Settings written = settings;
         written.Save();
         responder.SetAnswers(std::move(answers));
-        MakeConnectViewModel();
 
         app = std::make_unique<Kelvarin::App>(engine);
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
@@ -102,7 +111,14 @@ protected:
             }
         });
         app->CreateContainer();
-        app->Container().RegisterInstance<Kelvarin::ConnectViewModel>(connect);
+        if (client == Client::Fixtures) {
+            MakeConnectViewModel();
+            app->Container().RegisterInstance<Kelvarin::ConnectViewModel>(connect);
+        } else {
+            app->Container().RegisterInstance(std::make_shared<Kelvarin::ConnectViewModelEnvironment>(LoopbackEnvironment()));
+            motionBase = app->Container().Resolve<Caldrevo::Core::MotionBase>();
+            connect = app->Container().Resolve<Kelvarin::ConnectViewModel>();
+        }
         window = app->CreateShell();
         app->OnInitialized();
         Kelvarin::Services::LocalizationService::Instance().Initialize(QStringLiteral("en"));
@@ -215,7 +231,7 @@ protected:
     FakeTftpServer tftp;
     FakeTurntable turntable;
     FakeModbusBox box;
-    std::unique_ptr<Caldrevo::Core::MotionBase> motionBase;
+    std::shared_ptr<Caldrevo::Core::MotionBase> motionBase;
     std::shared_ptr<Kelvarin::ConnectViewModel> connect;
     QQmlApplicationEngine engine;
     std::unique_ptr<Kelvarin::App> app;
@@ -234,21 +250,25 @@ private:
         options.PrintLocalPort = 0;
         options.PrintRemotePort = controller.PrintPort();
         options.UdpParasPort = controller.SettingPort();
-        motionBase = std::make_unique<Caldrevo::Core::MotionBase>(io.Context(), options);
+        motionBase = std::make_shared<Caldrevo::Core::MotionBase>(io.Context(), options);
         motionBase->InitUdp();
+        connect = std::make_shared<Kelvarin::ConnectViewModel>(*motionBase, std::make_shared<Kelvarin::Services::UiDispatcherService>(),
+                                                               LoopbackEnvironment());
+    }
+
+    // Discovery at the fake responder over a loopback-only interface list.
+    Kelvarin::ConnectViewModelEnvironment LoopbackEnvironment()
+    {
         auto interfaces = std::make_shared<FakeNetworkInterfaces>();
         Quennick::CommonModule::NetworkInterfaceInfo loopback{1, QStringLiteral("lo"), true, {}};
         loopback.UnicastAddresses << QHostAddress(QStringLiteral("127.0.0.1"));
         interfaces->Set({loopback});
-        connect = std::make_shared<Kelvarin::ConnectViewModel>(
-            *motionBase, std::make_shared<Kelvarin::Services::UiDispatcherService>(),
-            Kelvarin::ConnectViewModel::Environment{
-                .Io = &io.Context(),
+        return {.Io = &io.Context(),
                 .NetworkInterfaces = interfaces,
                 .Discovery = {.Target = {asio::ip::address_v4::loopback(), responder.Port()},
                               .Window = std::chrono::milliseconds(2000),
                               .Timing = FastDeviceTiming()},
-                .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()});
+                .MessageBoxes = &MessageBox::Shared::MessageBoxManager::Default()};
     }
 
     // Opens the main view's devices side bar, whose region shows the panels.
