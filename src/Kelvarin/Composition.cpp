@@ -335,7 +335,10 @@ std::shared_ptr<ConnectViewModelEnvironment> Composition::ConnectEnvironmentRoot
 
 std::shared_ptr<DataTrack> Composition::DataTrackRoot()
 {
-    return OnUiThread(std::make_shared<DataTrack>(*EventAggregatorRoot()));
+    // Stays on the thread that makes it: the project loader fills its tracks on workers and
+    // hands each over whole. A track already on the UI thread would publish its half-loaded
+    // state from the worker, and the loader's hand-over would fail.
+    return std::make_shared<DataTrack>(*EventAggregatorRoot());
 }
 
 std::shared_ptr<HardwareViewModel> Composition::HardwareViewModelRoot()

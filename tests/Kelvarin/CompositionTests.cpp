@@ -11,16 +11,22 @@
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/IDispatcherService.h"
+#include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/Services/IKinematicsAnalysisService.h"
+#include "KelvarinViewModel/Services/IProjectDataService.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+
+#include "Support/QtMessageCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <array>
 #include <barrier>
+#include <mutex>
 #include <thread>
 
 namespace Kelvarin {
@@ -113,6 +119,37 @@ TEST_F(CompositionTest, DataTrackAskedTwice_TwoTracksSharingTheOneAggregator)
 
     EXPECT_NE(first, second);
     EXPECT_EQ(published, (std::vector<DataTrack*>{first.get(), second.get()}));
+}
+
+TEST_F(CompositionTest, ProjectLoadedOnAWorker_ItsTracksArriveOnTheUiThread_NoneMovedFromTheWrongThreadOrPublishedOffIt)
+{
+    const auto service = composition.Resolve(typeid(Services::IProjectDataService)).As<Services::IProjectDataService>();
+    Project::ProjectViewModel original;
+    for (int track = 0; track < 3; ++track) {
+        auto made = composition.DataTrackRoot();
+        made->LoadDirectPoints({{0, 1}, {1, 2}, {2, static_cast<double>(track)}});
+        original.DataTracks().Add(made);
+    }
+    const Json::ProjectStorage storage = service->BuildStorage(original, std::nullopt);
+    QThread* const uiThread = QCoreApplication::instance()->thread();
+    std::mutex publishedMutex;
+    int publishedOffTheUiThread = 0;
+    QObject subscriber;
+    composition.EventAggregatorRoot()->GetEvent<OnDataChanged>().Subscribe(&subscriber, [&](DataTrack*) {
+        const std::lock_guard lock(publishedMutex);
+        publishedOffTheUiThread += QThread::currentThread() != uiThread ? 1 : 0;
+    });
+
+    const KelvarinTests::QtMessageCapture messages;
+    std::unique_ptr<Project::ProjectViewModel> loaded;
+    std::thread([&] { loaded = service->LoadProject(storage); }).join();
+
+    EXPECT_EQ(messages.Containing(QStringLiteral("moveToThread")), QString());
+    EXPECT_EQ(publishedOffTheUiThread, 0);
+    ASSERT_EQ(loaded->DataTracks().Count(), 3);
+    for (qsizetype index = 0; index < loaded->DataTracks().Count(); ++index) {
+        EXPECT_EQ(loaded->DataTracks().At(index)->thread(), uiThread) << index;
+    }
 }
 
 TEST_F(CompositionTest, InterfaceRoot_ReportsItsImplementationAsExactType)
