@@ -168,6 +168,9 @@ Item {
                         id: notes
 
                         objectName: "Notes"
+                        // The notes wrap to the width the form gives them; their own width must
+                        // not follow the wrapped text, which follows the width (a binding loop).
+                        implicitWidth: view.fieldWidth
                         wrapMode: TextEdit.Wrap
                         selectByMouse: true
                         color: Theme.dialogForeground

@@ -7,6 +7,8 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/TextTemplate.h"
 
+#include "Support/QtMessageCapture.h"
+
 #include <QQmlProperty>
 
 namespace KelvarinTests {
@@ -323,6 +325,32 @@ TEST_F(ProjectPropertiesDialogTest, Ok_AppliesRowsLimitsOffsetAuthorNotes_OneUnd
     EXPECT_EQ(Project().Author(), "");
     EXPECT_EQ(Project().DataTracks().Count(), 7);
     EXPECT_EQ(Project().DataTracks().Items()[0]->Maximum(), 15);
+}
+
+// A project opened from a file brings its notes; the form opens on them, in both languages and
+// at both window sizes, without a layout binding loop.
+TEST_F(ProjectPropertiesDialogTest, OpenedOnAProjectWithNotes_BothLanguagesAndSizes_NoBindingLoop)
+{
+    const QSize was = app.Window->size();
+    Project().SetNotes(QStringLiteral("Generated ride, seed 1.\nSecond line of notes."));
+    for (const QSize size : {QSize(1440, 900), QSize(1600, 1000)}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-CN")}) {
+            SetLanguage(language);
+            app.Window->resize(size);
+            const QtMessageCapture messages;
+            const QFuture<void> flow = OpenProperties();
+            QQuickItem* notes = kit.Item(QStringLiteral("Notes"));
+            ASSERT_NE(notes, nullptr);
+            ASSERT_TRUE(ProcessEventsUntil([&] { return notes->width() > 0 && notes->isVisible(); }, 2000));
+            QTest::qWait(100);
+            EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), QString())
+                << language.toStdString() << ' ' << size.width();
+            EXPECT_EQ(TextOf(notes), "Generated ride, seed 1.\nSecond line of notes.");
+            kit.Key(Qt::Key_Escape);
+            ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));
+        }
+    }
+    app.Window->resize(was);
 }
 
 TEST_F(ProjectPropertiesDialogTest, CancelAndEscape_ApplyNothing)
