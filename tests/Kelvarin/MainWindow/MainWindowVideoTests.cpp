@@ -72,7 +72,15 @@ protected:
             }
         }
         ASSERT_NE(entry, nullptr) << path.toStdString();
-        QTest::mouseClick(app.Window, Qt::LeftButton, {}, entry->mapToScene(QPointF(20, entry->height() / 2)).toPoint());
+        // Clicked where it is drawn once the submenu has been placed beside its menu.
+        const auto entryCentre = [&] { return entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)); };
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] { return entry->isVisible() && entryCentre().x() > recentItem->mapToScene(QPointF(recentItem->width(), 0)).x(); },
+            2000));
+        QTest::mouseMove(app.Window, entryCentre().toPoint());
+        QTest::qWait(50);
+        QTest::mouseClick(app.Window, Qt::LeftButton, {}, entryCentre().toPoint());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !file->property("visible").toBool(); }, 2000)) << path.toStdString();
     }
 
     Kelvarin::Video::VideoViewModel& Video() const { return *viewModel->VideoViewModel(); }
@@ -126,7 +134,8 @@ TEST_F(MainWindowVideoTest, OpeningAProjectWithAVideoFromTheRecentList_TwiceInAR
         ClickRecentProject(paths[open]);
         ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->CurrentProjectVM() && viewModel->CurrentProjectVM() != before; },
                                        10000))
-            << open;
+            << open << '\n'
+            << LogText();
         ASSERT_TRUE(AwaitLoaded()) << open;
         const auto& tracks = viewModel->CurrentProjectVM()->DataTracks();
         ASSERT_EQ(tracks.Count(), 3) << open;
