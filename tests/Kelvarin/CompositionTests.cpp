@@ -144,7 +144,7 @@ TEST_F(CompositionTest, ProjectLoadedOnAWorker_ItsTracksArriveOnTheUiThread_None
     std::unique_ptr<Project::ProjectViewModel> loaded;
     std::thread([&] { loaded = service->LoadProject(storage); }).join();
 
-    EXPECT_EQ(messages.Containing(QStringLiteral("moveToThread")), QString());
+    EXPECT_EQ(messages.Containing(QStringLiteral("moveToThread")), "");
     EXPECT_EQ(publishedOffTheUiThread, 0);
     ASSERT_EQ(loaded->DataTracks().Count(), 3);
     for (qsizetype index = 0; index < loaded->DataTracks().Count(); ++index) {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <string>
+
 namespace KelvarinTests {
 
 class QtMessageCapture {
@@ -35,8 +37,9 @@ public:
         return m_messages;
     }
 
-    // The messages that contain `text`, joined by new lines (empty when there is none).
-    QString Containing(const QString& text) const { return Messages().filter(text).join(u'\n'); }
+    // The messages that contain `text`, joined by new lines (empty when there is none), as
+    // GoogleTest prints it readably.
+    std::string Containing(const QString& text) const { return Messages().filter(text).join(u'\n').toStdString(); }
 
 private:
     static QMutex& Mutex()

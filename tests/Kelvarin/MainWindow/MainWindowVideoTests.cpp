@@ -143,7 +143,7 @@ TEST_F(MainWindowVideoTest, OpeningAProjectWithAVideoFromTheRecentList_TwiceInAR
             EXPECT_EQ(tracks.At(index)->thread(), QCoreApplication::instance()->thread()) << open << ' ' << index;
         }
     }
-    EXPECT_EQ(messages.Containing(QStringLiteral("moveToThread")), QString());
+    EXPECT_EQ(messages.Containing(QStringLiteral("moveToThread")), "");
 }
 
 } // namespace

@@ -343,7 +343,7 @@ TEST_F(ProjectPropertiesDialogTest, OpenedOnAProjectWithNotes_BothLanguagesAndSi
             ASSERT_NE(notes, nullptr);
             ASSERT_TRUE(ProcessEventsUntil([&] { return notes->width() > 0 && notes->isVisible(); }, 2000));
             QTest::qWait(100);
-            EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), QString())
+            EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), "")
                 << language.toStdString() << ' ' << size.width();
             EXPECT_EQ(TextOf(notes), "Generated ride, seed 1.\nSecond line of notes.");
             kit.Key(Qt::Key_Escape);
