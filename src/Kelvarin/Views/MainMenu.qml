@@ -18,9 +18,27 @@ MenuBar {
     // The view model's open-recent command, taking the path.
     property DelegateCommand openRecentProjectCommand: null
 
+    // Qt 6.4's menu bar stays in its menu mode when a menu closes while the pointer rests on
+    // the menu's title (Escape does that): the title stays lit, hovering another title opens
+    // its menu and the next click on a title closes it again. A title that is not hovered
+    // when its menu hides ends that mode, as every other way of closing does; hiding the title
+    // for an instant clears its hover, and the pointer's next move hovers it again.
+    function releaseTitleOf(menu: Menu) {
+        for (let index = 0; index < mainMenu.count; ++index) {
+            const title = mainMenu.itemAt(index) as MenuBarItem
+            if (title && title.menu === menu && title.hovered) {
+                title.visible = false
+                title.visible = true
+            }
+        }
+    }
+
     // Qt Quick's menus keep a fixed width; these widen to their widest item.
     component FittingMenu: Menu {
         id: fittingMenu
+
+        // Runs before the menu bar's own handling of the hide.
+        onAboutToHide: mainMenu.releaseTitleOf(fittingMenu)
 
         width: {
             let widest = 0

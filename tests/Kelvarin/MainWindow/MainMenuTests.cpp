@@ -357,6 +357,34 @@ TEST_F(MainMenuTest, Escape_ClosesAMenuOpenedByAClick_ASubmenuFirst)
     EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools); }, 2000));
 }
 
+TEST_F(MainMenuTest, EscapeWithThePointerOnTheTitle_LeavesTheMenuBar_HoverOpensNothingAndTheNextClickOpens)
+{
+    QQuickItem* menuBar = Item(QStringLiteral("MainMenu"));
+    const auto title = [&](int index) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        return item;
+    };
+    const auto centre = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    QObject* file = Menus().value(0);
+    QObject* project = Menus().value(1);
+
+    // The click leaves the pointer resting on the title.
+    QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre(title(0)));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return file->property("opened").toBool(); }, 2000));
+    QTest::keyClick(app.Window, Qt::Key_Escape);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(file); }, 2000));
+
+    QTest::mouseMove(app.Window, centre(title(1)));
+    QTest::qWait(400);
+    EXPECT_FALSE(IsOpen(project)) << "hovering a title after Escape opened its menu";
+    QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre(title(1)));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(project); }, 2000)) << "the click did not open the menu";
+    QTest::keyClick(app.Window, Qt::Key_Escape);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(project); }, 2000));
+    QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
+}
+
 // The check mark the style draws: the indicator's image, shown or not.
 bool DrawsCheckMark(QObject* item)
 {
