@@ -304,7 +304,7 @@ protected:
             program.waitForFinished();
         }
         const QDir logs(QDir(home.Path()).filePath(QStringLiteral("Orvane/Kelvarin/Logs")));
-        const QRegularExpression stopped(QStringLiteral(R"(\[Playback\] Stopped after frame (\d+))"));
+        const QRegularExpression stopped(QStringLiteral(R"(Playback stopped after frame (\d+))"));
         std::optional<int> frame;
         for (const QString& name : logs.entryList({QStringLiteral("*.log")}, QDir::Files)) {
             QFile file(logs.filePath(name));
@@ -361,13 +361,14 @@ TEST_F(ProgramDeviceOutputTest, PlayRestartStop_CommandsFollowTheScriptInsideThe
 {
     StartProgram();
 
-    // Open the project from File > Open Recent.
-    ASSERT_TRUE(user.Click(FileMenu.X, FileMenu.Y));
-    ASSERT_TRUE(user.Hover(OpenRecentItem.X, OpenRecentItem.Y));
-    ASSERT_TRUE(Eventually([&] { return user.Key(QStringLiteral("Right")) && user.Key(QStringLiteral("Return")) &&
-                                        Eventually([&] { return user.Title().contains(QStringLiteral("Ride")); }, 3000); },
-                           30000))
-        << "the project did not open; the title is " << user.Title().toStdString();
+    // Open the project from File > Open Recent; a menu that opened before the window took
+    // input is opened again.
+    const auto openRecent = [&] {
+        return user.Click(FileMenu.X, FileMenu.Y) && user.Hover(OpenRecentItem.X, OpenRecentItem.Y) &&
+               user.Key(QStringLiteral("Right")) && user.Key(QStringLiteral("Return")) &&
+               Eventually([&] { return user.Title().contains(QStringLiteral("Ride")); }, 10000);
+    };
+    ASSERT_TRUE(Eventually(openRecent, 40000)) << "the project did not open; the title is " << user.Title().toStdString();
 
     // Open the side bar: the controller is searched for and found.
     ASSERT_TRUE(user.Click(DevicesTab.X, DevicesTab.Y));

@@ -258,7 +258,7 @@ void PlaybackControl::RefreshPlaybackTracks()
     if (stopped) {
         // Read once no packet can take the run any more: only the frame after it can still be
         // under way, so the log bounds what reached the devices after the stop.
-        spdlog::info("[Playback] Stopped after frame {Frame}", fmt::arg("Frame", stopped->LastFrame()));
+        spdlog::info("Playback stopped after frame {Frame}", fmt::arg("Frame", stopped->LastFrame()));
     }
 }
 
