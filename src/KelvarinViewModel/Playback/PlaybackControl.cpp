@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <mutex>
 #include <cmath>
@@ -248,10 +250,16 @@ void PlaybackControl::RefreshPlaybackTracks()
         start.SoftStartSeconds = m_deps.AppSettings.SoftStartSeconds;
         start.TurntableSoftStartDegPerSec = m_deps.AppSettings.TurntableSoftStartDegPerSec;
         m_run = std::make_shared<PlaybackRun>(m_deps.Devices, std::move(start));
-    } else {
-        m_run.reset();
+        m_route->Slot.Publish(m_run);
+        return;
     }
-    m_route->Slot.Publish(m_run);
+    const std::shared_ptr<PlaybackRun> stopped = std::exchange(m_run, nullptr);
+    m_route->Slot.Publish(nullptr);
+    if (stopped) {
+        // Read once no packet can take the run any more: only the frame after it can still be
+        // under way, so the log bounds what reached the devices after the stop.
+        spdlog::info("Playback stopped after frame {Frame}", fmt::arg("Frame", stopped->LastFrame()));
+    }
 }
 
 std::function<void()> PlaybackControl::StatusPacketHandler() const

@@ -85,6 +85,9 @@ public:
     // Receive thread.
     PacketOutcome OnStatusPacket();
 
+    // The newest frame computed (sent unless output was held); any thread.
+    std::int64_t LastFrame() const { return m_frame.load(); }
+
     // For tests: whether the soft starts were armed.
     bool HasPoseSoftStart() const { return m_poseSoftStart.has_value(); }
     bool HasTurntableSoftStart() const { return m_turntableSoftStart.has_value(); }
@@ -128,8 +131,8 @@ private:
     // Loop start frame in the high half, end frame in the low half; NoLoop when inactive.
     std::atomic<std::uint64_t> m_loop{NoLoop};
 
-    // Receive thread after construction.
-    std::int64_t m_frame = 0;
+    // Written by the receive thread after construction; read anywhere through LastFrame.
+    std::atomic<std::int64_t> m_frame{0};
     bool m_ended = false;
     // The platform's stream epoch the soft starts were armed in; none before the first arming.
     std::optional<std::uint64_t> m_armedEpoch;

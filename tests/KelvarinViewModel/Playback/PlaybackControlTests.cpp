@@ -413,6 +413,22 @@ TEST_F(PlaybackControlTest, PlatformClock_PacketsOfAStoppedRunChangeNothing)
     EXPECT_EQ(devices.Platform().size(), 2u);
 }
 
+TEST_F(PlaybackControlTest, PlatformClock_Stop_LogsTheLastFrameSentSoThatLaterOutputCanBeTold)
+{
+    KelvarinTests::LogCapture log;
+    PlaceCursor(1.0);
+    control.PlayOrPauseAsync(QString());
+    const auto handler = control.StatusPacketHandler();
+    handler();
+    handler();
+
+    control.PlayOrPauseAsync(QString());
+    handler();
+
+    EXPECT_EQ(devices.Platform().size(), 2u);
+    EXPECT_TRUE(HasLog(log, "Playback stopped after frame 102"));
+}
+
 TEST_F(PlaybackControlTest, PlatformClock_BusyUiThread_OneUpdatePendingThatTakesTheLatestFrame)
 {
     PlaceCursor(1.0);
