@@ -142,6 +142,16 @@ TEST(ParameterFiles, GeneralParas_ReadBackEqual)
     EXPECT_EQ(JsonExt2::FromJson<Parameters::GeneralParas>(JsonExt2::ToJson(general)), general);
 }
 
+TEST(ParameterFiles, GeneralParas_WrittenInOrder)
+{
+    const Parameters::GeneralParas general{1, 2, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0.1f};
+    EXPECT_EQ(JsonExt2::ToJson(general),
+              R"({"HomeOffset":1,"TopOffset":2,"SN":-3,"MaxPitch":4,"MinPitch":5,"MaxRoll":6,"MinRoll":7,"MaxYaw":8,)"
+              R"("MinYaw":9,"MaxSway":10,"MinSway":11,"MaxSurge":12,"MinSurge":13,"MaxHeave":14,"MinHeave":15,)"
+              R"("MaxAngVel":16,"MaxAngAcc":17,"MaxLinearVel":18,"MaxLinearAcc":19,"MaxStrokeVel":20,)"
+              R"("MaxStrokeAcc":0.1})");
+}
+
 TEST(ParameterFiles, Info_EmptyObjectGivesThreeEmptyTexts)
 {
     const auto info = JsonExt2::FromJson<Parameters::Info>("{}");
