@@ -73,8 +73,8 @@ std::vector<RPoint> HeaveSamples()
     for (int i = 0; i < DemoProject::SampleCount; ++i) {
         const double x = i;
         const double seconds = x / Caldrevo::Core::Script::SamplesPerSecond;
-        double y = 25 * std::sin(2 * std::numbers::pi * 0.2 * seconds);
-        y += Bump(x, 350, 18, 12) + Bump(x, 1400, -15, 10);
+        double y = 10 * std::sin(2 * std::numbers::pi * 0.2 * seconds);
+        y += Bump(x, 350, 8, 12) + Bump(x, 1400, -7, 10);
         if (seconds >= 11 && seconds < 16) {
             y += 0.4 * std::sin(2 * std::numbers::pi * 11 * seconds);
         }
@@ -167,10 +167,10 @@ std::unique_ptr<Project::ProjectViewModel> DemoProject::Make(Mvvm::EventAggregat
     tracks[LimitBreakingRow]->LoadControlPoints(ControlPoints({
         {0, 0}, {400, 3}, {700, -2}, {JoltFirst, -4}, {JoltLast, 10}, {1300, 8}, {1600, 0}, {Last, 0}}));
     tracks[2]->LoadControlPoints(ControlPoints({{0, 0}, {500, 8}, {1100, -6}, {1600, 4}, {Last, 0}}));
-    tracks[3]->LoadControlPoints(ControlPoints({{0, 0}, {350, -40}, {800, 30}, {1300, -20}, {Last, 0}}));
-    tracks[4]->LoadControlPoints(ControlPoints({{0, 0}, {300, 60}, {600, -30}, {1200, 40}, {Last, 0}}));
+    tracks[3]->LoadControlPoints(ControlPoints({{0, 0}, {350, -12}, {800, 10}, {1300, -8}, {Last, 0}}));
+    tracks[4]->LoadControlPoints(ControlPoints({{0, 0}, {300, 14}, {600, -9}, {1200, 12}, {Last, 0}}));
     tracks[DirectRow]->LoadDirectPoints(HeaveSamples());
-    tracks[6]->LoadControlPoints(ControlPoints({{0, 0}, {800, 90}, {1400, 90}, {Last, 0}}));
+    tracks[6]->LoadControlPoints(ControlPoints({{0, 0}, {800, 15}, {1400, 15}, {Last, 0}}));
     tracks[7]->LoadControlPoints(ControlPoints({{0, 0}, {400, 1}, {900, 0}, {1300, 1}, {Last, 0}}));
     tracks[8]->LoadControlPoints(ControlPoints({{0, 0}, {600, 1}, {700, 0}, {1500, 1}, {Last, 1}}));
 

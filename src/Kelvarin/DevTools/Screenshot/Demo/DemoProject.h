@@ -9,6 +9,7 @@
 //   2 Yaw, 3 Sway, 4 Surge   gentle control-point curves
 //   5 Heave    Direct mode: swells, two bumps and an engine rumble, sample by sample
 //   6 Turntable, 7 Wind (External IO Y1), 8 Water (External IO Y2)
+// Values stay within about ±15, the range a short track row shows, so that no row clips its curve.
 // Four marks, limits and geometry of a small platform, and the reference video "demo.mp4"
 // (a bare name: the build makes the video, see the folder's CMakeLists.txt).
 
