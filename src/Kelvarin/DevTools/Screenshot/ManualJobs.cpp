@@ -6,6 +6,7 @@
 #include "Kelvarin/DevTools/Screenshot/CaptureManifest.h"
 
 #include "Kelvarin/CurveCoreBase.h"
+#include "Kelvarin/DevTools/Screenshot/Demo/DemoProject.h"
 #include "Kelvarin/PointThumb.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/ViewModels/MainViewModel.h"
@@ -41,8 +42,6 @@
 namespace Kelvarin::DevTools::Screenshot {
 namespace {
 
-using Caldrevo::Core::Script::EditModes;
-using Caldrevo::Core::Script::RPoint;
 using MessageBox::Shared::MessageBoxViewModel;
 using Quennick::CommonModule::InvalidOperationException;
 using Quennick::ScreenshotKit::Annotation;
@@ -320,21 +319,10 @@ CaptureJob WaveformDialogJob(const CaptureContext& context)
     });
 }
 
-// The two clips the clip-library picture lists.
+// The two clips the clip-library picture lists, "Bump" first.
 void SaveDemoClips(const Clips::ClipLibrary& library)
 {
-    struct DemoClip {
-        const char* Name;
-        std::int32_t Span;
-        std::vector<RPoint> Points;
-    };
-    const DemoClip clips[] = {
-        {"Bump", 80, {{0, 0}, {40, 6}, {80, 0}}},
-        {"Shake", 60, {{0, 0}, {15, 3}, {45, -3}, {60, 0}}},
-    };
-    for (const DemoClip& demo : clips) {
-        Clips::ClipStorage clip =
-            Clips::ClipStorage::FromPoints(QString::fromLatin1(demo.Name), EditModes::ControlPoints, demo.Span, demo.Points);
+    for (Clips::ClipStorage clip : DemoProject::DemoClips()) {
         library.Save(clip);
     }
 }
@@ -542,6 +530,13 @@ CaptureJob KinematicWarningJob(const CaptureContext& context)
     job.Cleanup = [context](std::stop_token) {
         LeaveEditor(context);
         context.Vm->SetIsKinematicLimitCheckEnabled(false);
+        // Switching the check off keeps the last warnings on the tracks; without clearing them
+        // the next language's pictures would show warnings that the first language's lack.
+        if (const auto& project = context.Vm->CurrentProjectVM()) {
+            for (const auto& track : project->DataTracks().Items()) {
+                track->SetWarningRanges({});
+            }
+        }
         return QtFuture::makeReadyFuture();
     };
     job.Crop = CropAround(QStringLiteral("CurveCore448"), 0, 0);

@@ -58,14 +58,12 @@ QString Localized(const char* key)
     return Services::LocalizationService::Instance().Get(QString::fromLatin1(key));
 }
 
-// Replaces the current project by the demo project, as a project without a file, its video
-// beside it.
-void OpenDemoProject(MainViewModel& viewModel, const QString& demoDir)
+// Replaces the current project by the demo project, as a project without a file.
+void OpenDemoProject(MainViewModel& viewModel, const ScreenshotHost::BatchFolders& folders)
 {
-    const QDir demo(demoDir);
-    auto storage =
-        Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(demo.filePath(QStringLiteral("demo.kelvarinproject")));
-    storage.VideoFileName = demo.filePath(QStringLiteral("demo.mp4"));
+    auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(
+        QDir(folders.DemoDir).filePath(QStringLiteral("demo.kelvarinproject")));
+    storage.VideoFileName = folders.DemoVideo;
     viewModel.OpenProject(storage, std::nullopt);
 }
 
@@ -89,7 +87,7 @@ QFuture<void> CaptureAndReport(MainViewModel& viewModel, QPointer<QQuickWindow> 
 {
     const ScreenshotHost::BatchFolders folders = batch.Folders();
     spdlog::info("[Screenshot] 开始截图批处理, 输出到 {Root}", fmt::arg("Root", folders.OutputRoot.toStdString()));
-    OpenDemoProject(viewModel, folders.DemoDir);
+    OpenDemoProject(viewModel, folders);
     CaptureManifest::CloseMainMenu(window->contentItem());
     SetCaptureWindow(*window);
     co_await Quennick::ScreenshotKit::UiWaits::Delay(ResizeSettleMs, {});
@@ -148,7 +146,9 @@ bool IsProjectRoot(const QDir& folder)
 ScreenshotHost::BatchFolders ScreenshotHost::FoldersOf(const QString& repoRoot)
 {
     const QDir root(repoRoot);
+    // The build makes the video with ffmpeg instead of keeping a binary in the tree.
     return {root.filePath(QStringLiteral("src/Kelvarin/DevTools/Screenshot/Demo")),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Demo/demo.mp4")),
             root.filePath(QStringLiteral("src/Kelvarin/UserManual"))};
 }
 

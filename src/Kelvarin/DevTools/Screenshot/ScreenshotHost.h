@@ -29,12 +29,14 @@ namespace Kelvarin::DevTools::Screenshot {
 
 class ScreenshotHost {
 public:
-    // Where a batch reads the demo project and writes the pictures.
+    // Where a batch reads the demo project and its video and writes the pictures.
     struct BatchFolders {
         QString DemoDir;
+        QString DemoVideo;
         QString OutputRoot;
     };
-    // The demo folder and the user manual's folder of a source tree.
+    // The demo folder and the user manual's folder of a source tree; the video the build made
+    // beside the program.
     static BatchFolders FoldersOf(const QString& repoRoot);
 
     // What a batch works on; the defaults are the source tree holding the program and the

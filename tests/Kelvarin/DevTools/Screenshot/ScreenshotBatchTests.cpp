@@ -179,7 +179,8 @@ TEST_F(ScreenshotBatchTest, RunAsync_CancelledUnsavedQuestion_ChangesNothing)
     ScreenshotHost::Batch batch;
     batch.Folders = [&] {
         foldersAsked = true;
-        return ScreenshotHost::BatchFolders{folder.Path(QStringLiteral("Demo")), folder.Path(QStringLiteral("Out"))};
+        return ScreenshotHost::BatchFolders{folder.Path(QStringLiteral("Demo")), folder.Path(QStringLiteral("Demo/demo.mp4")),
+                                            folder.Path(QStringLiteral("Out"))};
     };
 
     const QFuture<void> run = ScreenshotHost::RunAsync(*viewModel, *app.Window, batch);
@@ -226,7 +227,9 @@ TEST_F(ScreenshotBatchTest, RunAsync_FromAMaximisedWindow_PicturesMatchTheirCrop
                                 "track-anatomy", "curve-editor-toolbar", "mark-popup"};
     QMap<QString, QList<QRect>> regions;
     ScreenshotHost::Batch batch;
-    batch.Folders = [&] { return ScreenshotHost::BatchFolders{demo, output}; };
+    batch.Folders = [&] {
+        return ScreenshotHost::BatchFolders{demo, QDir(demo).filePath(QStringLiteral("demo.mp4")), output};
+    };
     batch.Jobs = [&](const CaptureContext& context) {
         QList<CaptureJob> jobs;
         for (const CaptureJob& job : CaptureManifest::BuildJobs(context)) {
