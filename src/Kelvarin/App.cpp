@@ -1,5 +1,6 @@
 #include "Kelvarin/App.h"
 
+#include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 #include "Kelvarin/CompositionContainerExtension.h"
 #include "Kelvarin/MainWindowCloseGuard.h"
 #include "Kelvarin/QmlEngineSetup.h"
@@ -296,6 +297,10 @@ void App::OnInitialized()
         connect(mainViewModel.get(), &MainViewModel::exitRequested, m_closeGuard.get(),
                 &MainWindowCloseGuard::ExitConfirmed);
     }
+    mainViewModel->SetScreenshotHost([](MainViewModel& viewModel) {
+        QQuickWindow* window = TopLevel();
+        return window ? DevTools::Screenshot::ScreenshotHost::RunAsync(viewModel, *window) : QtFuture::makeReadyFuture();
+    });
 
     auto regionManager = Container().Resolve<Regions::RegionManager>();
     regionManager->RegisterViewWithRegion(QStringLiteral("MainViewRegion"), QStringLiteral("MainView"));

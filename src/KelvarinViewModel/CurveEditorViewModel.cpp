@@ -137,6 +137,20 @@ void CurveEditorViewModel::SetCurveCoreViewModel(CanvasPtr value)
     }
 }
 
+std::vector<CurveEditorViewModel::TrackPtr> CurveEditorViewModel::TrackMathSources() const
+{
+    std::vector<TrackPtr> sources;
+    if (m_parentProject == nullptr) {
+        return sources;
+    }
+    for (const TrackPtr& candidate : m_parentProject->DataTracks().Items()) {
+        if (candidate != m_dataTrack && !candidate->IsExternalIOTrack()) {
+            sources.push_back(candidate);
+        }
+    }
+    return sources;
+}
+
 void CurveEditorViewModel::SetDataTrack(TrackPtr value)
 {
     if (m_dataTrack == value) {

@@ -95,6 +95,9 @@ public:
     Q_PROPERTY(Kelvarin::DataTrack* dataTrack READ DataTrackObject NOTIFY dataTrackChanged)
     ::Kelvarin::DataTrack* DataTrackObject() const { return m_dataTrack.get(); }
     void SetDataTrack(TrackPtr value);
+    // What track math may take its values from: the project's other tracks, in project order,
+    // without the I/O output tracks. Empty without a project.
+    std::vector<TrackPtr> TrackMathSources() const;
     const CanvasPtr& CurveCoreViewModel() const { return m_curveCoreViewModel; }
     Q_PROPERTY(Kelvarin::CurveCoreViewModel* curveCoreViewModel READ CurveCoreViewModelObject NOTIFY
                    curveCoreViewModelChanged)

@@ -162,17 +162,10 @@ QFuture<void> ToolDialogFlows::TrackMathAsync()
 {
     return Run("TrackMathAsync", [this]() -> std::optional<Prepared> {
         const TrackPtr track = m_editor.DataTrack();
-        Project::ProjectViewModel* project = m_editor.ParentProject();
-        if (!project || !track) {
+        if (!m_editor.ParentProject() || !track) {
             return std::nullopt;
         }
-        std::vector<TrackPtr> sources;
-        for (const TrackPtr& candidate : project->DataTracks().Items()) {
-            if (candidate != track && !candidate->IsExternalIOTrack()) {
-                sources.push_back(candidate);
-            }
-        }
-        auto model = std::make_shared<TrackMathViewModel>(sources);
+        auto model = std::make_shared<TrackMathViewModel>(m_editor.TrackMathSources());
         return Prepared{m_builder.BuildTrackMathDialog(*model), [track, model] {
                             if (const OverlayChoice* source = model->SelectedSource()) {
                                 ValueEdits::ApplyTrackMath(*track, *source->DataTrack(), model->Operation(),

@@ -140,6 +140,11 @@ public:
     Q_PROPERTY(Kelvarin::Video::VideoViewModel* videoViewModel READ VideoViewModel CONSTANT)
     Video::VideoViewModel* VideoViewModel() const { return &m_videoViewModel; }
     Caldrevo::Core::MotionBase& MotionBase() const { return m_motionBase; }
+    // The single curve editor, the track rows and the import dialogs' flows, for tools that
+    // drive the editor from outside (the manual screenshot tool).
+    CurveEditorViewModel& CurveEditor() const { return m_curveEditorViewModel; }
+    DataTracksViewModel& DataTracks() const { return m_dataTracksViewModel; }
+    ScriptImportFlows& ImportFlows() const { return *m_importFlows; }
     // An undoable change happened since the last autosave or project switch.
     bool AutosaveDirty() const { return m_autosave->IsDue(); }
     // Recomputes the title: the name with its extension of the project file being opened, else

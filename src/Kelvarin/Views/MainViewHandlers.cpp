@@ -1,5 +1,6 @@
 #include "Kelvarin/Views/MainViewHandlers.h"
 
+#include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 #include "KelvarinViewModel/Mark.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
@@ -56,6 +57,7 @@ void MainViewHandlers::loaded()
     try {
         m_viewModel->InitializeFromSettings();
         Quennick::CommonModule::TaskExtensions::Forget(m_viewModel->TryRecoverAutosaveAsync());
+        DevTools::Screenshot::ScreenshotHost::StartIfUnattended(*m_viewModel);
     } catch (...) {
         Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Starting the main view failed.");
     }

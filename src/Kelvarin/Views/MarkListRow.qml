@@ -44,7 +44,11 @@ Rectangle {
             id: colorBox
             objectName: "MarkColor"
             Layout.preferredWidth: Theme.markListColorWidth
-            model: ["Primary", "Secondary", "Tertiary", "Information", "Success", "Warning", "Danger"]
+            // In the order of the MarkColors values, so an index is the colour.
+            model: [qsTrId("LangRes_MarkList_ColorPrimary"), qsTrId("LangRes_MarkList_ColorSecondary"),
+                    qsTrId("LangRes_MarkList_ColorTertiary"), qsTrId("LangRes_MarkList_ColorInformation"),
+                    qsTrId("LangRes_MarkList_ColorSuccess"), qsTrId("LangRes_MarkList_ColorWarning"),
+                    qsTrId("LangRes_MarkList_ColorDanger")]
             currentIndex: row.mark.color
             onActivated: index => row.mark.color = index
             onActiveFocusChanged: if (activeFocus) row.focusEntered()

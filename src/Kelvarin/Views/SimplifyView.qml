@@ -109,8 +109,13 @@ Item {
             text: qsTrId("LangRes_Simplify_Advanced")
             expanded: view.viewModel.isAdvancedExpanded
             onToggled: value => view.viewModel.isAdvancedExpanded = value
+            // The folded form fills the expander's width and so cannot widen it; while open, its
+            // longest algorithm text (much longer in some languages) sets the dialog's width.
+            Layout.minimumWidth: expanded ? advancedForm.implicitWidth : 0
 
             FormLayout {
+                id: advancedForm
+
                 width: parent.width
 
                 FormLabel { text: qsTrId("LangRes_Simplify_Algorithm") }

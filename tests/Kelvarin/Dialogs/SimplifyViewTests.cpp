@@ -43,6 +43,20 @@ protected:
     }
 
     QString Text(const char* name) const { return kit.Item(QString::fromUtf8(name))->property("text").toString(); }
+
+    // Each algorithm choice has its full width and ends inside the dialog's box.
+    bool AlgorithmTextsFitTheBox() const
+    {
+        QQuickItem* box = kit.Item(QStringLiteral("CustomizeMessageBoxRootBorder"));
+        for (const char* name : {"IsAlgorithmHermite", "IsAlgorithmExtremumDp", "IsAlgorithmDp"}) {
+            QQuickItem* choice = kit.Item(QString::fromUtf8(name));
+            if (!box || !choice || choice->width() < choice->implicitWidth()
+                || choice->mapToItem(box, QPointF(choice->width(), 0)).x() > box->width()) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 // The statistics line keeps its doubled spaces; the percentages follow the current locale.
@@ -166,6 +180,8 @@ TEST_F(SimplifyViewTest, Grabs_EnglishAndChinese_LightAndDark)
             QFuture<void> flow = Open(pitch);
             ASSERT_TRUE(AwaitSettled());
             ASSERT_TRUE(kit.Click("ExpanderHeader"));
+            EXPECT_TRUE(ProcessEventsUntil([this] { return AlgorithmTextsFitTheBox(); }, 2000))
+                << language << ": an algorithm's text runs past the dialog's edge";
             EXPECT_GT(InkPixels(kit.GrabDialog("SimplifyView", language, name)), 500);
             kit.Key(Qt::Key_Escape);
             ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));

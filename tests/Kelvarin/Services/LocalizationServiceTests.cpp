@@ -57,7 +57,7 @@ TEST(DictionarySources, EachHoldsEveryKeyOnceWithTheSameKeysAndTheCategorySizes)
         {"State", 20},     {"Waveform", 16},   {"Simplify", 16},  {"Param", 13},     {"Function", 9},
         {"Col", 8},        {"Easing", 7},      {"Btn", 7},        {"Filter", 7},     {"Kinematic", 7},
         {"TrackMath", 7},  {"ClipLibrary", 6}, {"Smooth", 5},     {"TimeScale", 5},  {"Handle", 4},
-        {"OffsetY", 4},    {"Recover", 3},     {"MarkList", 3},   {"Warn", 3},       {"Op", 3},
+        {"OffsetY", 4},    {"Recover", 3},     {"MarkList", 10},  {"Warn", 3},       {"Op", 3},
         {"MotionMode", 2}, {"DataType", 2},    {"EditMode", 2},   {"Overlay", 1},    {"IoScript", 1},
         {"InsertDelay", 1}, {"AmpScaling", 1}, {"", 4}};
     static const QRegularExpression keyScheme(QStringLiteral("^LangRes_(?:([A-Za-z]+)_)?[A-Z][A-Za-z0-9]*$"));
@@ -74,7 +74,7 @@ TEST(DictionarySources, EachHoldsEveryKeyOnceWithTheSameKeysAndTheCategorySizes)
             ASSERT_TRUE(match.hasMatch()) << key.toStdString();
             ++categories[match.captured(1)];
         }
-        EXPECT_EQ(entries.size(), 334) << language.toStdString();
+        EXPECT_EQ(entries.size(), 341) << language.toStdString();
         EXPECT_EQ(categories, expectedCategories) << language.toStdString();
         if (englishKeys.isEmpty()) {
             englishKeys = keys;

@@ -141,6 +141,27 @@ TEST_F(MarkListViewTest, ChoosingDanger_RecoloursTheMarkOnTheBar)
     EXPECT_EQ(BarControlOf(MarkAt(0))->property("markColor").toInt(), static_cast<int>(MarkColors::Danger));
 }
 
+TEST_F(MarkListViewTest, ColourNames_ComeFromTheActiveLanguage)
+{
+    MarkAt(3)->SetColor(MarkColors::Danger);
+    struct Case {
+        const char* Language;
+        const char* Primary;
+        const char* Danger;
+    };
+    for (const Case& row : {Case{"zh-CN", "主要", "危险"}, Case{"en", "Primary", "Danger"}}) {
+        Services::LocalizationService::Instance().Initialize(QString::fromUtf8(row.Language));
+        Show();
+        QQuickItem* first = RowPart(MarkAt(0), "MarkColor");
+        QQuickItem* last = RowPart(MarkAt(3), "MarkColor");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(first->property("displayText").toString(), QString::fromUtf8(row.Primary)) << row.Language;
+        EXPECT_EQ(last->property("displayText").toString(), QString::fromUtf8(row.Danger)) << row.Language;
+        EXPECT_EQ(first->property("count").toInt(), 7) << row.Language;
+    }
+}
+
 TEST_F(MarkListViewTest, Delete_RemovesTheSelectedAndLeavesNoRowSelected)
 {
     Show();

@@ -449,6 +449,34 @@ Please open the Devices sidebar, connect the Motion Platform, and try again.</tr
         <source>Click a row's title box or colour to select that mark; title and colour can be edited in place (undoable). Then click "Go To" to move the time cursor there. After closing, [ / ] in the main window jump to the previous / next mark directly.</source>
         <translation>Click a row's title box or colour to select that mark; title and colour can be edited in place (undoable). Then click &quot;Go To&quot; to move the time cursor there. After closing, [ / ] in the main window jump to the previous / next mark directly.</translation>
     </message>
+    <message id="LangRes_MarkList_ColorPrimary">
+        <source>Primary</source>
+        <translation>Primary</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorSecondary">
+        <source>Secondary</source>
+        <translation>Secondary</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorTertiary">
+        <source>Tertiary</source>
+        <translation>Tertiary</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorInformation">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorSuccess">
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorWarning">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorDanger">
+        <source>Danger</source>
+        <translation>Danger</translation>
+    </message>
     <message id="LangRes_Tip_Back">
         <source>Back(Ctrl+Backspace)</source>
         <translation>Back(Ctrl+Backspace)</translation>

@@ -449,6 +449,34 @@ Please open the Devices sidebar, connect the Motion Platform, and try again.</so
         <source>Click a row's title box or colour to select that mark; title and colour can be edited in place (undoable). Then click "Go To" to move the time cursor there. After closing, [ / ] in the main window jump to the previous / next mark directly.</source>
         <translation>点任一行的标题框或颜色即选中该标记, 标题和颜色可直接改(可撤销); 再点&quot;跳转&quot;把时间线定位到它。关闭后在主窗口按 [ / ] 可以直接跳到上一个 / 下一个标记。</translation>
     </message>
+    <message id="LangRes_MarkList_ColorPrimary">
+        <source>Primary</source>
+        <translation>主要</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorSecondary">
+        <source>Secondary</source>
+        <translation>次要</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorTertiary">
+        <source>Tertiary</source>
+        <translation>第三</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorInformation">
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorSuccess">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorWarning">
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message id="LangRes_MarkList_ColorDanger">
+        <source>Danger</source>
+        <translation>危险</translation>
+    </message>
     <message id="LangRes_Tip_Back">
         <source>Back(Ctrl+Backspace)</source>
         <translation>返回(Ctrl+Backspace)</translation>

@@ -4,6 +4,7 @@
 #include "MessageBox/Shared/MessageBoxViewModel.h"
 #include "ScreenshotKit/FutureAwait.h"
 
+#include <QQmlListReference>
 #include <QQuickWindow>
 
 namespace Kelvarin::DevTools::Screenshot {
@@ -33,7 +34,11 @@ QQuickWindow& CaptureWindowOf(const CaptureContext& context)
 
 std::string CaptureManifest::NotFoundMessage(const QString& name, const QMetaObject& type)
 {
-    const QString typeName = QString::fromLatin1(type.className()).split(QStringLiteral("::")).last();
+    return NotFoundMessage(name, QString::fromLatin1(type.className()).split(QStringLiteral("::")).last());
+}
+
+std::string CaptureManifest::NotFoundMessage(const QString& name, const QString& typeName)
+{
     return (QStringLiteral("可视化树里找不到名为 ") + name + QStringLiteral(" 的 ") + typeName +
             QStringLiteral(", 这张图跳过."))
         .toStdString();
@@ -85,6 +90,31 @@ QFuture<void> CaptureManifest::CloseDialog(std::shared_ptr<MessageBoxViewModel> 
         co_await presenter->CloseMessageBox(dialog);
     } else {
         dialog->SetIsClosed(true);
+    }
+}
+
+QObject* CaptureManifest::FindMenu(QQuickItem* root, const QString& name)
+{
+    const QQmlListReference menus(Find(root, QStringLiteral("MainMenu")), "menus");
+    for (qsizetype index = 0; index < menus.count(); ++index) {
+        if (QObject* menu = menus.at(index); menu != nullptr && menu->objectName() == name) {
+            return menu;
+        }
+    }
+    throw Quennick::CommonModule::InvalidOperationException(NotFoundMessage(name, QStringLiteral("Menu")));
+}
+
+void CaptureManifest::CloseMainMenu(QQuickItem* root)
+{
+    QQuickItem* bar = VisualTreeSearch::FindDescendant(root, QStringLiteral("MainMenu"));
+    if (bar == nullptr) {
+        return;
+    }
+    const QQmlListReference menus(bar, "menus");
+    for (qsizetype index = 0; index < menus.count(); ++index) {
+        if (QObject* menu = menus.at(index)) {
+            QMetaObject::invokeMethod(menu, "close");
+        }
     }
 }
 

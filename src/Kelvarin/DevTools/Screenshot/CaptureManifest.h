@@ -8,6 +8,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "ScreenshotKit/Annotation.h"
+#include "ScreenshotKit/CaptureJob.h"
 #include "ScreenshotKit/VisualTreeSearch.h"
 
 #include <QFuture>
@@ -90,8 +91,19 @@ public:
     // The top-left corner of the window that shows an open top-level menu with its submenu.
     static QRectF MenuRectangle() { return {0, 0, 520, 340}; }
 
+    // The top-level menu of the main menu bar ("MainMenu" below root) with that name. Throws as
+    // Find when either is missing.
+    static QObject* FindMenu(QQuickItem* root, const QString& name);
+    // Closes every open menu of the main menu bar below root, if there is one.
+    static void CloseMainMenu(QQuickItem* root);
+
+    // The screenshots of the user manual, in the manual's order, for the window and the demo
+    // project of the context. Nothing runs until the batch runner calls the jobs.
+    static QList<Quennick::ScreenshotKit::CaptureJob> BuildJobs(const CaptureContext& context);
+
 private:
     static std::string NotFoundMessage(const QString& name, const QMetaObject& type);
+    static std::string NotFoundMessage(const QString& name, const QString& typeName);
 };
 
 } // namespace Kelvarin::DevTools::Screenshot

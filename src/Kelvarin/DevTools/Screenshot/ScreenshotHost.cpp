@@ -1,19 +1,31 @@
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
+#include "Kelvarin/DevTools/Screenshot/ControlTemplateProbe.h"
+#include "Kelvarin/DevTools/Screenshot/VideoFrameOverlay.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/ViewModels/DialogButtons.h"
+#include "Kelvarin/ViewModels/MainViewModel.h"
+#include "KelvarinViewModel/DataTracksViewModel.h"
+#include "KelvarinViewModel/Json/ProjectStorage.h"
+#include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
+#include "KelvarinViewModel/Settings.h"
 #include "MessageBox/Shared/ButtonBehaviorCollection.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
 #include "MessageBox/Shared/MessageBoxViewModel.h"
 #include "KelvarinViewModel/DevToolSettings.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/JsonExt2.h"
 #include "Quennick/CommonModule/LogException.h"
 #include "ScreenshotKit/FutureAwait.h"
+#include "ScreenshotKit/ScreenshotBatchRunner.h"
+#include "ScreenshotKit/UiWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QQuickWindow>
 
 #include <spdlog/spdlog.h>
 
@@ -34,6 +46,84 @@ constexpr qint64 MarkerReadLimit = 4096;
 // The summary box's only button; nothing reads its result.
 constexpr int OkResult = 1;
 
+constexpr int CaptureWidth = 1600;
+constexpr int CaptureHeight = 900;
+// Long enough for the window manager and the layout to follow the new size.
+constexpr int ResizeSettleMs = 1500;
+// The play position of every picture: track cursors, timecode and the video still.
+constexpr double CaptureSeconds = 6.0;
+
+QString Localized(const char* key)
+{
+    return Services::LocalizationService::Instance().Get(QString::fromLatin1(key));
+}
+
+// Replaces the current project by the demo project, as a project without a file.
+void OpenDemoProject(MainViewModel& viewModel, const ScreenshotHost::BatchFolders& folders)
+{
+    auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(
+        QDir(folders.DemoDir).filePath(QStringLiteral("demo.kelvarinproject")));
+    storage.VideoFileName = folders.DemoVideo;
+    viewModel.OpenProject(storage, std::nullopt);
+}
+
+void SetCaptureWindow(QQuickWindow& window)
+{
+    window.setWindowState(Qt::WindowNoState);
+    window.setWidth(CaptureWidth);
+    window.setHeight(CaptureHeight);
+}
+
+// Unattended: the log is complete on disk before the program ends with `exitCode`.
+void EndUnattended(int exitCode)
+{
+    spdlog::default_logger()->flush();
+    QCoreApplication::exit(exitCode);
+}
+
+// The batch after the unsaved-changes question, from opening the demo project to the
+// report. Throws what escapes the runner after the still is gone.
+QFuture<void> CaptureAndReport(MainViewModel& viewModel, QPointer<QQuickWindow> window, ScreenshotHost::Batch batch)
+{
+    const ScreenshotHost::BatchFolders folders = batch.Folders();
+    spdlog::info("[Screenshot] 开始截图批处理, 输出到 {Root}", fmt::arg("Root", folders.OutputRoot.toStdString()));
+    OpenDemoProject(viewModel, folders);
+    CaptureManifest::CloseMainMenu(window->contentItem());
+    SetCaptureWindow(*window);
+    co_await Quennick::ScreenshotKit::UiWaits::Delay(ResizeSettleMs, {});
+
+    viewModel.DataTracks().SetTimePos(CaptureSeconds);
+    viewModel.VideoViewModel()->SetTrackTimeSeconds(CaptureSeconds);
+    const QString userLanguage = Services::LocalizationService::ResolveLanguage(Settings::Default().Language);
+    const CaptureContext context{&viewModel, window.data(), folders.DemoDir};
+
+    const std::shared_ptr<VideoFrameOverlay> overlay =
+        co_await VideoFrameOverlay::ShowAsync(viewModel, *window, CaptureSeconds);
+    std::exception_ptr escaped;
+    try {
+        const QList<CaptureResult> results = co_await Quennick::ScreenshotKit::ScreenshotBatchRunner::RunAsync(
+            batch.Jobs(context), ScreenshotHost::Variants(), folders.OutputRoot,
+            [] { return QtFuture::makeReadyFuture(); });
+        Services::LocalizationService::Instance().Initialize(userLanguage);
+        const QList<CaptureResult> failures = ScreenshotHost::LogOutcome(results);
+        if (ScreenshotHost::IsUnattended()) {
+            const int failedProbes = co_await ScreenshotHost::ProbeControlTemplatesAsync(window.data());
+            co_await overlay->DisposeAsync();
+            EndUnattended(failedProbes + static_cast<int>(failures.size()));
+            co_return;
+        }
+        co_await ScreenshotHost::ShowSummaryAsync(results, failures, folders.OutputRoot);
+    } catch (...) {
+        escaped = std::current_exception();
+        // The user's language also after a failed batch.
+        Services::LocalizationService::Instance().Initialize(userLanguage);
+    }
+    co_await overlay->DisposeAsync();
+    if (escaped) {
+        std::rethrow_exception(escaped);
+    }
+}
+
 CaptureVariant LanguageVariant(const char* key, const QString& language)
 {
     return {QString::fromLatin1(key), [language](std::stop_token) {
@@ -52,6 +142,62 @@ bool IsProjectRoot(const QDir& folder)
 }
 
 } // namespace
+
+ScreenshotHost::BatchFolders ScreenshotHost::FoldersOf(const QString& repoRoot)
+{
+    const QDir root(repoRoot);
+    // The build makes the video with ffmpeg instead of keeping a binary in the tree.
+    return {root.filePath(QStringLiteral("src/Kelvarin/DevTools/Screenshot/Demo")),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Demo/demo.mp4")),
+            root.filePath(QStringLiteral("src/Kelvarin/UserManual"))};
+}
+
+QFuture<void> ScreenshotHost::RunAsync(MainViewModel& viewModel, QQuickWindow& window)
+{
+    return RunAsync(viewModel, window, Batch());
+}
+
+QFuture<void> ScreenshotHost::RunAsync(MainViewModel& viewModel, QQuickWindow& window, Batch batch)
+{
+    const QPointer<QQuickWindow> guard(&window);
+    const bool cancelled =
+        co_await viewModel.CheckUnsaved(Localized("LangRes_Msg_UnsavedOnOpen"), Localized("LangRes_Op_OpenProject"));
+    if (cancelled) {
+        co_return;
+    }
+    if (!guard) {
+        throw Quennick::CommonModule::InvalidOperationException("The main window closed before the batch started.");
+    }
+    bool failed = false;
+    try {
+        co_await CaptureAndReport(viewModel, guard, std::move(batch));
+    } catch (...) {
+        if (!IsUnattended()) {
+            throw;
+        }
+        // Nobody is there to see a message: the run ends and says why.
+        Quennick::CommonModule::LogException(spdlog::level::err, std::current_exception(),
+                                             "[Screenshot] 截图批处理中断");
+        failed = true;
+    }
+    if (failed) {
+        EndUnattended(1);
+    }
+}
+
+QFuture<int> ScreenshotHost::ProbeControlTemplatesAsync(QQuickWindow* owner)
+{
+    return ControlTemplateProbe::ProbeControlTemplatesAsync(owner);
+}
+
+void ScreenshotHost::StartIfUnattended(MainViewModel& viewModel)
+{
+    if (!IsUnattended()) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &viewModel, [&viewModel] { viewModel.GenerateScreenshotsCommand()->execute(); }, Qt::QueuedConnection);
+}
 
 bool ScreenshotHost::IsUnattended()
 {

@@ -3,6 +3,10 @@
 // source tree is, and how a finished batch is reported.
 // Threads: UI thread only.
 
+#include "Kelvarin/DevTools/Screenshot/CaptureContext.h"
+#include "Kelvarin/DevTools/Screenshot/CaptureManifest.h"
+
+#include "ScreenshotKit/CaptureJob.h"
 #include "ScreenshotKit/CaptureResult.h"
 #include "ScreenshotKit/CaptureVariant.h"
 
@@ -11,8 +15,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QQuickWindow;
 
 namespace MessageBox::Shared {
 class MessageBoxViewModel;
@@ -22,6 +29,40 @@ namespace Kelvarin::DevTools::Screenshot {
 
 class ScreenshotHost {
 public:
+    // Where a batch reads the demo project and its video and writes the pictures.
+    struct BatchFolders {
+        QString DemoDir;
+        QString DemoVideo;
+        QString OutputRoot;
+    };
+    // The demo folder and the user manual's folder of a source tree; the video the build made
+    // beside the program.
+    static BatchFolders FoldersOf(const QString& repoRoot);
+
+    // What a batch works on; the defaults are the source tree holding the program and the
+    // manual's jobs.
+    struct Batch {
+        // Asked only after the unsaved-changes question was answered.
+        std::function<BatchFolders()> Folders = [] { return FoldersOf(FindRepoRoot()); };
+        std::function<QList<Quennick::ScreenshotKit::CaptureJob>(const CaptureContext&)> Jobs =
+            &CaptureManifest::BuildJobs;
+    };
+
+    // One whole batch: asks about unsaved changes (cancel changes nothing), opens the demo
+    // project, sets the window to 1600 × 900, captures every job in Chinese and then English
+    // with the video still shown, puts the user's language back and logs the outcome. Then
+    // shows the summary, or, unattended, probes the control templates and ends the program
+    // with the number of failures as its exit code.
+    static QFuture<void> RunAsync(MainViewModel& viewModel, QQuickWindow& window);
+    static QFuture<void> RunAsync(MainViewModel& viewModel, QQuickWindow& window, Batch batch);
+
+    // The number of themed controls that show nothing (their template is missing).
+    static QFuture<int> ProbeControlTemplatesAsync(QQuickWindow* owner);
+
+    // Main window loaded: starts one batch through the view model's command when the run is
+    // unattended, after the events already queued.
+    static void StartIfUnattended(MainViewModel& viewModel);
+
     // Environment variable that starts an unattended batch; only the exact value "1" counts.
     static constexpr const char* UnattendedVariable = "KELVARIN_SCREENSHOT_UNATTENDED";
 
