@@ -640,6 +640,11 @@ public:
         }
     }
 
+    const void* Filling(const std::type_info& type) const override
+    {
+        return m_element && type == typeid(Element) ? &m_items.back() : nullptr;
+    }
+
 private:
     static constexpr std::size_t MaxLength = MaxListLength<List>;
 
