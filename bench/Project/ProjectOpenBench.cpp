@@ -5,6 +5,7 @@
 // The CPU column is the time of every thread of the process, since the tracks are built on
 // workers; the time column is the wall time beside it. Opening also reports the heap it held
 // at most ("peak_MB") beside the heap the loaded project keeps ("project_MB").
+// Beside them, the index-heavy file whose positions all name one pool entry.
 // The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Fixtures/ProjectGenerator.h"
@@ -12,6 +13,7 @@
 #include "Support/HeapCounter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -116,6 +118,53 @@ void BM_ProjectOpenBaseline(benchmark::State& state)
         }
     }
 }
+
+// The index-heavy file: one track whose 8 million pool positions all name entry 0. What it
+// produces is the track's samples (16 bytes each); "peak_per_sample" is the most the heap
+// held on the way over their bytes, and "transient_MB" what it held at most beyond what the
+// opened project keeps ("project_MB": the samples and the track's first undo snapshot).
+void BM_ProjectOpenIndexHeavy(benchmark::State& state)
+{
+    constexpr std::size_t Positions = 8'000'000;
+    QTemporaryDir folder(QDir::temp().filePath("projectopen-XXXXXX"));
+    const QString path = folder.filePath("Indexes.KelvarinProject");
+    {
+        std::string text = R"({"AllPoints":[{"Index":0,"X":0,"Y":1.5}],"CurvesData":[{"Index":1,"PointsIndex":[)";
+        text.reserve(text.size() + 2 * Positions + 64);
+        for (std::size_t k = 0; k < Positions; ++k) {
+            text += k == 0 ? "0" : ",0";
+        }
+        text += R"(],"RefPointsIndex":[]}],"Marks":[]})";
+        QFile file(path);
+        const auto size = static_cast<qint64>(text.size());
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size) {
+            state.SkipWithError("The file cannot be written.");
+            return;
+        }
+    }
+    Kelvarin::Mvvm::EventAggregator events;
+    ProjectDataService service([&events] { return std::make_shared<Kelvarin::DataTrack>(events); });
+    std::int64_t peak = 0;
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        const std::int64_t before = KelvarinBench::HeapBytes();
+        KelvarinBench::ResetHeapPeak();
+        auto opened = service.OpenProject(path);
+        peak = KelvarinBench::HeapPeakBytes() - before;
+        kept = KelvarinBench::HeapBytes() - before;
+        benchmark::DoNotOptimize(opened.Project.get());
+        state.PauseTiming();
+        opened.Project.reset();
+        state.ResumeTiming();
+    }
+    constexpr double samples = Positions * sizeof(Caldrevo::Core::Script::RPoint);
+    state.counters["samples_MB"] = samples / MiB;
+    state.counters["peak_MB"] = static_cast<double>(peak) / MiB;
+    state.counters["peak_per_sample"] = static_cast<double>(peak) / samples;
+    state.counters["project_MB"] = static_cast<double>(kept) / MiB;
+    state.counters["transient_MB"] = static_cast<double>(peak - kept) / MiB;
+}
+BENCHMARK(BM_ProjectOpenIndexHeavy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 // Each length with its baseline beside it.
 void Lengths(benchmark::internal::Benchmark* benchmark)

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Json/PointPool.h"
 
 #include "Caldrevo/Core/Script/Limits.h"
+#include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/JsonCursor.h"
 
@@ -234,6 +235,18 @@ private:
     std::string m_unknownName;
 };
 
+bool TookPoints(const Kelvarin::Json::PoolIndexList& list)
+{
+    return list.FromPool && list.FromPool->Count > 0;
+}
+
+bool TookPoints(const Kelvarin::Json::ProjectStorage& project)
+{
+    return project.CurvesData && std::ranges::any_of(*project.CurvesData, [](const Kelvarin::Json::CurveStorage& curve) {
+               return TookPoints(curve.PointsIndex) || TookPoints(curve.RefPointsIndex);
+           });
+}
+
 } // namespace
 
 void JsonValue<PointPool>::Write(JsonWriter& writer, const PointPool& pool)
@@ -269,6 +282,11 @@ void JsonValue<PointPool>::Write(JsonWriter& writer, const PointPool& pool)
 
 void JsonValue<PointPool>::ReadPool(JsonReader& reader, const JsonToken& first, std::function<void(PointPool&&)> commit)
 {
+    // Tracks read after a pool hold that pool's points, not their positions, so a second pool
+    // after them could not be the one they refer to.
+    if (const auto* project = reader.Enclosing<Kelvarin::Json::ProjectStorage>(); project && TookPoints(*project)) {
+        reader.Fail("The point pool comes again after tracks that took their points from the one before it.");
+    }
     if (first.Type == Kind::Null) {
         commit(PointPool());
     } else if (first.Type == Kind::StartArray) {

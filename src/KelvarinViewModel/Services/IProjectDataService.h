@@ -36,8 +36,9 @@ public:
     // pool, a list longer than a track may be, a point that is not a finite number, a control
     // point beyond 24 hours, or a function or edit mode that has no name; each message names
     // the track and the entry. Tracks that together span more than MaxSamplesPerFile samples
-    // are refused (ArgumentOutOfRangeException) before the first one is made.
-    virtual std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) = 0;
+    // are refused (ArgumentOutOfRangeException) before the first one is made. The tracks take
+    // the points that the record's lists hold, so a caller that keeps its record passes a copy.
+    virtual std::unique_ptr<Project::ProjectViewModel> LoadProject(Json::ProjectStorage storage) = 0;
 
     // The project's settings, marks and points copied out (each track's lock is held while its
     // points are copied), for BuildStorage and a write on another thread.

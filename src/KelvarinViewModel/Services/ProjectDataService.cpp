@@ -56,33 +56,49 @@ std::string Where(std::size_t track, const char* member)
     return "CurvesData[" + std::to_string(track) + "]." + member;
 }
 
-// The track's points taken from the pool, every position and value checked first.
-std::vector<RPoint> PointsAt(const PointPool& pool, const PoolIndexList& positions, std::size_t track, const char* member)
+// The entry at position `entry` of a list names no usable pool point.
+[[noreturn]] void ThrowBadEntry(const PointPool& pool, std::size_t track, const char* member, std::size_t entry,
+                                std::int32_t position)
 {
-    if (positions.size() > static_cast<std::size_t>(DataTrack::MaxSampleCount)) {
-        throw ArgumentOutOfRangeException(member, std::to_string(positions.size()),
-                                          Where(track, member) + " holds " + std::to_string(positions.size()) +
+    const std::string where = Where(track, member) + "[" + std::to_string(entry) + "]";
+    if (position < 0 || static_cast<std::size_t>(position) >= pool.Size()) {
+        throw ArgumentOutOfRangeException(member, std::to_string(position),
+                                          where + " refers to the pool position " + std::to_string(position) +
+                                              ", but the pool holds " + std::to_string(pool.Size()) + " points.");
+    }
+    const RPoint& point = pool[static_cast<std::size_t>(position)];
+    throw ArgumentOutOfRangeException(member, FormatRoundTrip(std::isfinite(point.X) ? point.Y : point.X),
+                                      where + " refers to the point " + std::to_string(position) +
+                                          ", whose X or Y is not a finite number.");
+}
+
+// The track's points: taken from the list when it was read as the pool's points, otherwise
+// looked up in the pool, every position and value checked first.
+std::vector<RPoint> TakePoints(const PointPool& pool, PoolIndexList& list, std::size_t track, const char* member)
+{
+    if (list.FromPool) {
+        if (const auto& fault = list.FromPool->FirstFault) {
+            ThrowBadEntry(pool, track, member, fault->Index, fault->Position);
+        }
+        return std::move(list.FromPool->Points);
+    }
+    if (list.size() > static_cast<std::size_t>(DataTrack::MaxSampleCount)) {
+        throw ArgumentOutOfRangeException(member, std::to_string(list.size()),
+                                          Where(track, member) + " holds " + std::to_string(list.size()) +
                                               " points, more than a track of 24 hours (" +
                                               std::to_string(DataTrack::MaxSampleCount) + ").");
     }
     std::vector<RPoint> points;
-    points.reserve(positions.size());
-    Quennick::CommonModule::AdviseHugePages(points.data(), positions.size() * sizeof(RPoint));
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const std::int32_t position = positions[k];
-        const auto entry = [&] { return Where(track, member) + "[" + std::to_string(k) + "]"; };
-        if (position < 0 || static_cast<std::size_t>(position) >= pool.Size()) {
-            throw ArgumentOutOfRangeException(member, std::to_string(position),
-                                              entry() + " refers to the pool position " + std::to_string(position) +
-                                                  ", but the pool holds " + std::to_string(pool.Size()) + " points.");
+    points.reserve(list.size());
+    Quennick::CommonModule::AdviseHugePages(points.data(), list.size() * sizeof(RPoint));
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const std::int32_t position = list[k];
+        if (position < 0 || static_cast<std::size_t>(position) >= pool.Size() ||
+            !std::isfinite(pool[static_cast<std::size_t>(position)].X) ||
+            !std::isfinite(pool[static_cast<std::size_t>(position)].Y)) {
+            ThrowBadEntry(pool, track, member, k, position);
         }
-        const RPoint& point = pool[static_cast<std::size_t>(position)];
-        if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
-            throw ArgumentOutOfRangeException(member, FormatRoundTrip(std::isfinite(point.X) ? point.Y : point.X),
-                                              entry() + " refers to the point " + std::to_string(position) +
-                                                  ", whose X or Y is not a finite number.");
-        }
-        points.push_back(point);
+        points.push_back(pool[static_cast<std::size_t>(position)]);
     }
     return points;
 }
@@ -123,16 +139,23 @@ void CheckSampleBudget(const std::vector<CurveStorage>& curves, const PointPool&
     constexpr std::int64_t maxTrack = Caldrevo::Core::Script::MaxSamplesPerTrack;
     Caldrevo::Core::Script::SampleBudget budget("The tracks");
     for (const CurveStorage& curve : curves) {
-        std::int64_t span = static_cast<std::int64_t>(curve.PointsIndex.size());
+        std::int64_t span = static_cast<std::int64_t>(curve.PointsIndex.Count());
         if (curve.EditMode == EditModes::ControlPoints) {
             // Positions and values are checked when the track is loaded; only the span counts here.
             span = 0;
+            const auto count = [&span](double x) {
+                if (x >= 0 && x < static_cast<double>(maxTrack)) {
+                    span = std::max(span, static_cast<std::int64_t>(x) + 1);
+                }
+            };
+            if (curve.PointsIndex.FromPool) {
+                for (const RPoint& point : curve.PointsIndex.FromPool->Points) {
+                    count(point.X);
+                }
+            }
             for (const std::int32_t position : curve.PointsIndex) {
                 if (position >= 0 && static_cast<std::size_t>(position) < pool.Size()) {
-                    const double x = pool[static_cast<std::size_t>(position)].X;
-                    if (x >= 0 && x < static_cast<double>(maxTrack)) {
-                        span = std::max(span, static_cast<std::int64_t>(x) + 1);
-                    }
+                    count(pool[static_cast<std::size_t>(position)].X);
                 }
             }
         }
@@ -173,9 +196,9 @@ void ApplyHandles(ControlPointList& points, const decltype(CurveStorage::Handles
     }
 }
 
-void LoadTrackPoints(DataTrack& track, const PointPool& pool, const CurveStorage& curve, std::size_t position)
+void LoadTrackPoints(DataTrack& track, const PointPool& pool, CurveStorage& curve, std::size_t position)
 {
-    std::vector<RPoint> points = PointsAt(pool, curve.PointsIndex, position, "PointsIndex");
+    std::vector<RPoint> points = TakePoints(pool, curve.PointsIndex, position, "PointsIndex");
     if (curve.EditMode == EditModes::Direct) {
         track.LoadDirectPoints(std::move(points));
     } else {
@@ -188,7 +211,7 @@ void LoadTrackPoints(DataTrack& track, const PointPool& pool, const CurveStorage
         ApplyHandles(controlPoints, curve.Handles);
         track.LoadControlPoints(std::move(controlPoints));
     }
-    track.LoadRefPoints(PointsAt(pool, curve.RefPointsIndex, position, "RefPointsIndex"));
+    track.LoadRefPoints(TakePoints(pool, curve.RefPointsIndex, position, "RefPointsIndex"));
 }
 
 TrackSnapshot SnapshotOf(const Project::ProjectViewModel& project, const DataTrack& track)
@@ -262,7 +285,7 @@ void ProjectDataService::SetAppVersion(const QString& version)
     AppVersionText() = version;
 }
 
-std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const ProjectStorage& storage)
+std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(ProjectStorage storage)
 {
     if (!storage.CurvesData) {
         throw ArgumentException("CurvesData is null; the document lists its tracks even when it has none.", "CurvesData");
@@ -295,7 +318,7 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
     project->SetCreatedAt(metadata ? metadata->CreatedAt : std::nullopt);
     project->SetModifiedAt(metadata ? metadata->ModifiedAt : std::nullopt);
 
-    const std::vector<CurveStorage>& curves = *storage.CurvesData;
+    std::vector<CurveStorage>& curves = *storage.CurvesData;
     CheckSampleBudget(curves, storage.AllPoints);
     for (std::shared_ptr<DataTrack>& track : LoadTracks(curves, storage.AllPoints)) {
         project->DataTracks().Add(std::move(track));
@@ -332,7 +355,7 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(const
     return project;
 }
 
-std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(const CurveStorage& curve, const PointPool& pool,
+std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(CurveStorage& curve, const PointPool& pool,
                                                       std::size_t position) const
 {
     CheckEnumerations(curve, position);
@@ -350,7 +373,7 @@ std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(const CurveStorage& cur
     return track;
 }
 
-std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(const std::vector<CurveStorage>& curves,
+std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(std::vector<CurveStorage>& curves,
                                                                        const PointPool& pool) const
 {
     // Beside parsing, making a long project's tracks takes most of an open's time, and each
@@ -439,13 +462,13 @@ ProjectSnapshot ProjectDataService::TakeSnapshot(const Project::ProjectViewModel
 OpenedProject ProjectDataService::OpenProject(const QString& path)
 {
     try {
-        const auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(path);
+        auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(path);
         OpenedProject opened;
         opened.SchemaVersion = storage.SchemaVersion;
         if (storage.Metadata) {
             opened.AppVersion = storage.Metadata->AppVersion;
         }
-        opened.Project = LoadProject(storage);
+        opened.Project = LoadProject(std::move(storage));
         return opened;
     } catch (const std::exception& error) {
         std::throw_with_nested(

@@ -26,7 +26,7 @@ public:
 
     explicit ProjectDataService(TrackFactory trackFactory, Clock clock = {});
 
-    std::unique_ptr<Project::ProjectViewModel> LoadProject(const Json::ProjectStorage& storage) override;
+    std::unique_ptr<Project::ProjectViewModel> LoadProject(Json::ProjectStorage storage) override;
     ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
                                  const std::optional<QString>& videoFileName) override;
     OpenedProject OpenProject(const QString& path) override;
@@ -38,10 +38,10 @@ public:
     static void SetAppVersion(const QString& version);
 
 private:
-    std::shared_ptr<DataTrack> LoadTrack(const Json::CurveStorage& curve, const Json::PointPool& pool,
+    std::shared_ptr<DataTrack> LoadTrack(Json::CurveStorage& curve, const Json::PointPool& pool,
                                          std::size_t position) const;
     // The file's tracks in its order, each on this thread; throws the first track's failure.
-    std::vector<std::shared_ptr<DataTrack>> LoadTracks(const std::vector<Json::CurveStorage>& curves,
+    std::vector<std::shared_ptr<DataTrack>> LoadTracks(std::vector<Json::CurveStorage>& curves,
                                                        const Json::PointPool& pool) const;
 
     TrackFactory m_trackFactory;

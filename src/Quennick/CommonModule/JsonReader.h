@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Quennick::CommonModule {
@@ -53,6 +54,8 @@ public:
     // Appends this level's part of the path of the value being read, such as ".Language"
     // or "[3]".
     virtual void AppendPath(std::string& path) const = 0;
+    // The record this frame fills, when it is one of the given type.
+    virtual const void* Filling(const std::type_info& /*type*/) const { return nullptr; }
 };
 
 class JsonReader {
@@ -118,6 +121,20 @@ public:
     protected:
         ~Window() = default;
     };
+
+    // The innermost record of type T being filled around the current value, with the members
+    // read so far; null when there is none. For a value whose reading depends on a member that
+    // comes before it in the file.
+    template <typename T>
+    const T* Enclosing() const
+    {
+        for (auto frame = m_frames.rbegin(); frame != m_frames.rend(); ++frame) {
+            if (const void* record = (*frame)->Filling(typeid(T))) {
+                return static_cast<const T*>(record);
+            }
+        }
+        return nullptr;
+    }
 
     // Throws JsonException naming the problem, the path of the value being read and the
     // position in the text.

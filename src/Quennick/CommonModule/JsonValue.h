@@ -62,6 +62,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -537,6 +538,7 @@ public:
     }
 
     void AppendPath(std::string& path) const override { m_members.AppendPath(path); }
+    const void* Filling(const std::type_info& type) const override { return type == typeid(Record) ? &m_record : nullptr; }
 
 private:
     Record m_record{};
@@ -548,12 +550,14 @@ private:
 template <typename Record>
 class PopulateFrame final : public JsonFrame {
 public:
-    explicit PopulateFrame(Record& target) : m_members(&target) {}
+    explicit PopulateFrame(Record& target) : m_target(target), m_members(&target) {}
 
     bool Accept(JsonReader& reader, const JsonToken& token) override { return m_members.Accept(reader, token); }
     void AppendPath(std::string& path) const override { m_members.AppendPath(path); }
+    const void* Filling(const std::type_info& type) const override { return type == typeid(Record) ? &m_target : nullptr; }
 
 private:
+    const Record& m_target;
     MemberStream<Record> m_members;
 };
 
@@ -634,6 +638,11 @@ public:
         } else {
             path += "[" + std::to_string(m_items.size()) + "]";
         }
+    }
+
+    const void* Filling(const std::type_info& type) const override
+    {
+        return m_element && type == typeid(Element) ? &m_items.back() : nullptr;
     }
 
 private:

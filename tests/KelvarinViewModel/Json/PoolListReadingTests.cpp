@@ -18,6 +18,8 @@
 namespace Kelvarin::Json {
 namespace {
 
+using Caldrevo::Core::Script::RPoint;
+
 struct ReadCase {
     const char* Name;
     std::vector<std::string> Points;
@@ -43,8 +45,8 @@ std::string WithoutOffsets(std::string text)
     return text;
 }
 
-// What a file reads as: every pool entry's bits and the positions, or the error without its
-// offset (the comments move it).
+// What a file reads as: every pool entry's bits and those of the points the positions name,
+// or the error without its offset (the comments move it).
 std::string Outcome(const ReadCase& read, const std::string& separator)
 {
     const std::string text = R"({"AllPoints":[)" + Joined(read.Points, separator) + R"(],"CurvesData":[{"PointsIndex":[)" +
@@ -56,8 +58,16 @@ std::string Outcome(const ReadCase& read, const std::string& separator)
             outcome += std::to_string(std::bit_cast<std::uint64_t>(storage.AllPoints[k].X)) + "/" +
                        std::to_string(std::bit_cast<std::uint64_t>(storage.AllPoints[k].Y)) + " ";
         }
-        for (const std::int32_t position : storage.CurvesData->at(0).PointsIndex) {
-            outcome += std::to_string(position) + " ";
+        // The pool comes first, so the list holds the points its positions name.
+        const PoolIndexList::PooledPoints& list = storage.CurvesData->at(0).PointsIndex.FromPool.value();
+        outcome += "entries " + std::to_string(list.Count) + ": ";
+        for (const RPoint& point : list.Points) {
+            outcome += std::to_string(std::bit_cast<std::uint64_t>(point.X)) + "/" +
+                       std::to_string(std::bit_cast<std::uint64_t>(point.Y)) + " ";
+        }
+        if (list.FirstFault) {
+            outcome += "first fault " + std::to_string(list.FirstFault->Index) + " at " +
+                       std::to_string(list.FirstFault->Position);
         }
         return outcome;
     } catch (const std::exception& error) {

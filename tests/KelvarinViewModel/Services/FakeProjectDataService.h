@@ -32,7 +32,7 @@ public:
     QStringList OpenedPaths;
     std::vector<const Kelvarin::Project::ProjectViewModel*> BuiltFrom;
 
-    std::unique_ptr<Kelvarin::Project::ProjectViewModel> LoadProject(const Kelvarin::Json::ProjectStorage&) override
+    std::unique_ptr<Kelvarin::Project::ProjectViewModel> LoadProject(Kelvarin::Json::ProjectStorage) override
     {
         return std::make_unique<Kelvarin::Project::ProjectViewModel>();
     }

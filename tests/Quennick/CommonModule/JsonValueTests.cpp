@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Quennick::CommonModule {
 namespace {
@@ -84,6 +85,58 @@ TEST(DateTime, OptionalNullAndMalformed)
     EXPECT_FALSE(JsonExt2::FromJson<std::vector<std::optional<QDateTime>>>("[null]")[0].has_value());
     EXPECT_THROW(JsonExt2::FromJson<QDateTime>(R"("2024-02-30T00:00:00Z")"), JsonException);
     EXPECT_THROW(JsonExt2::FromJson<QDateTime>(R"("2024-05-01 09:30:00")"), JsonException);
+}
+
+// A value that records, as it is read, the Limit of the innermost Bounds around it.
+struct LimitSeen {
+    int Limit = -1;
+};
+
+struct Bounds {
+    int Limit = 0;
+    LimitSeen Seen;
+    std::vector<Bounds> Inner;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Limit", &Bounds::Limit);
+        map("Seen", &Bounds::Seen);
+        map("Inner", &Bounds::Inner);
+    }
+};
+
+} // namespace
+
+template <>
+struct JsonValue<LimitSeen> {
+    static void Write(JsonWriter& writer, const LimitSeen&) { writer.Null(); }
+
+    template <typename Commit>
+    static void Read(JsonReader& reader, const JsonToken& first, Commit&& commit)
+    {
+        const Bounds* bounds = reader.Enclosing<Bounds>();
+        reader.Skip(first);
+        commit(LimitSeen{bounds ? bounds->Limit : -1});
+    }
+};
+
+namespace {
+
+TEST(JsonReaderEnclosing, GivesTheInnermostRecordWithTheMembersReadBeforeTheValue)
+{
+    const auto outer = JsonExt2::FromJson<Bounds>(
+        R"({"Seen": null, "Limit": 5, "Inner": [{"Limit": 7, "Seen": 0}, {"Seen": {}}], "Seen": [1]})");
+    EXPECT_EQ(outer.Seen.Limit, 5) << "the last Seen, read after Limit";
+    ASSERT_EQ(outer.Inner.size(), 2u);
+    EXPECT_EQ(outer.Inner[0].Seen.Limit, 7) << "an element read in place in its list";
+    EXPECT_EQ(outer.Inner[1].Seen.Limit, 0) << "the element's own Limit, not yet read";
+
+    Bounds filled;
+    filled.Limit = 9;
+    ASSERT_TRUE(JsonExt2::LoadFromJson(filled, R"({"Seen": 0})"));
+    EXPECT_EQ(filled.Seen.Limit, 9) << "a record filled in place keeps its values";
+    EXPECT_EQ(JsonExt2::FromJson<LimitSeen>("0").Limit, -1) << "no record around it";
 }
 
 } // namespace
