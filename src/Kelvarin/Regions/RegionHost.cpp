@@ -65,10 +65,16 @@ bool RegionHost::Show(const RegionContent& content)
     view->setParent(this);
     view->setParentItem(this);
     m_view = view;
+    m_source = content.Source;
     m_viewModel = content.ViewModel;
     FitView();
     emit viewChanged();
     return true;
+}
+
+bool RegionHost::Shows(const RegionContent& content) const
+{
+    return m_view && m_source == content.Source && m_viewModel == content.ViewModel;
 }
 
 void RegionHost::componentComplete()

@@ -35,6 +35,8 @@ public:
     // long as its view. Logs and answers false when the view cannot be created; the shown view
     // stays then.
     bool Show(const RegionContent& content);
+    // Whether the shown view was created from the content's QML file with its view model.
+    bool Shows(const RegionContent& content) const;
 
 signals:
     void regionNameChanged();
@@ -49,6 +51,7 @@ private:
 
     QString m_regionName;
     QPointer<QQuickItem> m_view;
+    QUrl m_source;
     std::shared_ptr<QObject> m_viewModel;
     QPointer<RegionManager> m_manager;
 };

@@ -62,6 +62,16 @@ void RegionManager::RegisterViewWithRegion(const QString& regionName, const QStr
 
 bool RegionManager::RequestNavigate(const QString& regionName, const QString& viewName)
 {
+    return Navigate(regionName, viewName, false);
+}
+
+bool RegionManager::EnsureShown(const QString& regionName, const QString& viewName)
+{
+    return Navigate(regionName, viewName, true);
+}
+
+bool RegionManager::Navigate(const QString& regionName, const QString& viewName, bool keepSameView)
+{
     RegionHost* host = Region(regionName);
     if (!host) {
         spdlog::error("Navigation to {View} failed: there is no region {Region}.", fmt::arg("View", viewName.toStdString()),
@@ -69,7 +79,8 @@ bool RegionManager::RequestNavigate(const QString& regionName, const QString& vi
         return false;
     }
     try {
-        return host->Show(m_viewSource(viewName));
+        const RegionContent content = m_viewSource(viewName);
+        return (keepSameView && host->Shows(content)) || host->Show(content);
     } catch (...) {
         Quennick::CommonModule::LogException(spdlog::level::err, std::current_exception(),
                                              "Navigation to {View} in region {Region} failed.",

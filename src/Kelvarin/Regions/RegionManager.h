@@ -47,9 +47,14 @@ public:
     // Shows the view registered under the name, with its view model, in the region. Logs and
     // answers false when the region does not exist or the view cannot be resolved or created.
     bool RequestNavigate(const QString& regionName, const QString& viewName);
+    // The same, except that a region already showing that view with the same view model keeps
+    // it: what such a view shows follows its view model, and making it again costs the time of
+    // creating all it holds.
+    bool EnsureShown(const QString& regionName, const QString& viewName);
 
 private:
     void ShowStartView(RegionHost& host);
+    bool Navigate(const QString& regionName, const QString& viewName, bool keepSameView);
 
     RegionViewRegistry& m_registry;
     ViewSource m_viewSource;

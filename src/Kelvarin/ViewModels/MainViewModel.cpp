@@ -531,7 +531,7 @@ void MainViewModel::ActivateProject(ProjectPtr project, const std::optional<QStr
     SetCurrentProjectVM(project);
     m_kinematicsAnalysisService.Initialize(project.get());
     m_dataTracksViewModel.ApplyProject(project);
-    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("DataTracksView"));
+    m_regionManager.EnsureShown(DataTracksRegion, QStringLiteral("DataTracksView"));
     m_dataTracksViewModel.SetTimePos(0);
     m_videoViewModel.SetTrackTimeSeconds(0);
     LoadVideo(video);

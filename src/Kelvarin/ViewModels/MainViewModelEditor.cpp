@@ -67,7 +67,7 @@ void MainViewModel::ClosePopupOut()
     const double scaleX = canvas ? canvas->ScaleX() : 1.0;
     const double hScrollValue = canvas ? canvas->HScrollValue() : 0.0;
     m_curveEditorViewModel.ClearEditContext();
-    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("DataTracksView"));
+    m_regionManager.EnsureShown(DataTracksRegion, QStringLiteral("DataTracksView"));
     m_dataTracksViewModel.ApplyScrollState(scaleX, hScrollValue);
     ReleaseEditorTrack();
 }

@@ -25,10 +25,16 @@ Item {
     // A mark's delete button was pressed; the main view removes the mark.
     signal markDeleteRequested(Mark mark)
 
-    // Each time the view joins a window it takes the keyboard focus, so that its keys act at once.
+    // Each time the view joins a window or is given a project it takes the keyboard focus, so
+    // that its keys act at once.
     focus: true
     onWindowChanged: newWindow => {
         if (newWindow) {
+            thisDataTracksView.forceActiveFocus()
+        }
+    }
+    onProjectChanged: {
+        if (thisDataTracksView.project && thisDataTracksView.Window.window) {
             thisDataTracksView.forceActiveFocus()
         }
     }

@@ -160,6 +160,20 @@ TEST_F(RegionManagerTest, Navigation_SwapsInANewViewWithItsViewModelAndReleasesT
     EXPECT_TRUE(firstModel.expired());
 }
 
+TEST_F(RegionManagerTest, EnsureShown_KeepsTheSameViewAndSwapsInAnother)
+{
+    manager.RegisterViewWithRegion(QStringLiteral("Region"), QStringLiteral("FirstView"));
+    const auto host = MakeHost(QStringLiteral("Region"));
+    QQuickItem* first = host->View();
+
+    EXPECT_TRUE(manager.EnsureShown(QStringLiteral("Region"), QStringLiteral("FirstView")));
+    EXPECT_EQ(host->View(), first);
+    EXPECT_TRUE(manager.EnsureShown(QStringLiteral("Region"), QStringLiteral("SecondView")));
+    EXPECT_NE(host->View(), first);
+    EXPECT_EQ(host->View()->property("viewModel").value<QObject*>(), secondViewModel.get());
+    EXPECT_FALSE(manager.EnsureShown(QStringLiteral("Region"), QStringLiteral("Missing")));
+}
+
 TEST_F(RegionManagerTest, NavigationToAnUnregisteredView_KeepsTheShownView)
 {
     manager.RegisterViewWithRegion(QStringLiteral("Region"), QStringLiteral("FirstView"));
