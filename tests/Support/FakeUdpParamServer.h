@@ -1,7 +1,7 @@
 #pragma once
 // A controller's parameter port on 127.0.0.1: answers each request datagram with the reply
 // set for it (no reply for a request it does not know), can drop the first replies to a
-// request, and can slip a stale datagram or one from a foreign port in before a reply.
+// request, send a reply twice, and slip a datagram from a foreign port in before a reply.
 // Records the requests. Its own thread serves; any thread may call.
 
 #include "Support/LoopbackUdpPeer.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,18 @@ public:
         const std::lock_guard lock(m_mutex);
         m_foreign[request] = std::move(datagram);
     }
-    // The reply to this request goes out twice, so a copy is left over for the next request.
+    // The reply to this request goes out twice, both copies in one system call.
     void DuplicateReply(const std::string& request)
     {
         const std::lock_guard lock(m_mutex);
         m_duplicated[request] = true;
+    }
+    // The reply to this request goes out once more, to the same port, just before the reply to
+    // the next request: a copy that surely arrives after the reader has moved on.
+    void RepeatReplyLate(const std::string& request)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_repeatedLate[request] = true;
     }
 
     std::vector<std::string> Requests() const
@@ -61,6 +69,10 @@ private:
         const std::string request(datagram.Data.begin(), datagram.Data.end());
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
+        if (m_lateCopy) {
+            m_peer.Reply(m_lateCopy->Data, m_lateCopy->Sender);
+            m_lateCopy.reset();
+        }
         if (auto& drops = m_drops[request]; drops > 0) {
             --drops;
             return;
@@ -77,6 +89,9 @@ private:
         } else {
             m_peer.Reply(reply->second, datagram.Sender);
         }
+        if (m_repeatedLate[request]) {
+            m_lateCopy = LoopbackUdpPeer::Datagram{reply->second, datagram.Sender};
+        }
     }
 
     mutable std::mutex m_mutex;
@@ -84,6 +99,8 @@ private:
     std::map<std::string, int> m_drops;
     std::map<std::string, Bytes> m_foreign;
     std::map<std::string, bool> m_duplicated;
+    std::map<std::string, bool> m_repeatedLate;
+    std::optional<LoopbackUdpPeer::Datagram> m_lateCopy;
     std::vector<std::string> m_requests;
     // Last: it serves from its own thread as soon as it is made, and stops before the state
     // above goes.

@@ -29,8 +29,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t ReplyBufferBytes = 65536;
 // How long a wait for a reply may go before it looks at the stop request.
 constexpr std::chrono::milliseconds StopCheckInterval{50};
-// Far more stale replies than a device sends to the requests of one read.
-constexpr int MaxDiscarded = 256;
 
 std::string Quoted(const char* file)
 {
@@ -47,23 +45,24 @@ std::string Quoted(const char* file)
     throw ApplicationException("The file " + Quoted(file) + " has an invalid data length.");
 }
 
-// A UDP socket connected to the device, so that only its datagrams are received.
+// The device's parameter port, each request sent from a UDP socket of its own that is connected
+// to the device, so that only its datagrams are received. A late or repeated reply goes to the
+// port of the request it answers; a later request, on another port, can never take it for its
+// own answer (the protocol carries nothing else that would tell the two apart).
 class ParameterSocket {
 public:
     ParameterSocket(const asio::ip::udp::endpoint& device, const Quennick::CommonModule::DeviceTiming& timing,
                     std::stop_token stop)
-        : m_socket(m_io), m_timing(timing), m_stop(std::move(stop))
+        : m_socket(m_io), m_device(device), m_timing(timing), m_stop(std::move(stop))
     {
-        m_socket.open(asio::ip::udp::v4());
-        m_socket.connect(device);
-        m_socket.non_blocking(true);
     }
 
     // Sends the request and returns the first reply; throws when every attempt went unanswered,
     // or OperationCanceledException once the stop is requested.
     Bytes Exchange(const std::string& request, const char* file)
     {
-        DiscardPending();
+        // The new socket takes its port while the last one still holds its own, so the two differ.
+        m_socket = Connected();
         for (int attempt = 0; attempt < std::max(1, m_timing.UdpParasAttempts); ++attempt) {
             std::error_code error;
             m_socket.send(asio::buffer(request), 0, error);
@@ -79,6 +78,15 @@ public:
 
 private:
     static std::error_code ToSystem(std::error_code error) { return Quennick::CommonModule::ToSystemError(error); }
+
+    asio::ip::udp::socket Connected()
+    {
+        asio::ip::udp::socket socket(m_io);
+        socket.open(asio::ip::udp::v4());
+        socket.connect(m_device);
+        socket.non_blocking(true);
+        return socket;
+    }
 
     // A reply within the reply time-out, or none; a refusal by the device's host counts as none.
     std::optional<Bytes> Receive()
@@ -117,23 +125,9 @@ private:
         }
     }
 
-    // Late replies to an earlier request must not be taken for the answer to this one. Bounded,
-    // so a device that never stops sending cannot hold the read here.
-    void DiscardPending()
-    {
-        Bytes buffer(ReplyBufferBytes);
-        for (int discarded = 0; discarded < MaxDiscarded; ++discarded) {
-            std::error_code error;
-            m_socket.receive(asio::buffer(buffer), 0, error);
-            const auto system = ToSystem(error);
-            if (system == std::errc::operation_would_block || system == std::errc::resource_unavailable_try_again) {
-                return;
-            }
-        }
-    }
-
     asio::io_context m_io;
     asio::ip::udp::socket m_socket;
+    const asio::ip::udp::endpoint m_device;
     const Quennick::CommonModule::DeviceTiming& m_timing;
     std::stop_token m_stop;
 };

@@ -2,7 +2,8 @@
 // Reads the parameter set of a controller that has no TFTP server: one UDP request per file
 // ("Load:" and its name) on the device's parameter port, one reply datagram with its whole
 // content. Each reply is awaited at most the timing's reply time-out and the request sent up
-// to its attempt count; replies left from an earlier request are discarded first.
+// to its attempt count; each file is asked for from a port of its own, so a late reply to one
+// request is never taken for the answer to the next.
 // Threads: ReadDeviceConfigs blocks its caller's (worker) thread; one read at a time.
 
 #include "Caldrevo/Core/IBaseParasReader.h"

@@ -37,8 +37,8 @@ Bytes HardwareReply(std::size_t size = 48)
     return size >= 24 ? WithFloat(bytes, 20, 300.0f) : bytes;
 }
 
-// Only the cases that sit through the reply wait shorten it: a reply slower than the wait on a
-// loaded machine brings a second request, and its late answer would be taken for the next.
+// Only the cases that sit through the reply wait shorten it: three replies slower than the wait
+// on a loaded machine would count as a silent device.
 constexpr milliseconds ShortReplyWait{250};
 
 Quennick::CommonModule::DeviceTiming Timing(milliseconds replyWait = milliseconds(1000))
@@ -50,12 +50,14 @@ Quennick::CommonModule::DeviceTiming Timing(milliseconds replyWait = millisecond
 
 class UdpParasReaderTest : public testing::Test {
 protected:
-    UdpParasReaderTest()
+    UdpParasReaderTest() { ServeTheFourFiles(server); }
+
+    static void ServeTheFourFiles(FakeUdpParamServer& device)
     {
-        server.SetReply("Load:Version.txt", "Version: 2.3.1\r\nBuild Time: 2026-01-05 10:00\r\nextra");
-        server.SetReply("Load:CpuInfo.txt", "0123456789ABCDEF");
-        server.SetReply("Load:GeneralParameters.bin", GeneralReply());
-        server.SetReply("Load:HardwareParameters.bin", HardwareReply());
+        device.SetReply("Load:Version.txt", "Version: 2.3.1\r\nBuild Time: 2026-01-05 10:00\r\nextra");
+        device.SetReply("Load:CpuInfo.txt", "0123456789ABCDEF");
+        device.SetReply("Load:GeneralParameters.bin", GeneralReply());
+        device.SetReply("Load:HardwareParameters.bin", HardwareReply());
     }
 
     // The read's failure message, or "" when it succeeded.
@@ -136,10 +138,7 @@ TEST_F(UdpParasReaderTest, BadReplies_FailWithTheirMessageAndFile)
     };
     for (const Case& c : cases) {
         FakeUdpParamServer device;
-        device.SetReply("Load:Version.txt", "Version: 1\r\nBuild Time: 2");
-        device.SetReply("Load:CpuInfo.txt", "0123456789ABCDEF");
-        device.SetReply("Load:GeneralParameters.bin", GeneralReply());
-        device.SetReply("Load:HardwareParameters.bin", HardwareReply());
+        ServeTheFourFiles(device);
         device.SetReply(c.Request, c.Reply);
         UdpParasReader badReader(device.Port(), Timing());
         SCOPED_TRACE(c.Message);
@@ -203,20 +202,26 @@ TEST_F(UdpParasReaderTest, ClosedPort_CountsAsNoReply)
     EXPECT_EQ(FailureOf(refused), "No reply from the device for \"Version.txt\".");
 }
 
-TEST_F(UdpParasReaderTest, LeftoverReply_IsDiscardedBeforeTheNextRequest)
+TEST_F(UdpParasReaderTest, SecondCopyOfAReply_NeverAnswersTheNextRequest)
 {
-    // Both copies leave the fake in one call, but a loaded machine can still run the reader
-    // between them, and a copy that arrives after the reader moved on is indistinguishable from
-    // an answer. Without the discard every read fails; with it, one of a few succeeds.
-    server.DuplicateReply("Load:Version.txt");
-    std::string failure;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        failure = FailureOf(reader);
-        if (failure.empty()) {
-            break;
-        }
+    // A copy can reach the reader before its next request or after it; the protocol cannot tell
+    // a copy that comes after from an answer.
+    struct Case {
+        const char* Name;
+        std::string Request;
+        void (FakeUdpParamServer::*Repeat)(const std::string&);
+    };
+    for (const Case& c : {Case{"with the reply", "Load:Version.txt", &FakeUdpParamServer::DuplicateReply},
+                          Case{"before the next reply", "Load:Version.txt", &FakeUdpParamServer::RepeatReplyLate},
+                          Case{"before the next reply", "Load:GeneralParameters.bin", &FakeUdpParamServer::RepeatReplyLate}}) {
+        SCOPED_TRACE(c.Request + " copied " + c.Name);
+        FakeUdpParamServer device;
+        ServeTheFourFiles(device);
+        (device.*c.Repeat)(c.Request);
+        UdpParasReader copiedReader(device.Port(), Timing());
+        EXPECT_EQ(FailureOf(copiedReader), "");
+        EXPECT_EQ(device.Requests().size(), 4u);
     }
-    EXPECT_EQ(failure, "");
 }
 
 TEST_F(UdpParasReaderTest, ForeignSender_IsNeverDelivered)
