@@ -88,6 +88,13 @@ MenuBar {
             earlier.forceActiveFocus()
     }
 
+    Timer {
+        id: focusReturn
+
+        interval: 0
+        onTriggered: mainMenu.returnFocus()
+    }
+
     focusPolicy: Qt.NoFocus
     delegate: MenuBarItem {
         id: title
@@ -100,7 +107,7 @@ MenuBar {
                 mainMenu.rememberFocus()
             }
             function onClosed() {
-                Qt.callLater(mainMenu.returnFocus)
+                focusReturn.restart()
             }
         }
     }
