@@ -54,6 +54,64 @@ MenuBar {
     objectName: "MainMenu"
     enabled: !MessageBoxViewer.isVisible
 
+    // The keys belong to whatever held the focus before a menu opened: a title takes the focus
+    // only through Tab, and a menu closed by a second click on its title, which forces the
+    // focus onto that title, hands it back. Otherwise Space, the playback key, would open the
+    // menu again. Access keys and the menus' own keys need no focus on the title.
+    property Item focusBeforeMenus: null
+
+    function isInBar(item: Item): bool {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === mainMenu)
+                return true
+        }
+        return false
+    }
+
+    function rememberFocus() {
+        if (!mainMenu.focusBeforeMenus)
+            mainMenu.focusBeforeMenus = mainMenu.Window.activeFocusItem
+    }
+
+    // Runs once the bar has finished closing; a dialog an item opened keeps its focus.
+    function returnFocus() {
+        for (let index = 0; index < mainMenu.count; ++index) {
+            if (mainMenu.menuAt(index).visible)
+                return
+        }
+        const window = mainMenu.Window.window
+        const focused = window ? window.activeFocusItem : null
+        const earlier = mainMenu.focusBeforeMenus
+        mainMenu.focusBeforeMenus = null
+        const lost = !focused || focused === window.contentItem || mainMenu.isInBar(focused)
+        if (lost && earlier && earlier !== focused && earlier.visible && earlier.enabled)
+            earlier.forceActiveFocus()
+    }
+
+    Timer {
+        id: focusReturn
+
+        interval: 0
+        onTriggered: mainMenu.returnFocus()
+    }
+
+    focusPolicy: Qt.NoFocus
+    delegate: MenuBarItem {
+        id: title
+
+        focusPolicy: Qt.TabFocus
+
+        Connections {
+            target: title.menu
+            function onAboutToShow() {
+                mainMenu.rememberFocus()
+            }
+            function onClosed() {
+                focusReturn.restart()
+            }
+        }
+    }
+
     // Qt Quick's menu items register no shortcut of their own; these four are the only hot keys
     // of the menu, the other shown gestures act through the main view's key bindings.
     Shortcut {

@@ -385,6 +385,56 @@ TEST_F(MainMenuTest, EscapeWithThePointerOnTheTitle_LeavesTheMenuBar_HoverOpensN
     QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
 }
 
+// A menu closed by a second click on its title or by Escape hands the keys back to the main
+// view: the title keeps no focus that Space would press.
+TEST_F(MainMenuTest, MenuClosedByItsTitleOrEscape_SpaceGoesToTheMainViewsKeys_AndOpensNoMenu)
+{
+    OpenProjectWithFile(folder.Path(QStringLiteral("Focus.KelvarinProject")));
+    QQuickItem* menuBar = Item(QStringLiteral("MainMenu"));
+    QQuickItem* grid = Item(QStringLiteral("MainViewGrid"));
+    const auto anyMenuOpen = [&] {
+        for (QObject* menu : Menus()) {
+            if (IsOpen(menu)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* Name;
+        bool ByTitle;
+    } const cases[] = {{"second click on the title", true}, {"Escape", false}};
+    for (const Case& c : cases) {
+        for (const int index : {0, 1}) {
+            QQuickItem* title = nullptr;
+            QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, index));
+            ASSERT_NE(title, nullptr);
+            const QPoint centre = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+            QObject* menu = Menus().value(index);
+            QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre);
+            ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); }, 2000)) << c.Name << index;
+            if (c.ByTitle) {
+                QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre);
+            } else {
+                QTest::keyClick(app.Window, Qt::Key_Escape);
+            }
+            ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); }, 2000)) << c.Name << index;
+            EXPECT_FALSE(title->hasActiveFocus()) << c.Name << index;
+
+            // Playback itself needs the whole program; here the key must reach the main view's
+            // key scope, which holds the playback keys, and open nothing.
+            QTest::keyClick(app.Window, Qt::Key_Space);
+            QTest::qWait(200);
+            EXPECT_FALSE(anyMenuOpen()) << c.Name << index << ": Space opened a menu";
+            QQuickItem* focused = app.Window->activeFocusItem();
+            ASSERT_NE(focused, nullptr) << c.Name << index;
+            EXPECT_TRUE(focused == grid || grid->isAncestorOf(focused)) << c.Name << index << focused->metaObject()->className();
+            QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
+            QTest::qWait(100);
+        }
+    }
+}
+
 // The check mark the style draws: the indicator's image, shown or not.
 bool DrawsCheckMark(QObject* item)
 {
