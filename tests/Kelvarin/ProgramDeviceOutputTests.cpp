@@ -19,6 +19,7 @@
 #include "Caldrevo/Core/Enums/eMessageID.h"
 #include "Caldrevo/Core/Enums/eState.h"
 
+#include "Support/ControllerRanges.h"
 #include "Support/FakeDiscoveryResponder.h"
 #include "Support/FakeModbusBox.h"
 #include "Support/FakeMotionController.h"
@@ -40,7 +41,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -58,17 +58,10 @@ using Caldrevo::Core::Enums::eMessageID;
 using Caldrevo::Core::Script::Functions;
 using Caldrevo::Core::Script::RPoint;
 using Clock = std::chrono::steady_clock;
-// Roll, pitch, yaw in degrees, surge, sway, heave in mm: the command's order.
-using Pose = std::array<float, 6>;
-
-constexpr Pose MinPose{-24, -20, -25, -100, -100, -60};
-constexpr Pose MaxPose{24, 20, 25, 100, 100, 60};
-// The most one 10 ms frame may move an axis: the controller's velocity limits below.
-constexpr Pose MaxStep{0.4f, 0.4f, 0.4f, 5, 5, 5};
-constexpr const char* GeneralParas = R"({"HomeOffset": 0, "TopOffset": 0, "SN": 4711, "MaxStrokeVel": 250,
-    "MaxAngVel": 40, "MaxAngAcc": 400, "MaxLinearVel": 500, "MaxLinearAcc": 5000,
-    "MinRoll": -24, "MaxRoll": 24, "MinPitch": -20, "MaxPitch": 20, "MinYaw": -25, "MaxYaw": 25,
-    "MinSurge": -100, "MaxSurge": 100, "MinSway": -100, "MaxSway": 100, "MinHeave": -60, "MaxHeave": 60})";
+using ControllerRanges::MaxPose;
+using ControllerRanges::MaxStep;
+using ControllerRanges::MinPose;
+using ControllerRanges::Pose;
 
 constexpr int Frames = 6000;
 constexpr double SoftStartSeconds = 1;
@@ -135,7 +128,7 @@ protected:
             GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
         }
         ASSERT_TRUE(home.IsValid() && config.isValid());
-        tftp.SetFile("GeneralParas.json", GeneralParas);
+        tftp.SetFile("GeneralParas.json", ControllerRanges::GeneralParasJson);
         tftp.SetFile("Hardware.json", R"({"DeviceType": 1, "Stroke": 150, "ZeroLength": 400, "BaseLongSide": 1200,
             "BaseShortSide": 200, "MotionLongSide": 900, "MotionShortSide": 150})");
         tftp.SetFile("Info.json", R"({"Version": "1.5.6", "BuildTime": "2026-01-01", "McuID": "ABC"})");
@@ -242,12 +235,7 @@ protected:
                 packet.Stroke.fill(75);
                 const auto last = controller.LastPose();
                 if (last && (!before || last->Encode() != before->Encode())) {
-                    packet.Roll = last->Roll;
-                    packet.Pitch = last->Pitch;
-                    packet.Yaw = last->Yaw;
-                    packet.Surge = last->Surge;
-                    packet.Sway = last->Sway;
-                    packet.Heave = last->Heave;
+                    ControllerRanges::DemandPoseOf(packet, *last);
                     const std::lock_guard lock(sampleMutex);
                     yawSamples.push_back({Clock::now(), last->Yaw});
                 }
@@ -256,16 +244,7 @@ protected:
             std::chrono::milliseconds(10));
     }
 
-    std::vector<Pose> Poses() const
-    {
-        std::vector<Pose> poses;
-        for (const auto& packet : controller.Commands()) {
-            if (packet.MessageID == eMessageID::DOF_CommandData) {
-                poses.push_back({packet.Roll, packet.Pitch, packet.Yaw, packet.Surge, packet.Sway, packet.Heave});
-            }
-        }
-        return poses;
-    }
+    std::vector<Pose> Poses() const { return ControllerRanges::PosesCommanded(controller); }
 
     // No pose command came during `span`.
     bool PosesQuietFor(std::chrono::milliseconds span) const

@@ -7,14 +7,14 @@
 
 #include "Kelvarin/ViewModels/MainViewModel.h"
 
-#include "Caldrevo/Core/Enums/eMessageID.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "KelvarinViewModel/TurntableViewModel.h"
 
+#include "Support/ControllerRanges.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,16 +22,12 @@ namespace KelvarinTests {
 namespace {
 
 using Caldrevo::Core::DataStruct::HostToMotion;
-using Caldrevo::Core::Enums::eMessageID;
 using Caldrevo::Core::Script::Functions;
 using Caldrevo::Core::Script::RPoint;
-using Pose = std::array<float, 6>;
-
-// The controller's ranges: roll, pitch, yaw in degrees, surge, sway, heave in mm.
-constexpr Pose MinPose{-24, -20, -25, -100, -100, -60};
-constexpr Pose MaxPose{24, 20, 25, 100, 100, 60};
-// The most one 10 ms frame may move an axis: the controller's velocity limits.
-constexpr Pose MaxStep{0.4f, 0.4f, 0.4f, 5, 5, 5};
+using ControllerRanges::MaxPose;
+using ControllerRanges::MaxStep;
+using ControllerRanges::MinPose;
+using ControllerRanges::Pose;
 constexpr int Samples = 6000;
 constexpr float TurntableStepPerFrame = 0.2f;
 
@@ -40,10 +36,7 @@ protected:
     void SetUp() override
     {
         DevicePanelsFixture::SetUp();
-        tftp.SetFile("GeneralParas.json", R"({"HomeOffset": 0, "TopOffset": 0, "SN": 4711, "MaxStrokeVel": 250,
-            "MaxAngVel": 40, "MaxAngAcc": 400, "MaxLinearVel": 500, "MaxLinearAcc": 5000,
-            "MinRoll": -24, "MaxRoll": 24, "MinPitch": -20, "MaxPitch": 20, "MinYaw": -25, "MaxYaw": 25,
-            "MinSurge": -100, "MaxSurge": 100, "MinSway": -100, "MaxSway": 100, "MinHeave": -60, "MaxHeave": 60})");
+        tftp.SetFile("GeneralParas.json", ControllerRanges::GeneralParasJson);
     }
 
     void TearDown() override
@@ -64,28 +57,14 @@ protected:
                 packet.StatusWord = Caldrevo::Core::Enums::eState::STATE_Running;
                 packet.Stroke.fill(75);
                 if (const auto last = controller.LastPose()) {
-                    packet.Roll = last->Roll;
-                    packet.Pitch = last->Pitch;
-                    packet.Yaw = last->Yaw;
-                    packet.Surge = last->Surge;
-                    packet.Sway = last->Sway;
-                    packet.Heave = last->Heave;
+                    ControllerRanges::DemandPoseOf(packet, *last);
                 }
                 return packet;
             },
             std::chrono::milliseconds(10));
     }
 
-    std::vector<Pose> Poses() const
-    {
-        std::vector<Pose> poses;
-        for (const auto& packet : controller.Commands()) {
-            if (packet.MessageID == eMessageID::DOF_CommandData) {
-                poses.push_back({packet.Roll, packet.Pitch, packet.Yaw, packet.Surge, packet.Sway, packet.Heave});
-            }
-        }
-        return poses;
-    }
+    std::vector<Pose> Poses() const { return ControllerRanges::PosesCommanded(controller); }
 
     static std::shared_ptr<Kelvarin::DataTrack> Track(Kelvarin::Mvvm::EventAggregator& events, Functions function,
                                                       double amplitude, double periodSeconds)
