@@ -4,7 +4,6 @@
 
 #include "ProjectFileFixture.h"
 
-#include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/ParamName.h"
 
@@ -120,14 +119,7 @@ TEST_F(PoolReadTest, SecondPoolAfterTracksThatTookPoints_FailsNamingTheFile)
     const QString path = folder.Write("TwoPools.KelvarinProject",
                                       R"({"AllPoints":[{"X":0,"Y":1}],"CurvesData":[{"PointsIndex":[0]}],)"
                                       R"("AllPoints":[{"X":0,"Y":2}]})");
-    try {
-        service.OpenProject(path);
-        FAIL() << "the file was opened";
-    } catch (const ProjectFileException& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
-        EXPECT_NE(message.find("The point pool comes again"), std::string::npos) << message;
-    }
+    ExpectOpenFailsNaming(path, "The point pool comes again");
 }
 
 TEST_F(PoolReadTest, SecondPoolBeforeAnyTrack_TheLastOneCounts)

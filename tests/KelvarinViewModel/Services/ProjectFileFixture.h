@@ -4,6 +4,7 @@
 
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
+#include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Support/TempFolder.h"
 
@@ -59,6 +60,20 @@ protected:
     {
         return Quennick::CommonModule::JsonExt2::ToJson(service.BuildStorage(project, project.ReferenceVideo()),
                                                          {.Indented = indented});
+    }
+
+    // Opening `path` must fail with an error naming the file and `problem`.
+    void ExpectOpenFailsNaming(const QString& path, std::string_view problem)
+    {
+        try {
+            service.OpenProject(path);
+            ADD_FAILURE() << "the file was opened";
+        } catch (const ProjectFileException& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+            EXPECT_NE(message.find(problem), std::string::npos) << message;
+            EXPECT_EQ(error.FileName(), path);
+        }
     }
 
     QDateTime now{QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone(8 * 3600)};

@@ -216,15 +216,7 @@ TEST_P(BrokenFileTest, FailsWithAnErrorNamingTheFileAndTheProblem)
 {
     const QString path = folder.Write("Broken.KelvarinProject", QByteArray::fromStdString(GetParam().Text));
 
-    try {
-        service.OpenProject(path);
-        FAIL() << "the file was opened";
-    } catch (const ProjectFileException& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().Problem), std::string::npos) << message;
-        EXPECT_EQ(error.FileName(), path);
-    }
+    ExpectOpenFailsNaming(path, GetParam().Problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,14 +261,7 @@ TEST_F(ProjectFileTest, MoreIndexesThanADayOfSamples_FailsNamingTheFile)
     }
     const QString path = folder.Write("Huge.KelvarinProject", QByteArray::fromStdString(text + "0]}]}"));
 
-    try {
-        service.OpenProject(path);
-        FAIL() << "the file was opened";
-    } catch (const ProjectFileException& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
-        EXPECT_NE(message.find("more than 8640000 points"), std::string::npos) << message;
-    }
+    ExpectOpenFailsNaming(path, "more than 8640000 points");
 }
 
 TEST_F(ProjectFileTest, MissingFile_FailsNamingIt)
