@@ -61,6 +61,17 @@ public:
             milliseconds);
     }
 
+    // Waits until a box is fully shown, with or without custom content, its buttons in place.
+    bool AwaitBox(int milliseconds = 3000) const
+    {
+        return ProcessEventsUntil(
+            [this] {
+                QQuickItem* layer = TopLayer();
+                return layer && layer->opacity() >= 1 && TopDialog() && !Buttons().isEmpty();
+            },
+            milliseconds);
+    }
+
     static bool AwaitFinished(const QFuture<void>& flow, int milliseconds = 3000)
     {
         return ProcessEventsUntil([&] { return flow.isFinished(); }, milliseconds);

@@ -72,16 +72,7 @@ protected:
         return text;
     }
 
-    // Waits until a box is fully shown, with or without custom content.
-    bool AwaitBox(int milliseconds = 3000) const
-    {
-        return ProcessEventsUntil(
-            [this] {
-                QQuickItem* layer = kit.TopLayer();
-                return layer && layer->opacity() >= 1 && kit.TopDialog() && !kit.Buttons().isEmpty();
-            },
-            milliseconds);
-    }
+    bool AwaitBox(int milliseconds = 3000) const { return kit.AwaitBox(milliseconds); }
 
     static void SetLanguage(const QString& language)
     {

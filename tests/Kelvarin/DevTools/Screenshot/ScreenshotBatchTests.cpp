@@ -4,6 +4,7 @@
 #include "Kelvarin/DevTools/Screenshot/CaptureManifest.h"
 #include "Kelvarin/DevTools/Screenshot/ScreenshotHost.h"
 
+#include "Kelvarin/DevTools/Screenshot/ManualPictureNames.h"
 #include "Kelvarin/Dialogs/DialogTestKit.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/StartedApp.h"
@@ -34,17 +35,9 @@ namespace {
 
 using Caldrevo::Core::Script::Functions;
 using Caldrevo::Core::Script::RPoint;
+using KelvarinTests::ManualPictureNames;
 using KelvarinTests::ProcessEventsUntil;
 using Quennick::ScreenshotKit::CaptureJob;
-
-const QStringList ManualFileNames = {
-    "main-window",       "file-menu",         "new-project",          "project-properties", "tracks-overview",
-    "track-anatomy",     "curve-editor",      "curve-editor-toolbar", "bezier-handles",     "bezier-handle-menu",
-    "selection-toolbar", "direct-mode-toolbar", "simplify-dialog",    "offset-y-dialog",    "smooth-dialog",
-    "time-scale-dialog", "waveform-dialog",   "clip-library-dialog",  "track-math-dialog",  "marks-bar",
-    "mark-popup",        "mark-list-dialog",  "import-csv",           "import-io-script",   "tools-menu",
-    "kinematic-warning",
-};
 
 QString Localized(const char* key)
 {
@@ -74,16 +67,7 @@ protected:
         SetUserLanguage(QStringLiteral("en"));
     }
 
-    // A box without custom content fully shown, its buttons in place.
-    bool AwaitBox(int milliseconds = 3000) const
-    {
-        return ProcessEventsUntil(
-            [this] {
-                QQuickItem* layer = kit.TopLayer();
-                return layer && layer->opacity() >= 1 && kit.TopDialog() && !kit.Buttons().isEmpty();
-            },
-            milliseconds);
-    }
+    bool AwaitBox(int milliseconds = 3000) const { return kit.AwaitBox(milliseconds); }
 
     static void SetUserLanguage(const QString& language)
     {
@@ -146,11 +130,11 @@ TEST_F(ScreenshotBatchTest, BuildJobs_TheManualsTwentySixInOrderWithTheirSettleT
 
     const QList<CaptureJob> jobs = CaptureManifest::BuildJobs(context);
 
-    ASSERT_EQ(jobs.size(), ManualFileNames.size());
+    ASSERT_EQ(jobs.size(), ManualPictureNames.size());
     for (qsizetype index = 0; index < jobs.size(); ++index) {
         const CaptureJob& job = jobs[index];
         SCOPED_TRACE(job.FileName.toStdString());
-        EXPECT_EQ(job.FileName, ManualFileNames[index]);
+        EXPECT_EQ(job.FileName, ManualPictureNames[index]);
         EXPECT_EQ(job.SettleDelayMs, job.FileName.endsWith(u"-dialog") || job.FileName.startsWith(u"import-") ||
                                              job.FileName == u"new-project" || job.FileName == u"project-properties"
                                          ? 500

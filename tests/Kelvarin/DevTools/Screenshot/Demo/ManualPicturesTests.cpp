@@ -2,6 +2,8 @@
 // picture the manual shows is one the tool makes, from the manual's own language folder by a
 // relative path, and every picture the tool makes is shown. Internal links name real sections.
 
+#include "Kelvarin/DevTools/Screenshot/ManualPictureNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,15 +14,7 @@
 
 namespace {
 
-// The file names of the capture jobs, in their order.
-const QStringList JobFileNames{
-    "main-window",        "file-menu",           "new-project",       "project-properties",  "tracks-overview",
-    "track-anatomy",      "curve-editor",        "curve-editor-toolbar", "bezier-handles",   "bezier-handle-menu",
-    "selection-toolbar",  "direct-mode-toolbar", "simplify-dialog",   "offset-y-dialog",     "smooth-dialog",
-    "time-scale-dialog",  "waveform-dialog",     "clip-library-dialog", "track-math-dialog", "marks-bar",
-    "mark-popup",         "mark-list-dialog",    "import-csv",        "import-io-script",    "tools-menu",
-    "kinematic-warning",
-};
+using KelvarinTests::ManualPictureNames;
 
 struct Manual {
     const char* File;
@@ -46,7 +40,7 @@ QStringList Captures(const QString& text, const QString& pattern)
 
 TEST(ManualPictures, EachManual_ShowsEveryJobsPictureOnceFromItsOwnFolder)
 {
-    ASSERT_EQ(JobFileNames.size(), 26);
+    ASSERT_EQ(ManualPictureNames.size(), 26);
     for (const Manual& manual : Manuals) {
         SCOPED_TRACE(manual.File);
         const QString text = Read(manual.File);
@@ -60,9 +54,9 @@ TEST(ManualPictures, EachManual_ShowsEveryJobsPictureOnceFromItsOwnFolder)
             shown << source.mid(prefix.size()).chopped(4);
         }
         for (const QString& name : shown) {
-            EXPECT_TRUE(JobFileNames.contains(name)) << "no capture job writes " << name.toStdString();
+            EXPECT_TRUE(ManualPictureNames.contains(name)) << "no capture job writes " << name.toStdString();
         }
-        for (const QString& name : JobFileNames) {
+        for (const QString& name : ManualPictureNames) {
             EXPECT_EQ(shown.count(name), 1) << name.toStdString();
         }
     }
@@ -72,7 +66,7 @@ TEST(ManualPictures, EachManual_EveryPictureHasAnAlternativeText)
 {
     for (const Manual& manual : Manuals) {
         const QStringList images = Captures(Read(manual.File), QStringLiteral(R"re((<img\b[^>]*>))re"));
-        ASSERT_EQ(images.size(), JobFileNames.size()) << manual.File;
+        ASSERT_EQ(images.size(), ManualPictureNames.size()) << manual.File;
         for (const QString& image : images) {
             EXPECT_TRUE(image.contains(QRegularExpression(QStringLiteral(R"re(\balt="[^"]+")re")))) << image.toStdString();
         }
