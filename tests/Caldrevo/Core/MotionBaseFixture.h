@@ -116,7 +116,10 @@ protected:
         controller.ExpectNewClient();
         client = std::make_unique<MotionBase>(io.Context(), Options());
         client->InitUdp();
-        client->M2HReceived.Subscribe([this] { ++m2h; });
+        client->M2HReceived.Subscribe([this] {
+            lastHandledPacketCount = client->StatusNow().PacketCount;
+            ++m2h;
+        });
         client->SetConnectionEndpoint(Endpoint(type));
         client->Connect();
     }
@@ -135,12 +138,16 @@ protected:
         controller.StopStreaming();
     }
 
-    // Sends one packet and waits until the client has handled it.
+    // Sends one packet and waits until the client has handled it. Packets of a stopped stream may
+    // still be landing, so the wait looks for the packet's own count; the link delivers in order,
+    // so once it is seen every earlier packet was handled too.
     void SendAndWait(const MotionToHost& packet)
     {
         const int before = m2h;
         controller.SendStatus(packet);
-        ASSERT_TRUE(Eventually([&] { return m2h > before; }, milliseconds(1000)));
+        ASSERT_TRUE(Eventually(
+            [&] { return m2h > before && lastHandledPacketCount == static_cast<std::int32_t>(packet.PacketCount); },
+            milliseconds(1000)));
     }
 
     static bool UiEventually(const std::function<bool()>& condition)
@@ -159,6 +166,7 @@ protected:
     FakeTftpServer tftp;
     FakeUdpParamServer udpParas;
     std::atomic<int> m2h{0};
+    std::atomic<std::int32_t> lastHandledPacketCount{-1};
     std::unique_ptr<MotionBase> client;
 };
 

@@ -99,18 +99,18 @@ TEST_F(ConnectViewTest, SwitchOn_LocksTheComboAtOnceShowsBusyThenGreenConnected)
     EXPECT_EQ(FillOf(tag), TagPink);
     controller.ExpectNewClient();
 
+    // The busy state can begin and end within one pass of the event loop on a busy machine, so
+    // the indicator is read on every change of the model's state instead of between passes.
+    QList<bool> busyStates;
+    QObject::connect(connect.get(), &Kelvarin::ConnectViewModel::isConnectingChanged, busy,
+                     [&] { busyStates.append(busy->property("running").toBool()); });
+
     ASSERT_TRUE(Click(Panel(QStringLiteral("ToggleSwitchConnect"))));
 
     EXPECT_FALSE(combo->isEnabled());
-    bool sawBusy = busy->property("running").toBool();
     Stream(6, 0);
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] {
-            sawBusy = sawBusy || busy->property("running").toBool();
-            return motionBase->IsConnected();
-        },
-        8000));
-    EXPECT_TRUE(sawBusy);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnected(); }, 8000));
+    EXPECT_TRUE(busyStates.contains(true));
     ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }));
     EXPECT_EQ(FillOf(tag), TagGreen);
     EXPECT_FALSE(busy->property("running").toBool());
