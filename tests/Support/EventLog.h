@@ -15,6 +15,9 @@ namespace KelvarinTests {
 class EventLog {
 public:
     using Entries = std::vector<std::string>;
+    // Long enough to mean a hang even for a sanitized build on two busy cores; a wait that
+    // expects nothing to happen passes its own short limit.
+    static constexpr std::chrono::milliseconds HangLimit{20000};
 
     void Add(std::string entry)
     {
@@ -39,7 +42,7 @@ public:
 
     // True as soon as `done` holds for the entries; false when the deadline passes first.
     bool WaitUntil(const std::function<bool(const Entries&)>& done,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+                   std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return done(m_entries); });
@@ -47,7 +50,7 @@ public:
 
     // True as soon as `entry` has been added `times` times in all.
     bool WaitFor(const std::string& entry, std::size_t times = 1,
-                 std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+                 std::chrono::milliseconds limit = HangLimit) const
     {
         return WaitUntil([&](const Entries& entries) { return Count(entries, entry) >= times; }, limit);
     }

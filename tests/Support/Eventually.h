@@ -1,6 +1,7 @@
 #pragma once
 // Waits for a condition that another thread makes true, up to a deadline: polls it every
-// millisecond and answers whether it held in time.
+// millisecond and answers whether it held in time. The default deadline means a hang even for a
+// sanitized build on two busy cores; a wait that expects nothing to happen passes a short one.
 
 #include <chrono>
 #include <thread>
@@ -8,7 +9,7 @@
 namespace KelvarinTests {
 
 template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(3000))
+bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(20000))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
