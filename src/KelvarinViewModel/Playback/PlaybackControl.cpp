@@ -221,6 +221,9 @@ QFuture<void> PlaybackControl::PlayOrPauseCoreAsync(const QString& parameter)
     if (player.PlayerState() == PlayerState::Playing) {
         Pause(true);
     }
+    // Stopped before the cursor goes back: the seek back can announce the video's time while
+    // it still tells the playing position, which must not pull the cursor there again.
+    SetIsPlaying(false);
     if (parameter == QStringView(BackToBegin)) {
         const double start = m_project->DataTracks().At(0)->StartTimePosInSecond();
         for (const auto& track : m_project->DataTracks().Items()) {
@@ -233,7 +236,6 @@ QFuture<void> PlaybackControl::PlayOrPauseCoreAsync(const QString& parameter)
     } else {
         SetEveryStartTime(FirstTrackTime());
     }
-    SetIsPlaying(false);
     return Done();
 }
 

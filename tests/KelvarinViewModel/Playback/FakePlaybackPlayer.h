@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     std::vector<bool> Pauses;
     int Loads = 0;
     int Stops = 0;
+    // Run inside a seek, as a player does whose new time is announced before the seek returns.
+    std::function<void()> DuringSeek;
 
     QString MediaUrl() const override { return Url; }
     void SetMediaUrl(const QString& value) override { Url = value; }
@@ -49,6 +52,9 @@ public:
     QFuture<void> SetTimePosAsync(double seconds) override
     {
         Seeks.push_back(seconds);
+        if (DuringSeek) {
+            DuringSeek();
+        }
         QPromise<void> promise;
         promise.start();
         if (SeeksFail) {

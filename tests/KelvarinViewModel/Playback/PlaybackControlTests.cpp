@@ -120,6 +120,28 @@ TEST_F(PlaybackControlTest, Stop_SpaceReturnsCursorAndScrollWhileCtrlPKeepsThePl
     }
 }
 
+TEST_F(PlaybackControlTest, Stop_VideoTimeAnnouncedDuringTheReturnSeek_LeavesCursorAndTimecodeWherePlayStarted)
+{
+    devices.PlatformConnected = false;
+    LoadVideo();
+    PlaceCursor(1.5);
+    control.PlayOrPauseAsync(QString());
+    player.VideoClock = 2.04;
+    control.VideoViewVm_TimePosChanged();
+    ASSERT_DOUBLE_EQ(Cursor(), 2.04);
+    // The seek back has not reached the picture yet: the clock still tells the playing time.
+    player.DuringSeek = [this] { control.VideoViewVm_TimePosChanged(); };
+
+    control.PlayOrPauseAsync(QStringLiteral("BackToBegin"));
+
+    EXPECT_FALSE(control.IsPlaying());
+    EXPECT_EQ(player.Seeks.back(), 1.5);
+    for (const auto& track : project->DataTracks().Items()) {
+        EXPECT_DOUBLE_EQ(track->TimePosInSecond(), 1.5);
+    }
+    EXPECT_DOUBLE_EQ(player.TrackTime, 1.5);
+}
+
 TEST_F(PlaybackControlTest, IsPlaying_TurnsManualSeekingOffAndBackOnForEveryTrack)
 {
     int announced = 0;
