@@ -43,7 +43,10 @@ extern "C" const char* __tsan_default_suppressions()
            "race:QArrayData::reallocateUnaligned\n"
            // A string's last reference dropped by an assignment inside Qt, after another
            // thread dropped its own.
-           "race:QString::operator=\n";
+           "race:QString::operator=\n"
+           // Qt's copies inside its own locked structures (the posted-event queue that two
+           // threads posting at once both grow): only the copy routine is seen, not the lock.
+           "called_from_lib:libQt6Core.so.6\n";
 }
 #endif
 
