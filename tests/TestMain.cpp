@@ -44,9 +44,12 @@ extern "C" const char* __tsan_default_suppressions()
            // A string's last reference dropped by an assignment inside Qt, after another
            // thread dropped its own.
            "race:QString::operator=\n"
-           // Qt's copies inside its own locked structures (the posted-event queue that two
-           // threads posting at once both grow): only the copy routine is seen, not the lock.
-           "called_from_lib:libQt6Core.so.6\n";
+           // A posted event made by the posting thread inside Qt and deleted by the receiving
+           // thread's event loop once delivered.
+           "race:QCoreApplicationPrivate::sendPostedEvents\n"
+           // Qt's posted-event queue, grown under Qt's own lock by two threads posting at once
+           // (the test's UI-thread queue being one): only the copy is seen, not the lock.
+           "race:KelvarinTests::UiThreadQueue::Post\n";
 }
 #endif
 
