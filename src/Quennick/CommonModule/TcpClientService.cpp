@@ -460,6 +460,8 @@ asio::awaitable<bool> TcpClientService::WriteAsync([[maybe_unused]] std::shared_
     });
     const auto [error, written] =
         co_await asio::async_write(*socket, asio::buffer(*bytes), asio::bind_cancellation_slot(cancel->slot(), AsTuple));
+    // A stop posted while the write was pending may run after the socket is gone; it must find nothing to cancel.
+    cancel->slot().clear();
     if (!error) {
         co_return true;
     }
