@@ -57,6 +57,14 @@ const char* ModeName(Caldrevo::Core::Script::MotionModes mode)
 // In the order of the pose command.
 constexpr std::array<const char*, 6> PoseAxisNames{"Roll", "Pitch", "Yaw", "Surge", "Sway", "Heave"};
 
+// A stroke is a share of the actuator's usable travel; the controller reports no range for it.
+constexpr std::array<Kelvarin::Playback::AxisRange, 6> StrokeRanges{{{"Stroke1", 0, 100},
+                                                                     {"Stroke2", 0, 100},
+                                                                     {"Stroke3", 0, 100},
+                                                                     {"Stroke4", 0, 100},
+                                                                     {"Stroke5", 0, 100},
+                                                                     {"Stroke6", 0, 100}}};
+
 constexpr Kelvarin::Playback::AxisRange TurntableRange{"Turntable", -Kelvarin::Playback::PlaybackRun::TurntableMaxAngle,
                                                        Kelvarin::Playback::PlaybackRun::TurntableMaxAngle};
 
@@ -254,20 +262,21 @@ void PlaybackRun::SendPlatform(std::int64_t frame, TimePoint now)
     if (m_poseSoftStart) {
         m_poseSoftStart->Update(m_smootherInput, m_smootherOutput);
     }
-    const auto& smoothed = m_smootherOutput;
-    if (mode == MotionModes::StrokePercent) {
-        m_devices.FollowUp(smoothed[0], smoothed[1], smoothed[2], smoothed[3], smoothed[4], smoothed[5]);
-        return;
-    }
-    if (!m_poseRangesUsable) {
+    const bool isStroke = mode == MotionModes::StrokePercent;
+    if (!isStroke && !m_poseRangesUsable) {
         return;
     }
     // The smoother's own overshoot is bounded here too.
+    const auto& ranges = isStroke ? StrokeRanges : m_poseRanges;
     std::array<float, PlatformTracks> out{};
     for (std::size_t slot = 0; slot < PlatformTracks; ++slot) {
-        out[slot] = m_platformClamp.Clamp(smoothed[slot], m_poseRanges[slot], now);
+        out[slot] = m_platformClamp.Clamp(m_smootherOutput[slot], ranges[slot], now);
     }
-    m_devices.MoveInner(out[0], out[1], out[2], out[3], out[4], out[5]);
+    if (isStroke) {
+        m_devices.FollowUp(out[0], out[1], out[2], out[3], out[4], out[5]);
+    } else {
+        m_devices.MoveInner(out[0], out[1], out[2], out[3], out[4], out[5]);
+    }
 }
 
 void PlaybackRun::SendIo(std::int64_t frame)

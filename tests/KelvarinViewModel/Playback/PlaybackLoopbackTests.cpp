@@ -217,7 +217,7 @@ TEST_F(PlaybackLoopbackTest, MotionModes_MapTheTracksAndInvertYNegatesThePlatfor
                          Case{MotionModes::StrokePercent, eMessageID::ActuatorFollowUp_CommandData}}) {
         SCOPED_TRACE(static_cast<int>(c.Mode));
         KelvarinTests::LogCapture log;
-        auto tracks = PlatformTracks(events, 20);
+        auto tracks = PlatformTracks(events, 20, c.Mode == MotionModes::Pose ? 1000 : 10);
         tracks[0]->SetInvertY(true);
         tracks.push_back(CountingTrack(events, 20, 50, Functions::Turntable));
         tracks.back()->SetInvertY(true);
@@ -234,7 +234,7 @@ TEST_F(PlaybackLoopbackTest, MotionModes_MapTheTracksAndInvertYNegatesThePlatfor
                       (std::array{2001.0f, 1001.0f, 3001.0f, 5001.0f, 4001.0f, 6001.0f}));
         } else {
             EXPECT_EQ((std::array{first.Var11, first.Var12, first.Var13, first.Var14, first.Var15, first.Var16}),
-                      (std::array{1001.0f, 2001.0f, 3001.0f, 4001.0f, 5001.0f, 6001.0f}));
+                      (std::array{11.0f, 21.0f, 31.0f, 41.0f, 51.0f, 61.0f}));
         }
         ASSERT_TRUE(KelvarinTests::Eventually([&] { return turntable.Angles().size() >= anglesBefore + 19; }));
         EXPECT_EQ(turntable.Angles()[anglesBefore], -51.0f);

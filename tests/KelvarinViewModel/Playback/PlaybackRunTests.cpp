@@ -25,11 +25,14 @@ using Step = PlaybackRun::Step;
 
 constexpr std::uint16_t StateRunning = 6;
 constexpr std::uint16_t StateHolding = 10;
+// Where the pose command carries the tracks Pitch and Surge.
+constexpr std::size_t PitchSlot = 1;
+constexpr std::size_t SurgeSlot = 3;
 
 class PlaybackRunTest : public testing::Test {
 protected:
     PlaybackRun::Start StartWith(std::vector<PlaybackRun::TrackPtr> tracks, int pointsCount,
-                                 MotionModes mode = MotionModes::StrokePercent)
+                                 MotionModes mode = MotionModes::Pose)
     {
         PlaybackRun::Start start;
         start.Tracks = std::move(tracks);
@@ -48,12 +51,12 @@ protected:
         return outcomes;
     }
 
-    // The frame each stroke command carried, read back from the first track's value.
+    // The frame each pose command carried, read back from the pitch (the first track's value).
     std::vector<int> SentFrames() const
     {
         std::vector<int> frames;
         for (const auto& command : devices.Platform()) {
-            frames.push_back(static_cast<int>(command.Values[0]) - 1000);
+            frames.push_back(static_cast<int>(command.Values[PitchSlot]) - 1000);
         }
         return frames;
     }
@@ -95,17 +98,18 @@ TEST_F(PlaybackRunTest, MotionModes_MapTracksOntoTheCommand)
 {
     struct Case {
         MotionModes Mode;
+        double Step;
         bool IsPose;
         std::array<float, 6> Expected;
     };
-    // Tracks Pitch, Roll, Yaw, Sway, Surge, Heave hold 1000, 2000, ... 6000 (+ frame 1).
+    // Tracks Pitch, Roll, Yaw, Sway, Surge, Heave hold 1 step, 2 steps, ... 6 steps (+ frame 1).
     const Case cases[] = {
-        {MotionModes::Pose, true, {2001, 1001, 3001, 5001, 4001, 6001}},
-        {MotionModes::StrokePercent, false, {1001, 2001, 3001, 4001, 5001, 6001}},
+        {MotionModes::Pose, 1000, true, {2001, 1001, 3001, 5001, 4001, 6001}},
+        {MotionModes::StrokePercent, 10, false, {11, 21, 31, 41, 51, 61}},
     };
     for (const Case& c : cases) {
         RecordingPlaybackDevices recorder;
-        PlaybackRun run(recorder, StartWith(PlatformTracks(events, 10), 10, c.Mode));
+        PlaybackRun run(recorder, StartWith(PlatformTracks(events, 10, c.Step), 10, c.Mode));
 
         run.OnStatusPacket();
 
@@ -125,8 +129,8 @@ TEST_F(PlaybackRunTest, InvertY_NegatesPlatformTrackButNotTheTurntable)
 
     run.OnStatusPacket();
 
-    EXPECT_EQ(devices.Platform().at(0).Values[0], 1001.0f);
-    EXPECT_EQ(devices.Platform().at(0).Values[1], 2001.0f);
+    EXPECT_EQ(devices.Platform().at(0).Values[PitchSlot], 1001.0f);
+    EXPECT_EQ(devices.Platform().at(0).Values[0], 2001.0f);
     EXPECT_EQ(devices.Turntable(), (std::vector<float>{-51.0f}));
 }
 
@@ -145,13 +149,13 @@ TEST_F(PlaybackRunTest, NonFiniteSample_HoldsTheLastValueSent)
     Packets(run, 4);
 
     std::vector<float> yaw;
-    std::vector<float> stroke5;
+    std::vector<float> surge;
     for (const auto& command : devices.Platform()) {
         yaw.push_back(command.Values[2]);
-        stroke5.push_back(command.Values[4]);
+        surge.push_back(command.Values[SurgeSlot]);
     }
     EXPECT_EQ(yaw, (std::vector<float>{3001, 3001, 3001, 3004}));
-    EXPECT_EQ(stroke5, (std::vector<float>{5001, 5002, 5002, 5004}));
+    EXPECT_EQ(surge, (std::vector<float>{5001, 5002, 5002, 5004}));
     EXPECT_EQ(devices.Turntable(), (std::vector<float>{51, 51, 51, 54}));
 }
 
@@ -166,7 +170,7 @@ TEST_F(PlaybackRunTest, TrackShorterThanTheProject_HoldsItsLastSample)
 
     ASSERT_EQ(devices.Platform().size(), 4u);
     EXPECT_EQ(devices.Platform()[3].Values[5], 6002.0f);
-    EXPECT_EQ(devices.Platform()[3].Values[0], 1004.0f);
+    EXPECT_EQ(devices.Platform()[3].Values[PitchSlot], 1004.0f);
     EXPECT_EQ(devices.Turntable(), (std::vector<float>{51, 51, 51, 51}));
 }
 
@@ -384,6 +388,32 @@ TEST_F(PlaybackRunTest, PoseRanges_EachAxisClampedToTheControllersRangeAndLogged
     EXPECT_EQ(devices.Platform()[1].Values, (std::array<float, 6>{24, 1001, 3002, 5000, 4002, 6002}));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].Message, "[Playback] Roll 2001 is outside [-24, 24]; sent as 24");
+}
+
+TEST_F(PlaybackRunTest, StrokePercent_EachStrokeKeptInsideZeroToHundredPercentAndLoggedOncePerSecond)
+{
+    KelvarinTests::LogCapture log;
+    auto tracks = PlatformTracks(events, 10, 10);
+    {
+        auto edit = tracks[0]->EditPoints();
+        const double asked[] = {-1, 0, 50, 100, 101, std::numeric_limits<double>::infinity(), -1e9};
+        for (std::size_t i = 0; i < std::size(asked); ++i) {
+            edit.Points()[i + 1].Y = asked[i];
+        }
+    }
+    PlaybackRun run(devices, StartWith(tracks, 10, MotionModes::StrokePercent));
+
+    Packets(run, 7);
+
+    std::vector<float> stroke1;
+    for (const auto& command : devices.Platform()) {
+        EXPECT_FALSE(command.IsPose);
+        stroke1.push_back(command.Values[0]);
+    }
+    // Infinity is not sent: the last stroke asked for (101) is held, and kept at 100.
+    EXPECT_EQ(stroke1, (std::vector<float>{0, 0, 50, 100, 100, 100, 0}));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Message, "[Playback] Stroke1 -1 is outside [0, 100]; sent as 0");
 }
 
 TEST_F(PlaybackRunTest, UnusablePoseRange_NoPoseSentWithTheAxisNamedButTheOtherDevicesServed)

@@ -38,15 +38,16 @@ inline std::shared_ptr<Kelvarin::DataTrack> IoTrack(Kelvarin::Mvvm::EventAggrega
     return track;
 }
 
-// The six platform tracks: track j counts from (j + 1) × 1000.
+// The six platform tracks: track j counts from (j + 1) × `step`. The default step lets a test
+// read the frame and the axis from any pose value; strokes need values inside 0..100 %.
 inline std::vector<std::shared_ptr<Kelvarin::DataTrack>> PlatformTracks(Kelvarin::Mvvm::EventAggregator& events,
-                                                                         int samples)
+                                                                         int samples, double step = 1000)
 {
     static constexpr Functions Axes[] = {Functions::Pitch, Functions::Roll,  Functions::Yaw,
                                          Functions::Sway,  Functions::Surge, Functions::Heave};
     std::vector<std::shared_ptr<Kelvarin::DataTrack>> tracks;
     for (int j = 0; j < 6; ++j) {
-        tracks.push_back(CountingTrack(events, samples, (j + 1) * 1000.0, Axes[j]));
+        tracks.push_back(CountingTrack(events, samples, (j + 1) * step, Axes[j]));
     }
     return tracks;
 }
