@@ -59,8 +59,6 @@ constexpr int PopupCloseMs = 200;
 constexpr int WindowResizeMs = 400;
 // Tall enough for every track row at once.
 constexpr int AnatomyWindowHeight = 1300;
-constexpr int CaptureWidth = 1600;
-constexpr int CaptureHeight = 900;
 
 // The jobs' own waits do not stop early: only the runner's steps observe a stop request.
 QFuture<void> Wait(int milliseconds)
@@ -392,9 +390,7 @@ CaptureJob ImportIoScriptJob(const CaptureContext& context)
 
 QFuture<QQuickItem*> ResizeWindow(CaptureContext context, int height)
 {
-    context.Window->setWindowState(Qt::WindowNoState);
-    context.Window->setWidth(CaptureWidth);
-    context.Window->setHeight(height);
+    CaptureManifest::SetCaptureSize(*context.Window, height);
     co_await Wait(WindowResizeMs);
     co_return Target(context);
 }
@@ -407,7 +403,9 @@ CaptureJob TrackAnatomyJob(const CaptureContext& context)
         return ResizeWindow(context, AnatomyWindowHeight);
     };
     // Also after a failed Reach, so the jobs after it see the usual window.
-    job.Cleanup = [context](std::stop_token) { return ResizeWindow(context, CaptureHeight).then([](QQuickItem*) {}); };
+    job.Cleanup = [context](std::stop_token) {
+        return ResizeWindow(context, CaptureManifest::CaptureHeight).then([](QQuickItem*) {});
+    };
     job.Annotate = [context](std::stop_token) {
         QQuickItem* row = CaptureManifest::Find(Target(context), QStringLiteral("TrackRow"));
         return QtFuture::makeReadyFuture(CaptureManifest::Annotations(row, CaptureManifest::TrackAnatomyCallouts()));
