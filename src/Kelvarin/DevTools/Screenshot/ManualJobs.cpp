@@ -250,6 +250,11 @@ CaptureJob ProjectPropertyJob(const CaptureContext& context, const QString& file
     return DialogJob(context, fileName, std::nullopt, [newProject](const CaptureContext& c, DialogState&) {
         auto [form, view] = newProject ? c.Vm->PrepareNewProjectViewModel()
                                        : c.Vm->PrepareProjectPropertyViewModel(CurrentProject(c));
+        if (!newProject) {
+            // The demo was opened with its video's path in this build so that the player finds
+            // it; the picture shows the video as the demo file names it, on any machine.
+            form->SetReferenceVideo(DemoProject::VideoFileName);
+        }
         const QString title = Localized(newProject ? "LangRes_Dlg_NewProject" : "LangRes_Dlg_ProjectProperties");
         DialogPtr dialog = c.Vm->BuildProjectPropertyMsgBox(title, view, form);
         return PreparedDialog{dialog, {form, view}};
