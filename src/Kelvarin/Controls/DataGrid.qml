@@ -30,6 +30,26 @@ Control {
     // What the columns need with star columns at their minimum; the grid's own width does not
     // feed back into it.
     readonly property real neededWidth: layoutColumns(0).reduce((sum, width) => sum + width, 0)
+    // The width at which every star column, sharing as its star says, shows its widest header
+    // and display cell whole. Built from what the headers and cells report, never from the
+    // grid's own width.
+    readonly property real naturalWidth: {
+        const minimal = layoutColumns(0);
+        let perStar = 0;
+        let stars = 0;
+        let fixed = 0;
+        for (let index = 0; index < columns.length; ++index) {
+            const column = columns[index];
+            if (isStar(column)) {
+                perStar = Math.max(perStar, column.autoWidth / starOf(column.width));
+                stars += starOf(column.width);
+            } else {
+                fixed += minimal[index];
+            }
+        }
+        // Whole pixels a star, as the shares are given out.
+        return Math.max(neededWidth, fixed + Math.ceil(perStar) * stars);
+    }
 
     function layoutColumns(available) {
         const widths = [];
@@ -42,7 +62,7 @@ Control {
                 width = column.userWidth;
             } else if (typeof column.width === "number") {
                 width = column.width;
-            } else if (String(column.width).toLowerCase() === "auto") {
+            } else if (!isStar(column)) {
                 width = column.autoWidth;
             } else {
                 stars += starOf(column.width);
@@ -54,6 +74,11 @@ Control {
         const spare = Math.max(0, available - used);
         return widths.map((width, index) => width >= 0 ? width
                           : Math.max(columns[index].minimumWidth, Math.floor(spare * starOf(columns[index].width) / stars)));
+    }
+
+    // A column that shares the spare width: not dragged, not fixed, not "Auto".
+    function isStar(column) {
+        return column.userWidth < 0 && typeof column.width !== "number" && String(column.width).toLowerCase() !== "auto";
     }
 
     function starOf(width) {

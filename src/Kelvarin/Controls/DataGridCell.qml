@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kelvarin
 
 // One cell of a DataGrid row: builds the column's display or editing component for the row's
-// item, places it with the grid's padding and reports its width to an "Auto" column. Editing
+// item, places it with the grid's padding and reports its display width to its column. Editing
 // is asked to end on Enter, Escape or Tab and when the focus leaves the cell for anything but a
 // popup the editor opened (a combo box's list). An editor may offer commit() and revert():
 // Enter, Tab and focus loss call commit(), Escape calls revert() to drop what was typed.
@@ -75,7 +75,8 @@ FocusScope {
 
     onEditingChanged: build()
     onRowDataChanged: build()
-    onWantedWidthChanged: if (wantedWidth > column.autoWidth) column.autoWidth = wantedWidth
+    // An editor spans the cell it is given, so only the display measures the content.
+    onWantedWidthChanged: if (!editing && wantedWidth > column.autoWidth) column.autoWidth = wantedWidth
     onActiveFocusChanged: if (!activeFocus && editing) focusCheck.restart()
 
     Keys.onPressed: event => {

@@ -29,11 +29,13 @@ Item {
         return -1;
     }
 
-    implicitWidth: Math.min(content.implicitWidth + scroller.rightPadding, maximumWidth)
+    implicitWidth: Math.min(content.width + scroller.rightPadding, maximumWidth)
     implicitHeight: Math.min(content.implicitHeight, maximumHeight)
     // The box never grows past the window; the form scrolls inside it.
     readonly property real maximumWidth: Window.window ? Window.window.width - 2 * Theme.dialogBodyMargin - 40 : 1e6
-    readonly property real maximumHeight: Window.window ? Window.window.height * 0.7 : 1e6
+    readonly property real maximumHeight: Window.window ? Window.window.height - 2 * Theme.dialogMargin - boxChromeHeight : 1e6
+    // The box's title, button row and margins around the form.
+    readonly property int boxChromeHeight: 160
 
     // Two label, box and unit triples a row, 80 apart; labels and boxes share the spare width.
     component ParameterGrid: GridLayout {
@@ -71,7 +73,7 @@ Item {
 
         objectName: "FormScroller"
         anchors.fill: parent
-        contentWidth: content.implicitWidth
+        contentWidth: content.width
         contentHeight: content.implicitHeight
         // The vertical bar is drawn over the content's right edge; the units there stay clear.
         rightPadding: content.implicitHeight > view.maximumHeight ? ScrollBar.vertical.width : 0
@@ -80,7 +82,9 @@ Item {
         ColumnLayout {
             id: content
 
-            width: Math.max(implicitWidth, scroller.availableWidth)
+            // Where the window is narrower than the form's natural width the form squeezes its
+            // fields, and below its minimum it scrolls. Room is kept for the vertical bar.
+            width: Math.max(view.formMinWidth, Math.min(implicitWidth, view.maximumWidth - scroller.ScrollBar.vertical.width))
             spacing: Theme.formRowSpacing
 
             FormLayout {
@@ -89,7 +93,6 @@ Item {
                 objectName: "ProjectPropertyForm"
                 Layout.fillWidth: true
                 Layout.minimumWidth: view.formMinWidth
-                implicitWidth: view.formMinWidth
 
                 FormLabel { text: qsTrId("LangRes_Label_ReferenceVideo") }
                 RowLayout {

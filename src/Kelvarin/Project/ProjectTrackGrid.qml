@@ -17,8 +17,8 @@ DataGrid {
     model: form.dataTracksProperties
     viewModel: form
     editOnClick: true
-    // The form gives the width; star columns share it, so the width must not follow them.
-    implicitWidth: 400
+    // Wide enough for every header and display cell; the form may still give less.
+    implicitWidth: naturalWidth + leftPadding + rightPadding
 
     // A cell of a row, handed the row and the form by the grid.
     component TrackCell: FocusScope {

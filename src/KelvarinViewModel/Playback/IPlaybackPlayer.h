@@ -30,6 +30,7 @@ public:
     // Throws when the player refuses.
     virtual void SetPause(bool paused) = 0;
     // Pauses, loads the file when needed, then seeks; the future fails with the player's error.
+    // The new time is announced after this call has returned, never inside it.
     virtual QFuture<void> SetTimePosAsync(double seconds) = 0;
     virtual void LoadFile() = 0;
     virtual void Stop() = 0;

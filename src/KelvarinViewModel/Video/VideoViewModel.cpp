@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace Kelvarin::Video {
@@ -72,6 +74,28 @@ QFuture<void> FailedFuture(std::exception_ptr error)
     promise.setException(error);
     promise.finish();
     return promise.future();
+}
+
+// Runs `step` with the wait's outcome on the UI thread once the wait is over, always through
+// the UI thread's queue: a continuation chained on a future that is already over runs inside
+// the chaining call, and the caller would see the seek's time change before its call returns.
+// The returned future fails with what the wait or the step threw.
+QFuture<void> QueuedAfter(QFuture<bool> wait, std::function<void(bool)> step)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    wait.then(QtFuture::Launch::Sync, [promise, step = std::move(step)](QFuture<bool> over) mutable {
+        KelvarinViewModel::CurrentPlatform::PostToUIThread([promise, step = std::move(step), over]() mutable {
+            try {
+                step(over.result());
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+    });
+    return done;
 }
 
 } // namespace
@@ -414,27 +438,27 @@ QFuture<void> VideoViewModel::SetTimePosAsync(double seconds)
     QObject* uiThread = QCoreApplication::instance();
     const QPointer self(this);
     if (FileState() == Video::FileState::Loaded) {
-        return WaitForPlayerState(Video::PlayerState::Paused).then(uiThread, [self, seconds](bool) {
+        return QueuedAfter(WaitForPlayerState(Video::PlayerState::Paused), [self, seconds](bool) {
             if (self && self->FileState() == Video::FileState::Loaded) {
                 self->SetTimePosInDouble(seconds);
             }
         });
     }
-    return WaitForPlayerState(Video::PlayerState::Paused)
-        .then(uiThread,
-              [self](bool) {
-                  if (!self) {
-                      return QtFuture::makeReadyFuture(false);
-                  }
-                  self->LoadFile();
-                  return self->WaitForFileState(Video::FileState::Loaded);
-              })
-        .unwrap()
-        .then(uiThread, [self, seconds](bool loaded) {
-            if (loaded && self) {
-                self->SetTimePosInDouble(seconds);
-            }
-        });
+    QFuture<bool> loaded = WaitForPlayerState(Video::PlayerState::Paused)
+                               .then(uiThread,
+                                     [self](bool) {
+                                         if (!self) {
+                                             return QtFuture::makeReadyFuture(false);
+                                         }
+                                         self->LoadFile();
+                                         return self->WaitForFileState(Video::FileState::Loaded);
+                                     })
+                               .unwrap();
+    return QueuedAfter(std::move(loaded), [self, seconds](bool isLoaded) {
+        if (isLoaded && self) {
+            self->SetTimePosInDouble(seconds);
+        }
+    });
 }
 
 } // namespace Kelvarin::Video

@@ -123,7 +123,8 @@ public:
     // Sends "stop" for a blank MediaUrl, else opens it paused. Throws MpvException.
     void LoadFile() override;
     // Pauses, loads the file when it is not loaded, then seeks; a state wait that runs out
-    // skips the seek. The future fails with what libmpv raised; it resumes on the UI thread.
+    // skips the seek. The future fails with what libmpv raised. The seek runs from the UI
+    // thread's queue, never inside this call, so its time change reaches no caller mid-call.
     QFuture<void> SetTimePosAsync(double seconds) override;
     // True once the state is reached; false when the wait limit passes first.
     QFuture<bool> WaitForFileState(Video::FileState state) const;

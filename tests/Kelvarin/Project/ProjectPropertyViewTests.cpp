@@ -328,24 +328,61 @@ TEST_F(ProjectPropertiesDialogTest, Ok_AppliesRowsLimitsOffsetAuthorNotes_OneUnd
 }
 
 // A project opened from a file brings its notes; the form opens on them, in both languages and
-// at both window sizes, without a layout binding loop.
-TEST_F(ProjectPropertiesDialogTest, OpenedOnAProjectWithNotes_BothLanguagesAndSizes_NoBindingLoop)
+// at the window sizes users and the manual's pictures have, without a layout binding loop, with
+// the track table's headers and descriptions whole and, with the rows of the manual's demo, the
+// add button in view.
+TEST_F(ProjectPropertiesDialogTest, OpenedOnAProjectWithNotes_BothLanguagesAndSizes_NoBindingLoop_NothingCut)
 {
     const QSize was = app.Window->size();
     Project().SetNotes(QStringLiteral("Generated ride, seed 1.\nSecond line of notes."));
-    for (const QSize size : {QSize(1440, 900), QSize(1600, 1000)}) {
+    const QStringList descriptions{QStringLiteral("Forwards and back"), QStringLiteral("Recorded, sample by sample")};
+    for (qsizetype row = 0; row < descriptions.size(); ++row) {
+        Project().DataTracks().Items()[static_cast<std::size_t>(row)]->SetDescription(descriptions[row]);
+    }
+    for (const QSize size : {QSize(1440, 900), QSize(1600, 900), QSize(1600, 1000)}) {
         for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-CN")}) {
             SetLanguage(language);
             app.Window->resize(size);
+            const std::string where = language.toStdString() + ' ' + std::to_string(size.width()) + 'x'
+                                      + std::to_string(size.height());
             const QtMessageCapture messages;
             const QFuture<void> flow = OpenProperties();
             QQuickItem* notes = kit.Item(QStringLiteral("Notes"));
             ASSERT_NE(notes, nullptr);
             ASSERT_TRUE(ProcessEventsUntil([&] { return notes->width() > 0 && notes->isVisible(); }, 2000));
             QTest::qWait(100);
-            EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), "")
-                << language.toStdString() << ' ' << size.width();
+            EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), "") << where;
             EXPECT_EQ(TextOf(notes), "Generated ride, seed 1.\nSecond line of notes.");
+
+            for (int column = Name; column <= Minimum; ++column) {
+                QQuickItem* header = kit.Item(QStringLiteral("DataGridHeader%1").arg(column));
+                ASSERT_NE(header, nullptr) << where;
+                for (QQuickItem* text : header->childItems()) {
+                    if (text->inherits("QQuickLabel")) {
+                        EXPECT_LE(text->implicitWidth(), text->width()) << where << ' ' << TextOf(text).toStdString();
+                    }
+                }
+            }
+            for (int row = 0; row < descriptions.size(); ++row) {
+                QQuickItem* text = InCell(row, Description, QStringLiteral("DescriptionText"));
+                ASSERT_NE(text, nullptr) << where;
+                EXPECT_LE(text->mapToItem(Cell(row, Description), QPointF(text->implicitWidth(), 0)).x(),
+                          Cell(row, Description)->width())
+                    << where << ' ' << TextOf(text).toStdString();
+            }
+            // Nine rows, as the manual's demo project has.
+            ShownForm()->AddNewDataTrack();
+            ShownForm()->AddNewDataTrack();
+            QTest::qWait(100);
+            QQuickItem* add = kit.Item(QStringLiteral("AddDataTrack"));
+            QQuickItem* scroller = kit.Item(QStringLiteral("FormScroller"));
+            ASSERT_TRUE(add && scroller);
+            const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+            const QRectF button = add->mapRectToScene(QRectF(0, 0, add->width(), add->height()));
+            EXPECT_TRUE(shown.contains(button)) << where << " button " << button.bottom() << " view " << shown.bottom();
+            EXPECT_FALSE(kit.GrabDialog(QStringLiteral("ProjectProperties%1x%2").arg(size.width()).arg(size.height()),
+                                        language, QStringLiteral("light"))
+                             .isNull());
             kit.Key(Qt::Key_Escape);
             ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));
         }

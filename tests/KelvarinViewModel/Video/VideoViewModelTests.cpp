@@ -218,6 +218,29 @@ TEST_F(VideoViewModelTest, SetTimePosInDouble_ToTheCurrentTime_RaisesNothing)
     EXPECT_FALSE(recorder.Names.contains("TimePosInDouble"));
 }
 
+// A paused player's pause wait is often over before the seek is chained on it; the seek and
+// its time change still come after the call, as callers (stop, loop-back) rely on.
+TEST_F(VideoViewModelTest, SetTimePosAsync_OnAPausedFile_AnnouncesTheTimeOnlyAfterTheCall)
+{
+    Load(MpvClips::Get().WithSound());
+    bool inCall = false;
+    int announcedInCall = 0;
+    int announced = 0;
+    QObject::connect(m_player.get(), &VideoViewModel::timePosInDoubleChanged, [&] {
+        ++announced;
+        announcedInCall += inCall ? 1 : 0;
+    });
+    for (int seek = 0; seek < 30; ++seek) {
+        const int before = announced;
+        inCall = true;
+        const QFuture<void> done = m_player->SetTimePosAsync(0.2 + 0.05 * seek);
+        inCall = false;
+        ASSERT_TRUE(LoopUntilFinished(done));
+        EXPECT_GT(announced, before) << "seek " << seek;
+    }
+    EXPECT_EQ(announcedInCall, 0);
+}
+
 TEST_F(VideoViewModelTest, VolumeLevel_ClampsTruncatesAndSavesOnlyChanges)
 {
     struct Step {

@@ -16,21 +16,23 @@ using Quennick::ScreenshotKit::Annotation;
 using Quennick::ScreenshotKit::VisualTreeSearch;
 using Quennick::ScreenshotKit::operator co_await;
 
-constexpr int CaptureWidth = 1600;
-constexpr int CaptureHeight = 900;
-
 QQuickWindow& CaptureWindowOf(const CaptureContext& context)
 {
     if (context.Window == nullptr) {
         throw Quennick::CommonModule::ArgumentNullException("context.Window");
     }
-    context.Window->setWindowState(Qt::WindowNoState);
-    context.Window->setWidth(CaptureWidth);
-    context.Window->setHeight(CaptureHeight);
+    CaptureManifest::SetCaptureSize(*context.Window);
     return *context.Window;
 }
 
 } // namespace
+
+void CaptureManifest::SetCaptureSize(QQuickWindow& window, int height)
+{
+    window.setWindowState(Qt::WindowNoState);
+    window.setWidth(CaptureWidth);
+    window.setHeight(height);
+}
 
 std::string CaptureManifest::NotFoundMessage(const QString& name, const QMetaObject& type)
 {

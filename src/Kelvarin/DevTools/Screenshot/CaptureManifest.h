@@ -60,6 +60,12 @@ public:
     // The shown in-window dialog's box, exactly.
     static std::optional<QRectF> CropToDialog(QQuickItem* root);
 
+    // The window's size in every picture, unless a job needs it taller.
+    static constexpr int CaptureWidth = 1600;
+    static constexpr int CaptureHeight = 900;
+    // Not maximised, CaptureWidth wide and `height` high.
+    static void SetCaptureSize(QQuickWindow& window, int height = CaptureHeight);
+
     // Puts the window into its capture state (not maximised, 1600 × 900) and gives its content
     // as the capture target; the job's settle time lets the layout follow.
     static QFuture<QQuickItem*> Ready(const CaptureContext& context);

@@ -59,8 +59,6 @@ constexpr int PopupCloseMs = 200;
 constexpr int WindowResizeMs = 400;
 // Tall enough for every track row at once.
 constexpr int AnatomyWindowHeight = 1300;
-constexpr int CaptureWidth = 1600;
-constexpr int CaptureHeight = 900;
 
 // The jobs' own waits do not stop early: only the runner's steps observe a stop request.
 QFuture<void> Wait(int milliseconds)
@@ -252,6 +250,11 @@ CaptureJob ProjectPropertyJob(const CaptureContext& context, const QString& file
     return DialogJob(context, fileName, std::nullopt, [newProject](const CaptureContext& c, DialogState&) {
         auto [form, view] = newProject ? c.Vm->PrepareNewProjectViewModel()
                                        : c.Vm->PrepareProjectPropertyViewModel(CurrentProject(c));
+        if (!newProject) {
+            // The demo was opened with its video's path in this build so that the player finds
+            // it; the picture shows the video as the demo file names it, on any machine.
+            form->SetReferenceVideo(DemoProject::VideoFileName);
+        }
         const QString title = Localized(newProject ? "LangRes_Dlg_NewProject" : "LangRes_Dlg_ProjectProperties");
         DialogPtr dialog = c.Vm->BuildProjectPropertyMsgBox(title, view, form);
         return PreparedDialog{dialog, {form, view}};
@@ -392,9 +395,7 @@ CaptureJob ImportIoScriptJob(const CaptureContext& context)
 
 QFuture<QQuickItem*> ResizeWindow(CaptureContext context, int height)
 {
-    context.Window->setWindowState(Qt::WindowNoState);
-    context.Window->setWidth(CaptureWidth);
-    context.Window->setHeight(height);
+    CaptureManifest::SetCaptureSize(*context.Window, height);
     co_await Wait(WindowResizeMs);
     co_return Target(context);
 }
@@ -407,7 +408,9 @@ CaptureJob TrackAnatomyJob(const CaptureContext& context)
         return ResizeWindow(context, AnatomyWindowHeight);
     };
     // Also after a failed Reach, so the jobs after it see the usual window.
-    job.Cleanup = [context](std::stop_token) { return ResizeWindow(context, CaptureHeight).then([](QQuickItem*) {}); };
+    job.Cleanup = [context](std::stop_token) {
+        return ResizeWindow(context, CaptureManifest::CaptureHeight).then([](QQuickItem*) {});
+    };
     job.Annotate = [context](std::stop_token) {
         QQuickItem* row = CaptureManifest::Find(Target(context), QStringLiteral("TrackRow"));
         return QtFuture::makeReadyFuture(CaptureManifest::Annotations(row, CaptureManifest::TrackAnatomyCallouts()));

@@ -46,8 +46,6 @@ constexpr qint64 MarkerReadLimit = 4096;
 // The summary box's only button; nothing reads its result.
 constexpr int OkResult = 1;
 
-constexpr int CaptureWidth = 1600;
-constexpr int CaptureHeight = 900;
 // Long enough for the window manager and the layout to follow the new size.
 constexpr int ResizeSettleMs = 1500;
 // The play position of every picture: track cursors, timecode and the video still.
@@ -67,13 +65,6 @@ void OpenDemoProject(MainViewModel& viewModel, const ScreenshotHost::BatchFolder
     viewModel.OpenProject(storage, std::nullopt);
 }
 
-void SetCaptureWindow(QQuickWindow& window)
-{
-    window.setWindowState(Qt::WindowNoState);
-    window.setWidth(CaptureWidth);
-    window.setHeight(CaptureHeight);
-}
-
 // Unattended: the log is complete on disk before the program ends with `exitCode`.
 void EndUnattended(int exitCode)
 {
@@ -89,7 +80,7 @@ QFuture<void> CaptureAndReport(MainViewModel& viewModel, QPointer<QQuickWindow> 
     spdlog::info("[Screenshot] 开始截图批处理, 输出到 {Root}", fmt::arg("Root", folders.OutputRoot.toStdString()));
     OpenDemoProject(viewModel, folders);
     CaptureManifest::CloseMainMenu(window->contentItem());
-    SetCaptureWindow(*window);
+    CaptureManifest::SetCaptureSize(*window);
     co_await Quennick::ScreenshotKit::UiWaits::Delay(ResizeSettleMs, {});
 
     viewModel.DataTracks().SetTimePos(CaptureSeconds);
