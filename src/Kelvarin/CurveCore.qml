@@ -14,17 +14,17 @@ CurveCoreBase {
     readonly property DataTrack track: curveCoreViewModel ? curveCoreViewModel.dataTrack : null
     // The point's handle menu, made at its first use: every row of the track view has a canvas,
     // and most never show the menu.
-    property Menu handleMenu: null
+    property Menu handleModeMenu: null
 
     surface: skElement
     canvasLayer: canvasLayer
     hoverThumb: pointThumb
 
     onHandleModeMenuRequested: position => {
-        if (!thisCurveCore.handleMenu) {
-            thisCurveCore.handleMenu = handleMenuComponent.createObject(thisCurveCore) as Menu
+        if (!thisCurveCore.handleModeMenu) {
+            thisCurveCore.handleModeMenu = handleMenuComponent.createObject(thisCurveCore) as Menu
         }
-        thisCurveCore.handleMenu.popup(position.x, position.y)
+        thisCurveCore.handleModeMenu.popup(position.x, position.y)
     }
 
     Item {
