@@ -4,7 +4,9 @@
 // one write to a temporary file that is synced and renamed over the target as a save does.
 // That is the least any writer of this file must do; the save builds its storage record from
 // the project too, and that is included. The project is the generated ride of 13 tracks, 10, 30
-// or 120 minutes long (the argument): the cost must grow linearly with the length.
+// 60 or 120 minutes long (the argument): the cost must grow linearly with the length. Beside
+// the benchmark thread's time, "user_ms" and "system_ms" split the process's CPU time per
+// iteration (every thread) into our own work and the kernel's (page faults, the page cache).
 // The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Fixtures/ProjectGenerator.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +139,31 @@ struct Setup {
     std::unique_ptr<FileShape> Shape;
 };
 
+// The process's user and system CPU time in milliseconds.
+struct ProcessTimes {
+    double UserMs;
+    double SystemMs;
+
+    static ProcessTimes Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+        };
+        return {ms(usage.ru_utime), ms(usage.ru_stime)};
+    }
+};
+
+// Reports the process's user and system time per iteration since `start`.
+void CountProcessTimes(benchmark::State& state, const ProcessTimes& start)
+{
+    const ProcessTimes end = ProcessTimes::Now();
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["user_ms"] = (end.UserMs - start.UserMs) / iterations;
+    state.counters["system_ms"] = (end.SystemMs - start.SystemMs) / iterations;
+}
+
 // One project per length, kept for the run: making the longest takes seconds.
 Setup& Shared(double minutes)
 {
@@ -150,12 +178,14 @@ Setup& Shared(double minutes)
 void BM_ProjectSave(benchmark::State& state)
 {
     Setup& setup = Shared(static_cast<double>(state.range(0)));
+    const ProcessTimes start = ProcessTimes::Now();
     for (auto _ : state) {
         setup.Save();
     }
+    CountProcessTimes(state, start);
     state.counters["file_MB"] = static_cast<double>(QFileInfo(setup.Path).size()) / MiB;
 }
-BENCHMARK(BM_ProjectSave)->Arg(10)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ProjectSave)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 bool WriteSyncRename(const std::string& path, std::string_view bytes)
 {
@@ -188,14 +218,16 @@ void BM_ProjectSaveBaseline(benchmark::State& state)
         state.SkipWithError("The baseline does not write the saved file's bytes.");
         return;
     }
+    const ProcessTimes start = ProcessTimes::Now();
     for (auto _ : state) {
         if (!WriteSyncRename(path, setup.Shape->Write(buffer))) {
             state.SkipWithError("The baseline's file cannot be written.");
             return;
         }
     }
+    CountProcessTimes(state, start);
     state.counters["file_MB"] = static_cast<double>(setup.Shape->Bytes.size()) / MiB;
 }
-BENCHMARK(BM_ProjectSaveBaseline)->Arg(10)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ProjectSaveBaseline)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

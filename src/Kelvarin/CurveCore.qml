@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kelvarin
@@ -11,17 +12,19 @@ CurveCoreBase {
     objectName: "ThisCurveCore"
 
     readonly property DataTrack track: curveCoreViewModel ? curveCoreViewModel.dataTrack : null
+    // The point's handle menu, made at its first use: every row of the track view has a canvas,
+    // and most never show the menu.
+    property Menu handleModeMenu: null
 
     surface: skElement
     canvasLayer: canvasLayer
     hoverThumb: pointThumb
 
     onHandleModeMenuRequested: position => {
-        if (handleMenuModesEnabled) {
-            for (const item of [autoItem, alignedItem, freeItem, vectorItem])
-                item.checked = item.mode === handleMenuMode
+        if (!thisCurveCore.handleModeMenu) {
+            thisCurveCore.handleModeMenu = handleMenuComponent.createObject(thisCurveCore) as Menu
         }
-        handleMenu.popup(position.x, position.y)
+        thisCurveCore.handleModeMenu.popup(position.x, position.y)
     }
 
     Item {
@@ -82,63 +85,73 @@ CurveCoreBase {
         }
     }
 
-    ActionGroup {
-        id: handleModeGroup
-    }
+    Component {
+        id: handleMenuComponent
+        Menu {
+            objectName: "HandleModeMenu"
+            parent: thisCurveCore
 
-    Menu {
-        id: handleMenu
-        objectName: "HandleModeMenu"
+            // Ticks the mode of the point the menu is shown for.
+            onAboutToShow: {
+                if (thisCurveCore.handleMenuModesEnabled) {
+                    for (const item of [autoItem, alignedItem, freeItem, vectorItem])
+                        item.checked = item.mode === thisCurveCore.handleMenuMode
+                }
+            }
 
-        component ModeItem: MenuItem {
-            id: modeItem
-            required property int mode
-            required property CurveCoreBase canvas
-            checkable: true
-            enabled: modeItem.canvas.handleMenuModesEnabled
-            onTriggered: modeItem.canvas.applyHandleMode(modeItem.mode)
-        }
+            ActionGroup {
+                id: handleModeGroup
+            }
 
-        ModeItem {
-            id: autoItem
-            canvas: thisCurveCore
-            ActionGroup.group: handleModeGroup
-            objectName: "HandleAutoItem"
-            mode: HandleModes.Auto
-            text: qsTrId("LangRes_Handle_Auto")
-        }
-        ModeItem {
-            id: alignedItem
-            canvas: thisCurveCore
-            ActionGroup.group: handleModeGroup
-            objectName: "HandleAlignedItem"
-            mode: HandleModes.Aligned
-            text: qsTrId("LangRes_Handle_Aligned")
-        }
-        ModeItem {
-            id: freeItem
-            canvas: thisCurveCore
-            ActionGroup.group: handleModeGroup
-            objectName: "HandleFreeItem"
-            mode: HandleModes.Free
-            text: qsTrId("LangRes_Handle_Free")
-        }
-        ModeItem {
-            id: vectorItem
-            canvas: thisCurveCore
-            ActionGroup.group: handleModeGroup
-            objectName: "HandleVectorItem"
-            mode: HandleModes.Vector
-            text: qsTrId("LangRes_Handle_Vector")
-        }
-        MenuSeparator {
-            enabled: thisCurveCore.handleMenuModesEnabled
-        }
-        MenuItem {
-            objectName: "HandleDeleteItem"
-            text: qsTrId("LangRes_Menu_DeleteControlPoint")
-            enabled: thisCurveCore.handleMenuDeleteEnabled
-            onTriggered: thisCurveCore.deleteMenuPoint()
+            component ModeItem: MenuItem {
+                id: modeItem
+                required property int mode
+                required property CurveCoreBase canvas
+                checkable: true
+                enabled: modeItem.canvas.handleMenuModesEnabled
+                onTriggered: modeItem.canvas.applyHandleMode(modeItem.mode)
+            }
+            ModeItem {
+                id: autoItem
+                canvas: thisCurveCore
+                ActionGroup.group: handleModeGroup
+                objectName: "HandleAutoItem"
+                mode: HandleModes.Auto
+                text: qsTrId("LangRes_Handle_Auto")
+            }
+            ModeItem {
+                id: alignedItem
+                canvas: thisCurveCore
+                ActionGroup.group: handleModeGroup
+                objectName: "HandleAlignedItem"
+                mode: HandleModes.Aligned
+                text: qsTrId("LangRes_Handle_Aligned")
+            }
+            ModeItem {
+                id: freeItem
+                canvas: thisCurveCore
+                ActionGroup.group: handleModeGroup
+                objectName: "HandleFreeItem"
+                mode: HandleModes.Free
+                text: qsTrId("LangRes_Handle_Free")
+            }
+            ModeItem {
+                id: vectorItem
+                canvas: thisCurveCore
+                ActionGroup.group: handleModeGroup
+                objectName: "HandleVectorItem"
+                mode: HandleModes.Vector
+                text: qsTrId("LangRes_Handle_Vector")
+            }
+            MenuSeparator {
+                enabled: thisCurveCore.handleMenuModesEnabled
+            }
+            MenuItem {
+                objectName: "HandleDeleteItem"
+                text: qsTrId("LangRes_Menu_DeleteControlPoint")
+                enabled: thisCurveCore.handleMenuDeleteEnabled
+                onTriggered: thisCurveCore.deleteMenuPoint()
+            }
         }
     }
 }

@@ -17,17 +17,15 @@ Item {
         return Number(value).toLocaleString(Qt.locale(), "f", 1)
     }
 
+    // A fixed model, so that a change of the limits changes two texts instead of making the
+    // marks again.
     Repeater {
-        model: [
-            { "text": ruler.format(ruler.viewMaxY), "edge": Qt.AlignTop },
-            { "text": "0", "edge": Qt.AlignVCenter },
-            { "text": ruler.format(ruler.viewMinY), "edge": Qt.AlignBottom }
-        ]
+        model: 3
 
         Item {
             id: row
-            required property var modelData
             required property int index
+            readonly property int edge: [Qt.AlignTop, Qt.AlignVCenter, Qt.AlignBottom][row.index]
             width: ruler.width
             height: ruler.height
 
@@ -36,18 +34,19 @@ Item {
                 x: Theme.verticalRulerLabelWidth
                 width: Theme.verticalRulerTickWidth
                 height: 1
-                y: row.modelData.edge === Qt.AlignTop ? 0
-                    : row.modelData.edge === Qt.AlignBottom ? row.height - height : Math.round((row.height - height) / 2)
+                y: row.edge === Qt.AlignTop ? 0
+                    : row.edge === Qt.AlignBottom ? row.height - height : Math.round((row.height - height) / 2)
                 color: Theme.foreground
             }
             Text {
                 objectName: "VerticalRulerLabel" + row.index
                 width: Theme.verticalRulerLabelWidth
                 x: 0
-                y: row.modelData.edge === Qt.AlignTop ? 0
-                    : row.modelData.edge === Qt.AlignBottom ? row.height - height : (row.height - height) / 2
+                y: row.edge === Qt.AlignTop ? 0
+                    : row.edge === Qt.AlignBottom ? row.height - height : (row.height - height) / 2
                 horizontalAlignment: Text.AlignRight
-                text: row.modelData.text
+                text: row.edge === Qt.AlignTop ? ruler.format(ruler.viewMaxY)
+                    : row.edge === Qt.AlignBottom ? ruler.format(ruler.viewMinY) : "0"
                 color: Theme.foreground
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kelvarin
@@ -15,9 +16,12 @@ Item {
     // The left position asked for by the latest drag step: the left at the press plus the
     // steps, never below 0.
     property real dragLeft: 0
-    readonly property bool flyoutOpen: flyout.opened
+    readonly property bool flyoutOpen: control.flyout !== null && control.flyout.opened
     // The title when the flyout last opened; Escape goes back to it.
     property string savedTitle
+    // The edit flyout, made when it first opens: a long project has many marks, and few are
+    // edited.
+    property Popup flyout: null
 
     signal deleteRequested()
     signal hThumbDragDelta()
@@ -27,7 +31,10 @@ Item {
     implicitHeight: header.implicitHeight
 
     function showFlyout() {
-        flyout.open()
+        if (!control.flyout) {
+            control.flyout = flyoutComponent.createObject(control) as Popup
+        }
+        control.flyout.open()
     }
 
     // The colour a radio button's tag names; Primary for any other tag.
@@ -53,59 +60,64 @@ Item {
         onClicked: control.showFlyout()
     }
 
-    // Focus and selection wait until the flyout's content is shown.
-    Timer {
-        id: focusTitle
-        interval: 0
-        onTriggered: {
-            content.titleBox.forceActiveFocus()
-            content.titleBox.selectAll()
-        }
-    }
-
-    Popup {
-        id: flyout
-        objectName: "MarkFlyout"
-        y: header.height
-        padding: Theme.markFlyoutPadding
-        // Escape is the title box's: it restores the title before closing, which the popup's own
-        // Escape handling would pre-empt.
-        closePolicy: Popup.CloseOnPressOutside
-        onOpened: {
-            control.savedTitle = control.title
-            focusTitle.start()
-        }
-        // The keys go to the title box only once it has selected its text on the next opening.
-        onClosed: content.titleBox.focus = false
-
-        background: Rectangle {
-            color: Theme.cardBackground
-            border.color: Theme.cardBorder
-            radius: Theme.cardRadius
-        }
-
-        MarkFlyoutContent {
-            id: content
-            title: control.title
-            markColor: control.markColor
-            onDeleteRequested: control.deleteRequested()
-            onTagPicked: tag => control.markColor = control.colorOfTag(tag)
-            Keys.onEscapePressed: event => {
-                control.title = control.savedTitle
-                flyout.close()
-                event.accepted = true
+    Component {
+        id: flyoutComponent
+        Popup {
+            id: flyoutPopup
+            objectName: "MarkFlyout"
+            parent: control
+            y: header.height
+            padding: Theme.markFlyoutPadding
+            // Escape is the title box's: it restores the title before closing, which the
+            // popup's own Escape handling would pre-empt.
+            closePolicy: Popup.CloseOnPressOutside
+            onOpened: {
+                control.savedTitle = control.title
+                focusTitle.start()
             }
-        }
-    }
+            // The keys go to the title box only once it has selected its text on the next
+            // opening.
+            onClosed: content.titleBox.focus = false
 
-    Connections {
-        target: content.titleBox
-        function onTextEdited() {
-            control.title = content.titleBox.text
-        }
-        function onAccepted() {
-            control.title = content.titleBox.text
-            flyout.close()
+            background: Rectangle {
+                color: Theme.cardBackground
+                border.color: Theme.cardBorder
+                radius: Theme.cardRadius
+            }
+
+            MarkFlyoutContent {
+                id: content
+                title: control.title
+                markColor: control.markColor
+                onDeleteRequested: control.deleteRequested()
+                onTagPicked: tag => control.markColor = control.colorOfTag(tag)
+                Keys.onEscapePressed: event => {
+                    control.title = control.savedTitle
+                    flyoutPopup.close()
+                    event.accepted = true
+                }
+            }
+
+            // Focus and selection wait until the flyout's content is shown.
+            Timer {
+                id: focusTitle
+                interval: 0
+                onTriggered: {
+                    content.titleBox.forceActiveFocus()
+                    content.titleBox.selectAll()
+                }
+            }
+
+            Connections {
+                target: content.titleBox
+                function onTextEdited() {
+                    control.title = content.titleBox.text
+                }
+                function onAccepted() {
+                    control.title = content.titleBox.text
+                    flyoutPopup.close()
+                }
+            }
         }
     }
 

@@ -28,7 +28,9 @@ Item {
             Layout.fillHeight: true
 
             Label {
+                id: trackName
                 objectName: "TrackNameText"
+                property ToolTip toolTip: null
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -38,18 +40,28 @@ Item {
 
                 HoverHandler {
                     id: nameHover
-                }
-                ToolTip {
-                    visible: nameHover.hovered
-                    delay: 0
-                    contentItem: Column {
-                        Text {
-                            text: trackRowItem.track ? trackRowItem.track.functionString : ""
-                            font.pixelSize: 16
+                    onHoveredChanged: {
+                        if (nameHover.hovered && !trackName.toolTip) {
+                            trackName.toolTip = nameToolTip.createObject(trackName) as ToolTip
                         }
-                        Text {
-                            text: trackRowItem.track ? trackRowItem.track.description : ""
-                            visible: text.length > 0
+                    }
+                }
+                // Made at the first hover: a project has many rows, and few names are hovered.
+                Component {
+                    id: nameToolTip
+                    ToolTip {
+                        parent: trackName
+                        visible: nameHover.hovered
+                        delay: 0
+                        contentItem: Column {
+                            Text {
+                                text: trackRowItem.track ? trackRowItem.track.functionString : ""
+                                font.pixelSize: 16
+                            }
+                            Text {
+                                text: trackRowItem.track ? trackRowItem.track.description : ""
+                                visible: text.length > 0
+                            }
                         }
                     }
                 }

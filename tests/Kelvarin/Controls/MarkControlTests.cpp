@@ -73,10 +73,15 @@ Window {
     QQuickItem* control = nullptr;
 };
 
-TEST_F(MarkControlTest, Parts_AreNamedChildren)
+// A project holds many marks, so each flyout is made when it first opens; its parts come with it.
+TEST_F(MarkControlTest, Parts_AreNamedChildren_TheFlyoutsOnceItFirstOpens)
 {
     EXPECT_NE(FindItem(control, QStringLiteral("PART_HeaderButton")), nullptr);
     EXPECT_NE(FindItem(control, QStringLiteral("PART_PanThumb")), nullptr);
+    EXPECT_EQ(control->findChild<QObject*>(QStringLiteral("MarkFlyout")), nullptr);
+    EXPECT_FALSE(FlyoutOpen());
+
+    OpenFlyout();
     for (const char* name : {"PART_MarkDeleteButton", "PART_TitleTextBox", "PART_ColorRadioButtonsStackPanel"}) {
         EXPECT_NE(FlyoutPart(name), nullptr) << name;
     }

@@ -250,6 +250,42 @@ TEST_F(DataTracksViewTest, EditButtonOfARow_AsksToEditThatRowsTrack)
     EXPECT_EQ(requested, (std::vector<Kelvarin::CurveCoreViewModel*>{&Row(1), &Row(2)}));
 }
 
+// Each row's tooltip is made at the first hover of its name, so rows cost less to make.
+TEST_F(DataTracksViewTest, HoverOnARowsName_ShowsItsFunctionAndDescriptionUntilLeft)
+{
+    project->DataTracks()[1]->SetDescription(QStringLiteral("Lifts the seat"));
+    std::vector<QQuickItem*> names;
+    CollectNamed(view, QStringLiteral("TrackNameText"), names);
+    ASSERT_EQ(names.size(), 3u);
+    const auto toolTipOf = [](const QQuickItem* name) -> QObject* {
+        for (QObject* child : name->children()) {
+            if (child->inherits("QQuickToolTip")) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    const auto opened = [&] {
+        const QObject* tip = toolTipOf(names[1]);
+        return tip != nullptr && tip->property("opened").toBool();
+    };
+    EXPECT_EQ(toolTipOf(names[1]), nullptr);
+
+    QTest::mouseMove(window.get(), names[1]->mapToScene({10, names[1]->height() / 2}).toPoint());
+    ASSERT_TRUE(ProcessEventsUntil(opened));
+    QStringList texts;
+    for (const QQuickItem* line : toolTipOf(names[1])->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (line->isVisible()) {
+            texts << line->property("text").toString();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{project->DataTracks()[1]->FunctionString(), QStringLiteral("Lifts the seat")}));
+    EXPECT_EQ(toolTipOf(names[0]), nullptr);
+
+    QTest::mouseMove(window.get(), view->mapToScene({view->width() / 2, 5}).toPoint());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !toolTipOf(names[1])->property("visible").toBool(); }));
+}
+
 TEST_F(DataTracksViewTest, MarkDrag_RedrawsEveryCanvasAndDeleteIsPassedOn)
 {
     auto mark = std::make_shared<Kelvarin::Mark>();
