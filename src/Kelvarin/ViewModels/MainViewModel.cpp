@@ -200,6 +200,7 @@ void MainViewModel::Dispose()
     }
     m_subscriptionTokens.clear();
     m_kinematicsAnalysisService.Dispose();
+    m_openStop.request_stop();
     for (QFuture<void>& worker : m_workers) {
         // A future whose result was taken is no longer valid, and waiting for it never ends.
         if (!worker.isValid()) {
@@ -399,6 +400,8 @@ QFuture<void> MainViewModel::NewProject()
                                                     }
                                                     try {
                                                         ProjectPtr project = CreateNewProject(*form);
+                                                        // A file still being read would replace it.
+                                                        m_openStop.request_stop();
                                                         ClearCurrent();
                                                         ActivateProject(project, std::nullopt, project->ReferenceVideo());
                                                     } catch (...) {
@@ -437,11 +440,17 @@ QFuture<void> MainViewModel::OpenProjectAsync()
 QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
 {
     Services::IProjectDataService& service = m_projectDataService;
+    const std::stop_token stop = StartOpen();
     SetOpeningProjectFile(path);
-    return WhenFinished(OnWorker([&service, path] { return service.OpenProject(path); }),
-                        [this, path](QFuture<Services::OpenedProject> opened) {
-                            const auto opening = Quennick::CommonModule::ScopeExit([this] { SetOpeningProjectFile(std::nullopt); });
-                            if (std::optional<Services::OpenedProject> result = TakeOpenedProject(opened)) {
+    return WhenFinished(OnWorker([&service, path, stop] { return service.OpenProject(path, stop); }),
+                        [this, path, stop](QFuture<Services::OpenedProject> opened) {
+                            const auto opening = Quennick::CommonModule::ScopeExit([this, stop] {
+                                // A newer open shows its own file until it ends.
+                                if (stop == m_openStop.get_token()) {
+                                    SetOpeningProjectFile(std::nullopt);
+                                }
+                            });
+                            if (std::optional<Services::OpenedProject> result = TakeOpenedProject(opened, stop)) {
                                 OpenProject(std::move(*result), path);
                             }
                         });
@@ -493,14 +502,32 @@ void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optio
     }
 }
 
+std::stop_token MainViewModel::StartOpen()
+{
+    m_openStop.request_stop();
+    // After Dispose an open ends at once: Dispose no longer waits for it.
+    if (!m_disposed) {
+        m_openStop = std::stop_source();
+    }
+    return m_openStop.get_token();
+}
+
 std::optional<Services::OpenedProject> MainViewModel::TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
+                                                                       const std::stop_token& stop,
                                                                        const char* logText)
 {
     try {
         opened.waitForFinished();
-        return opened.takeResult();
+        // Taken even when not wanted, so that its memory goes now rather than with the future.
+        Services::OpenedProject result = opened.takeResult();
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+        return result;
     } catch (...) {
-        ReportOpenFailure(logText);
+        if (!stop.stop_requested()) {
+            ReportOpenFailure(logText);
+        }
         return std::nullopt;
     }
 }

@@ -409,8 +409,13 @@ private:
     void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
     // Reports the exception in flight under `logText` and tells the user the project did not open.
     void ReportOpenFailure(const char* logText = "Project opening failed.");
-    // The project a worker has read, or none after reporting its failure under `logText`.
+    // Cancels the open under way, if any, and gives the stop of a new one.
+    std::stop_token StartOpen();
+    // The project a worker has read, or none after reporting its failure under `logText`. An
+    // open whose stop was requested gives none and reports nothing: it was cancelled, or
+    // what it read is no longer wanted.
     std::optional<Services::OpenedProject> TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
+                                                             const std::stop_token& stop,
                                                              const char* logText = "Project opening failed.");
     // Loads the project's video, or stops the player when the file is missing; a named
     // video that is missing or that libmpv cannot play is reported as a warning.
@@ -463,6 +468,9 @@ private:
     // Reads and writes under way: Dispose waits for them, so a save started before the exit
     // completes and no worker outlives the services it uses.
     std::vector<QFuture<void>> m_workers;
+    // Requested by a newer open, a new project and Dispose, so that an open read on a worker
+    // ends soon after it is no longer wanted.
+    std::stop_source m_openStop;
 
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_newProjectCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openProjectCommand;

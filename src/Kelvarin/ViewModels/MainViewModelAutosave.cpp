@@ -82,12 +82,16 @@ QFuture<void> MainViewModel::TryRecoverAutosaveAsync()
 QFuture<void> MainViewModel::RecoverAutosaveAsync(const QString& file, const QString& project)
 {
     Services::IProjectDataService& service = m_projectDataService;
-    return WhenFinished(OnWorker([&service, file] { return service.OpenProject(file); }),
-                        [this, project](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
+    const std::stop_token stop = StartOpen();
+    return WhenFinished(OnWorker([&service, file, stop] { return service.OpenProject(file, stop); }),
+                        [this, project, stop](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
                             std::optional<Services::OpenedProject> result =
-                                TakeOpenedProject(opened, "Autosave recovery failed.");
+                                TakeOpenedProject(opened, stop, "Autosave recovery failed.");
                             if (!result) {
-                                DiscardAutosave();
+                                // A cancelled recovery keeps the file, to be offered at the next start.
+                                if (!stop.stop_requested()) {
+                                    DiscardAutosave();
+                                }
                                 return QtFuture::makeReadyFuture();
                             }
                             const bool fileExists = !project.isEmpty() && QFileInfo(project).isFile();

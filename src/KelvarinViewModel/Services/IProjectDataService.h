@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 namespace Kelvarin::Services {
@@ -46,8 +47,10 @@ public:
                                          const std::optional<QString>& videoFileName) = 0;
 
     // Reads the file and loads it. Every failure, of the file, of its text or of its content,
-    // is a ProjectFileException naming the file, with the cause nested.
-    virtual OpenedProject OpenProject(const QString& path) = 0;
+    // is a ProjectFileException naming the file, with the cause nested. Once stop is requested
+    // the open ends soon with OperationCanceledException, which is not a failure of the file and
+    // is thrown as it is.
+    virtual OpenedProject OpenProject(const QString& path, std::stop_token stop = {}) = 0;
 
     // Replaces the file safely (temporary file, then rename). Every failure is a
     // ProjectFileException naming the file, with the cause nested; the old file stays as it was.

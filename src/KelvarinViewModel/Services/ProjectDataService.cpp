@@ -44,6 +44,7 @@ using Quennick::CommonModule::ArgumentException;
 using Quennick::CommonModule::ArgumentNullException;
 using Quennick::CommonModule::ArgumentOutOfRangeException;
 using Quennick::CommonModule::FormatRoundTrip;
+using Quennick::CommonModule::OperationCanceledException;
 
 QString& AppVersionText()
 {
@@ -287,6 +288,11 @@ void ProjectDataService::SetAppVersion(const QString& version)
 
 std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(ProjectStorage storage)
 {
+    return Load(std::move(storage), {});
+}
+
+std::unique_ptr<Project::ProjectViewModel> ProjectDataService::Load(ProjectStorage storage, const std::stop_token& stop)
+{
     if (!storage.CurvesData) {
         throw ArgumentException("CurvesData is null; the document lists its tracks even when it has none.", "CurvesData");
     }
@@ -320,7 +326,7 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::LoadProject(Proje
 
     std::vector<CurveStorage>& curves = *storage.CurvesData;
     CheckSampleBudget(curves, storage.AllPoints);
-    for (std::shared_ptr<DataTrack>& track : LoadTracks(curves, storage.AllPoints)) {
+    for (std::shared_ptr<DataTrack>& track : LoadTracks(curves, storage.AllPoints, stop)) {
         project->DataTracks().Add(std::move(track));
     }
 
@@ -374,7 +380,8 @@ std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(CurveStorage& curve, co
 }
 
 std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(std::vector<CurveStorage>& curves,
-                                                                       const PointPool& pool) const
+                                                                       const PointPool& pool,
+                                                                       const std::stop_token& stop) const
 {
     // Beside parsing, making a long project's tracks takes most of an open's time, and each
     // track is independent of the others. Each is made on a worker, so it is seen by no other
@@ -387,7 +394,8 @@ std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(std::vect
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
-        for (std::size_t position = next++; position < curves.size() && !failed; position = next++) {
+        for (std::size_t position = next++; position < curves.size() && !failed && !stop.stop_requested();
+             position = next++) {
             try {
                 std::shared_ptr<DataTrack> track = LoadTrack(curves[position], pool, position);
                 track->moveToThread(owner);
@@ -405,6 +413,9 @@ std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(std::vect
         for (std::size_t k = 0; k < workers; ++k) {
             threads.emplace_back(work);
         }
+    }
+    if (stop.stop_requested()) {
+        throw OperationCanceledException();
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) {
@@ -459,17 +470,19 @@ ProjectSnapshot ProjectDataService::TakeSnapshot(const Project::ProjectViewModel
     return snapshot;
 }
 
-OpenedProject ProjectDataService::OpenProject(const QString& path)
+OpenedProject ProjectDataService::OpenProject(const QString& path, std::stop_token stop)
 {
     try {
-        auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(path);
+        auto storage = Quennick::CommonModule::JsonExt2::FromJsonFile<Json::ProjectStorage>(path, stop);
         OpenedProject opened;
         opened.SchemaVersion = storage.SchemaVersion;
         if (storage.Metadata) {
             opened.AppVersion = storage.Metadata->AppVersion;
         }
-        opened.Project = LoadProject(std::move(storage));
+        opened.Project = Load(std::move(storage), stop);
         return opened;
+    } catch (const OperationCanceledException&) {
+        throw;
     } catch (const std::exception& error) {
         std::throw_with_nested(
             ProjectFileException("Could not open the project file " + path.toStdString() + ": " + error.what(), path));

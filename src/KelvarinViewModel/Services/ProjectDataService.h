@@ -14,6 +14,7 @@
 #include <functional>
 #include <cstddef>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace Kelvarin::Services {
@@ -29,7 +30,7 @@ public:
     std::unique_ptr<Project::ProjectViewModel> LoadProject(Json::ProjectStorage storage) override;
     ProjectSnapshot TakeSnapshot(const Project::ProjectViewModel& project,
                                  const std::optional<QString>& videoFileName) override;
-    OpenedProject OpenProject(const QString& path) override;
+    OpenedProject OpenProject(const QString& path, std::stop_token stop = {}) override;
     void SaveProject(const Json::ProjectStorage& storage, const QString& path, bool indented) const override;
 
     // The program's version as major.minor.build, recorded in every saved project. Set once at
@@ -40,9 +41,11 @@ public:
 private:
     std::shared_ptr<DataTrack> LoadTrack(Json::CurveStorage& curve, const Json::PointPool& pool,
                                          std::size_t position) const;
+    // LoadProject, ending with OperationCanceledException between tracks once stop is requested.
+    std::unique_ptr<Project::ProjectViewModel> Load(Json::ProjectStorage storage, const std::stop_token& stop);
     // The file's tracks in its order, each on this thread; throws the first track's failure.
     std::vector<std::shared_ptr<DataTrack>> LoadTracks(std::vector<Json::CurveStorage>& curves,
-                                                       const Json::PointPool& pool) const;
+                                                       const Json::PointPool& pool, const std::stop_token& stop) const;
 
     TrackFactory m_trackFactory;
     Clock m_clock;

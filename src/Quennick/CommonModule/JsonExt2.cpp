@@ -106,7 +106,7 @@ private:
 
 } // namespace
 
-void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& root)
+void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& root, std::stop_token stop)
 {
     const std::string pathText = Utf8Of(path);
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
@@ -114,7 +114,7 @@ void JsonExt2::ParseFile(const QString& path, const JsonReader::RootHandler& roo
     }
     QFile file(path);
     FileBytes::OpenToRead(file);
-    if (JsonReader::ParseFile(file, root)) {
+    if (JsonReader::ParseFile(file, root, std::move(stop))) {
         return;
     }
     // No value at all: only white space (the blank file the message names) or comments.

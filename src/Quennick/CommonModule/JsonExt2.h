@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -105,12 +106,13 @@ public:
         file.Commit();
     }
 
-    // Reads the file in pieces, never holding its whole text.
+    // Reads the file in pieces, never holding its whole text. Throws
+    // OperationCanceledException, within a piece of the file, once stop is requested.
     template <typename T>
-    static T FromJsonFile(const QString& path)
+    static T FromJsonFile(const QString& path, std::stop_token stop = {})
     {
         std::optional<T> result;
-        ParseFile(path, NewValueRoot(result));
+        ParseFile(path, NewValueRoot(result), std::move(stop));
         return TakeResult(result);
     }
 
@@ -196,7 +198,7 @@ private:
     }
 
     // The checks and messages every JSON file read shares: a missing file, a blank one.
-    static void ParseFile(const QString& path, const JsonReader::RootHandler& root);
+    static void ParseFile(const QString& path, const JsonReader::RootHandler& root, std::stop_token stop = {});
     static void ParseSource(JsonReader::ByteSource& source, const JsonReader::RootHandler& root);
     static void PrepareFolder(const QString& path);
     static void CheckTextNotBlank(std::string_view text);

@@ -113,13 +113,22 @@ std::optional<Mark> MarkedEncoding(const QByteArray& start)
     return std::nullopt;
 }
 
-// The bytes of an open file.
+void ThrowIfStopped(const std::stop_token& stop)
+{
+    if (stop.stop_requested()) {
+        throw OperationCanceledException();
+    }
+}
+
+// The bytes of an open file. The stop is looked at once a piece, so that it costs nothing
+// beside the parse and still ends a long read within a piece.
 class FileSource final : public JsonReader::ByteSource {
 public:
-    explicit FileSource(QFile& file) : m_file(file) {}
+    FileSource(QFile& file, std::stop_token stop) : m_file(file), m_stop(std::move(stop)) {}
 
     std::size_t Read(char* buffer, std::size_t capacity) override
     {
+        ThrowIfStopped(m_stop);
         const qint64 read = m_file.read(buffer, static_cast<qint64>(capacity));
         if (read < 0 || (read == 0 && m_file.error() != QFileDevice::NoError)) {
             FileBytes::FailRead(m_file);
@@ -129,6 +138,7 @@ public:
 
 private:
     QFile& m_file;
+    const std::stop_token m_stop;
 };
 
 // RapidJSON's input stream over UTF-8 text read a piece at a time. When asked to, invalid
@@ -377,8 +387,9 @@ void JsonReader::Parse(std::string_view text, const RootHandler& root)
     }
 }
 
-bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
+bool JsonReader::ParseFile(QFile& file, const RootHandler& root, std::stop_token stop)
 {
+    ThrowIfStopped(stop);
     const QByteArray start = file.peek(4);
     if (std::string_view(start.constData(), static_cast<std::size_t>(start.size())).starts_with("\xEF\xBB\xBF")) {
         file.skip(3);
@@ -389,7 +400,7 @@ bool JsonReader::ParseFile(QFile& file, const RootHandler& root)
         TextStream stream(text);
         return Run(stream, root);
     }
-    FileSource source(file);
+    FileSource source(file, std::move(stop));
     PieceStream stream(source, true);
     return Run(stream, root);
 }

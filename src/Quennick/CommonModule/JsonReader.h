@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -73,8 +74,9 @@ public:
     // byte-order mark (UTF-8, UTF-16 or UTF-32) selects the encoding and is dropped; without
     // one, invalid UTF-8 becomes U+FFFD. Returns false, having sent no token, when the file
     // holds no value at all (only white space or comments). Throws IOException when the file
-    // cannot be read.
-    static bool ParseFile(QFile& file, const RootHandler& root);
+    // cannot be read, and OperationCanceledException, before the next piece is read, once
+    // stop is requested.
+    static bool ParseFile(QFile& file, const RootHandler& root, std::stop_token stop = {});
 
     // The bytes of UTF-8 text from somewhere other than a file, a piece at a time.
     class ByteSource {

@@ -358,6 +358,26 @@ TEST_F(AutosaveRecoveryTests, UnreadableAutosave_ShowsTheFailure_AndDiscardsIt)
     EXPECT_TRUE(Stored().PendingAutosaveFile.isEmpty());
 }
 
+TEST_F(AutosaveRecoveryTests, RecoveryStoppedByDispose_KeepsTheAutosaveForTheNextStart)
+{
+    LeavePendingAutosave(false);
+    ProjectData.HoldOpens();
+    const HeldOpensFallback fallback(ProjectData);
+
+    QFuture<void> offer = Model->TryRecoverAutosaveAsync();
+    Presenter.ClickButton(0);
+    ASSERT_TRUE(LoopUntil([this] { return ProjectData.OpensWaiting() == 1; }));
+    Model->Dispose();
+    Await(offer);
+
+    EXPECT_EQ(ProjectData.StoppedWhileHeld(), 1);
+    EXPECT_EQ(Model->CurrentProjectVM(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(m_pending));
+    EXPECT_EQ(Stored().PendingAutosaveFile, m_pending);
+    EXPECT_TRUE(Toasts.Shown.empty());
+    EXPECT_TRUE(Reports.Reports().empty());
+}
+
 TEST_F(AutosaveRecoveryTests, PendingFileThatIsGone_OffersNothing_AndKeepsTheSettings)
 {
     Settings::Default().PendingAutosaveFile = Files.Path("gone.KelvarinProject.autosave");

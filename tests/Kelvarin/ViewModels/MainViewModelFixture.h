@@ -38,9 +38,12 @@
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 namespace KelvarinTests {
@@ -123,38 +126,87 @@ public:
     }
 };
 
-// The program's project files, with saves that a test can hold at their start.
+// The program's project files, with saves and opens that a test can hold at their start. A
+// held open goes on when it is released or its stop is requested, and then reads the file (a
+// stopped one ends at once, cancelled).
 class HoldableProjectDataService : public Kelvarin::Services::ProjectDataService {
 public:
     using ProjectDataService::ProjectDataService;
 
-    void HoldSaves()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = true;
-    }
-    void ReleaseSaves()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_held = false;
-        }
-        m_released.notify_all();
-    }
+    void HoldSaves() { SetHeld(m_savesHeld, true); }
+    void ReleaseSaves() { SetHeld(m_savesHeld, false); }
+    void HoldOpens() { SetHeld(m_opensHeld, true); }
+    void ReleaseOpens() { SetHeld(m_opensHeld, false); }
 
     void SaveProject(const Kelvarin::Json::ProjectStorage& storage, const QString& path, bool indented) const override
     {
         {
             std::unique_lock lock(m_mutex);
-            m_released.wait(lock, [this] { return !m_held; });
+            m_released.wait(lock, [this] { return !m_savesHeld; });
         }
         ProjectDataService::SaveProject(storage, path, indented);
     }
 
+    Kelvarin::Services::OpenedProject OpenProject(const QString& path, std::stop_token stop = {}) override
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            ++m_opensWaiting;
+            if (!m_released.wait(lock, stop, [this] { return !m_opensHeld; })) {
+                ++m_stoppedWhileHeld;
+            }
+            --m_opensWaiting;
+        }
+        return ProjectDataService::OpenProject(path, stop);
+    }
+
+    // Held opens that went on because their stop was requested.
+    int StoppedWhileHeld() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stoppedWhileHeld;
+    }
+    int OpensWaiting() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_opensWaiting;
+    }
+
 private:
+    void SetHeld(bool& held, bool value)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            held = value;
+        }
+        m_released.notify_all();
+    }
+
     mutable std::mutex m_mutex;
-    mutable std::condition_variable m_released;
-    bool m_held = false;
+    mutable std::condition_variable_any m_released;
+    bool m_savesHeld = false;
+    bool m_opensHeld = false;
+    int m_stoppedWhileHeld = 0;
+    int m_opensWaiting = 0;
+};
+
+// Releases the held opens after a while should their stop never come, so that a missing stop
+// fails the test instead of hanging it.
+class HeldOpensFallback {
+public:
+    explicit HeldOpensFallback(HoldableProjectDataService& service)
+        : m_thread([&service](std::stop_token finished) {
+              std::mutex mutex;
+              std::condition_variable_any never;
+              std::unique_lock lock(mutex);
+              never.wait_for(lock, finished, std::chrono::seconds(5), [] { return false; });
+              service.ReleaseOpens();
+          })
+    {
+    }
+
+private:
+    std::jthread m_thread;
 };
 
 class MainViewModelFixture : public testing::Test {

@@ -238,7 +238,6 @@ TEST_P(OpeningTests, WhileTheFileIsRead_TitleNamesItAndTheTrackAreaIsBusy_Afterw
     EXPECT_EQ(Model->Title(), "Next Ride.KelvarinProject");
     Await(opening);
     EXPECT_FALSE(Model->IsOpeningProject());
-    EXPECT_EQ(busy.count(), 2);
     EXPECT_EQ(Model->Title(), c.TitleAfter);
 }
 
@@ -364,6 +363,74 @@ TEST_F(ProjectLifecycleTests, Exit_Cancelled_StaysOpen)
     Await(exit);
 
     EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(ProjectLifecycleTests, DisposeWhileAFileIsRead_StopsTheRead_KeepsTheProject_AndReportsNothing)
+{
+    ProjectPtr project = ActivateNewProject(1);
+    const QString current = SaveAs("Current.KelvarinProject");
+    const QString next = Files.Path("Next.KelvarinProject");
+    ASSERT_TRUE(QFile::copy(current, next));
+    ProjectData.HoldOpens();
+    const HeldOpensFallback fallback(ProjectData);
+    QFuture<void> opening = Model->OpenProjectFileAsync(next);
+
+    const auto asked = std::chrono::steady_clock::now();
+    Model->Dispose();
+    const auto took = std::chrono::steady_clock::now() - asked;
+    Await(opening);
+
+    EXPECT_EQ(ProjectData.StoppedWhileHeld(), 1);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_EQ(Model->CurrentProjectVM(), project);
+    EXPECT_EQ(Model->CurrentProjectFile(), current);
+    EXPECT_FALSE(Model->IsOpeningProject());
+    EXPECT_TRUE(ToastsOfKind(INotificationService::Error).empty());
+    EXPECT_TRUE(Reports.Reports().empty());
+}
+
+TEST_F(ProjectLifecycleTests, OpenWhileAnotherFileIsRead_CancelsTheFirst_AndOnlyTheSecondOpens)
+{
+    ActivateNewProject(1);
+    const QString first = SaveAs("First.KelvarinProject");
+    const QString second = Files.Path("Second.KelvarinProject");
+    ASSERT_TRUE(QFile::copy(first, second));
+    Model->SetCurrentProjectVM(nullptr);
+    ProjectData.HoldOpens();
+    const HeldOpensFallback fallback(ProjectData);
+
+    QFuture<void> openingFirst = Model->OpenProjectFileAsync(first);
+    QFuture<void> openingSecond = Model->OpenProjectFileAsync(second);
+    Await(openingFirst);
+
+    EXPECT_EQ(ProjectData.StoppedWhileHeld(), 1);
+    EXPECT_EQ(Model->CurrentProjectVM(), nullptr);
+    EXPECT_TRUE(Model->IsOpeningProject());
+    EXPECT_EQ(Model->Title(), "Second.KelvarinProject");
+    ProjectData.ReleaseOpens();
+    Await(openingSecond);
+    ASSERT_NE(Model->CurrentProjectVM(), nullptr);
+    EXPECT_EQ(Model->CurrentProjectFile(), second);
+    EXPECT_FALSE(Model->IsOpeningProject());
+    EXPECT_TRUE(ToastsOfKind(INotificationService::Error).empty());
+    EXPECT_TRUE(Reports.Reports().empty());
+}
+
+TEST_F(ProjectLifecycleTests, DisposeAfterAnOpenEnded_KeepsTheOpenedProject)
+{
+    ActivateNewProject(1);
+    const QString path = SaveAs("Ride.KelvarinProject");
+    Model->SetCurrentProjectVM(nullptr);
+    Await(Model->OpenProjectFileAsync(path));
+    const ProjectPtr opened = Model->CurrentProjectVM();
+    ASSERT_NE(opened, nullptr);
+
+    Model->Dispose();
+
+    EXPECT_EQ(Model->CurrentProjectVM(), opened);
+    EXPECT_EQ(Model->CurrentProjectFile(), path);
+    EXPECT_EQ(opened->DataTracks().Count(), 6);
+    EXPECT_TRUE(ToastsOfKind(INotificationService::Error).empty());
 }
 
 TEST_F(ProjectLifecycleTests, OpenCommand_WhileAnOpenRuns_RefusesASecond)

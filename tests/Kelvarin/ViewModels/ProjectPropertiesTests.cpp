@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace KelvarinTests {
 namespace {
 
@@ -136,6 +138,37 @@ TEST_F(ProjectPropertiesTests, NewProjectOfTenSeconds_HasFlatTracksOf1000Samples
     }
     EXPECT_EQ(Model->Title(), "LangRes_UnnamedProject");
     EXPECT_FALSE(Model->AnyChange());
+}
+
+TEST_F(ProjectPropertiesTests, NewProjectWhileAFileIsRead_CancelsTheRead_AndTheNewProjectStays)
+{
+    ActivateNewProject(1);
+    const QString path = Files.Path("Ride.KelvarinProject");
+    ASSERT_TRUE(Await(Model->SaveAsync(path)));
+    Model->SetCurrentProjectVM(nullptr);
+    ProjectData.HoldOpens();
+    const HeldOpensFallback fallback(ProjectData);
+    QFuture<void> opening = Model->OpenProjectFileAsync(path);
+
+    QFuture<void> flow;
+    const FormPtr form = StartNewProject(flow);
+    ASSERT_NE(form, nullptr);
+    form->SetTimeLength(TimeSpanFromSeconds(10));
+    Presenter.ClickButton(0);
+    Await(flow);
+    const auto created = Model->CurrentProjectVM();
+    Await(opening);
+
+    EXPECT_EQ(ProjectData.StoppedWhileHeld(), 1);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(Model->CurrentProjectVM(), created);
+    EXPECT_EQ(Model->CurrentProjectFile(), std::nullopt);
+    EXPECT_FALSE(Model->IsOpeningProject());
+    EXPECT_EQ(Model->Title(), "LangRes_UnnamedProject");
+    EXPECT_TRUE(std::none_of(Toasts.Shown.begin(), Toasts.Shown.end(), [](const auto& toast) {
+        return toast.Kind == Kelvarin::Services::INotificationService::Error;
+    }));
+    EXPECT_TRUE(Reports.Reports().empty());
 }
 
 struct DuplicateCase {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace KelvarinTests {
@@ -44,7 +45,7 @@ public:
         return {};
     }
 
-    Kelvarin::Services::OpenedProject OpenProject(const QString& path) override
+    Kelvarin::Services::OpenedProject OpenProject(const QString& path, std::stop_token = {}) override
     {
         OpenedPaths.append(path);
         if (Failure) {

@@ -8,6 +8,7 @@
 #include "Caldrevo/Core/Script/OrvanePoseScript.h"
 #include "Caldrevo/Core/Script/ScriptReader.h"
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
+#include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
@@ -17,6 +18,7 @@
 #include "Support/LogCapture.h"
 #include "Support/ParamName.h"
 #include "Support/PeakMemory.h"
+#include "Support/StoppedRead.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +27,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -39,7 +39,6 @@ using Caldrevo::Core::Script::Functions;
 using Caldrevo::Core::Script::OrvanePoseScript;
 using Caldrevo::Core::Script::ScriptReader;
 using Quennick::CommonModule::JsonExt2;
-using Quennick::CommonModule::OperationCanceledException;
 using Quennick::CommonModule::StringCompression;
 
 constexpr std::int64_t MiB = 1 << 20;
@@ -241,21 +240,47 @@ TEST(LongTrackFiles, GigabyteOfSpacesAroundAnEmptyRecord_GivesAnEmptyScriptInBou
 struct LongRead {
     const char* name;
     std::function<QString(const KelvarinTests::TempFolder&)> write;
+    std::function<void(const QString&, std::stop_token)> read;
 };
+
+void ReadScript(const QString& path, std::stop_token stop)
+{
+    ScriptReader::Read(path, std::move(stop));
+}
+
+void OpenProject(const QString& path, std::stop_token stop)
+{
+    Mvvm::EventAggregator events;
+    ProjectDataService service([&events] { return std::make_shared<DataTrack>(events); });
+    service.OpenProject(path, std::move(stop));
+}
 
 std::vector<LongRead> LongReads()
 {
     return {
-        {"GigabyteOfSpaces", [](const KelvarinTests::TempFolder& folder) {
-             return folder.Write("spaces.qzvx", GigabyteMember("{}"));
-         }},
-        {"LongCsv", [](const KelvarinTests::TempFolder& folder) {
+        {"GigabyteOfSpaces",
+         [](const KelvarinTests::TempFolder& folder) { return folder.Write("spaces.qzvx", GigabyteMember("{}")); },
+         ReadScript},
+        {"LongCsv",
+         [](const KelvarinTests::TempFolder& folder) {
              std::string rows = "Pitch,Roll,Yaw,Sway,Surge,Heave\r\n";
              for (int k = 0; k < 3'000'000; ++k) {
                  rows += "1.25,2.5,-3.75,4,5,6\r\n";
              }
              return folder.Write("long.csv", Bytes(rows));
-         }},
+         },
+         ReadScript},
+        // A ride of 13 half-hour tracks as this program writes it.
+        {"LongProject",
+         [](const KelvarinTests::TempFolder& folder) {
+             const KelvarinTests::GeneratedProject ride = KelvarinTests::MakeProject(13, 30, 1);
+             Mvvm::EventAggregator events;
+             ProjectDataService service([&events] { return std::make_shared<DataTrack>(events); });
+             const QString path = folder.Path("ride.KelvarinProject");
+             service.SaveProject(service.BuildStorage(*ride.Project, std::nullopt), path, true);
+             return path;
+         },
+         OpenProject},
     };
 }
 
@@ -266,25 +291,12 @@ TEST_P(CancelledRead, EndsSoonAfterTheStopWithCancellation)
     const KelvarinTests::TempFolder folder;
     const KelvarinTests::LogCapture logs;
     const QString path = GetParam().write(folder);
-    std::stop_source stop;
-    std::promise<std::chrono::steady_clock::time_point> stopped;
-    auto read = std::async(std::launch::async, [&]() -> std::string {
-        try {
-            ScriptReader::Read(path, stop.get_token());
-            return "finished";
-        } catch (const OperationCanceledException&) {
-            return "cancelled";
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto asked = std::chrono::steady_clock::now();
-    stop.request_stop();
-    const std::string outcome = read.get();
-    const auto took = std::chrono::steady_clock::now() - asked;
-    EXPECT_EQ(outcome, "cancelled");
+    const KelvarinTests::StoppedRead read =
+        KelvarinTests::StopDuring([&](std::stop_token stop) { GetParam().read(path, std::move(stop)); });
+    EXPECT_EQ(read.Outcome, "cancelled");
     // A piece takes well under a millisecond; the bound leaves room for a busy machine.
-    EXPECT_LT(took, std::chrono::milliseconds(500));
-    RecordProperty("stop_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_LT(read.AfterTheStop, std::chrono::milliseconds(500));
+    RecordProperty("stop_ms", std::to_string(read.AfterTheStop.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CancelledRead, testing::ValuesIn(LongReads()), KelvarinTests::ParamName);

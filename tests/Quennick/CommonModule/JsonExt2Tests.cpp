@@ -3,6 +3,7 @@
 
 #include "Support/ParamName.h"
 #include "Support/ScopedImmutable.h"
+#include "Support/StoppedRead.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +17,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cstdint>
@@ -24,7 +26,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -421,6 +425,14 @@ TEST_P(JsonFileEncodingTest, ByteOrderMarkSelectsTheEncoding)
     EXPECT_EQ(JsonExt2::FromJsonFile<Options>(path).Language, QStringLiteral("中文"));
 }
 
+TEST_P(JsonFileEncodingTest, StopAlreadyRequested_CancelsWithoutAValue)
+{
+    const QString path = m_folder.Write(QStringLiteral("in.json"), GetParam().Bytes);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(JsonExt2::FromJsonFile<Options>(path, stop.get_token()), OperationCanceledException);
+}
+
 QByteArray Utf16Le(const QString& text)
 {
     QByteArray bytes("\xFF\xFE", 2);
@@ -471,6 +483,23 @@ TEST_F(JsonFileTest, LargeFile_SequencesCutBetweenPiecesReadWhole)
         EXPECT_TRUE(read == QString::fromUtf8(text))
             << padding << " bytes of padding; " << read.count(QChar(0xFFFD)) << " replacement characters";
     }
+}
+
+TEST_F(JsonFileTest, StopDuringALongRead_EndsItWithinAPiece)
+{
+    QByteArray numbers("[0.125");
+    for (int k = 0; k < 5'000'000; ++k) {
+        numbers += ",1234.0625";
+    }
+    numbers += "]";
+    const QString path = m_folder.Write(QStringLiteral("long.json"), numbers);
+    const KelvarinTests::StoppedRead read = KelvarinTests::StopDuring(
+        [&](std::stop_token stop) { JsonExt2::FromJsonFile<std::vector<double>>(path, std::move(stop)); });
+
+    EXPECT_EQ(read.Outcome, "cancelled");
+    // A piece of 64 KiB is parsed in well under a millisecond; the bound is for a busy machine.
+    EXPECT_LT(read.AfterTheStop, std::chrono::milliseconds(500));
+    RecordProperty("stop_ms", std::to_string(read.AfterTheStop.count()));
 }
 
 TEST_F(JsonFileTest, FileOfCommentsOnly_IsMalformedNotBlank)
