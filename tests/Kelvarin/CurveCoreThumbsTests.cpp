@@ -29,6 +29,7 @@ namespace {
 
 using Caldrevo::Core::Script::RPoint;
 using Interpolation::HandleModes;
+using KelvarinTests::HangLimitMs;
 
 constexpr double Middle = 150; // of the 300-pixel canvas: the value 0
 
@@ -127,7 +128,7 @@ TEST_F(CurveCoreThumbsTest, RightPressThenFree_ChangesTheMode)
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, {400, 50});
     auto* menu = window->findChild<QObject*>("HandleModeMenu");
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, HangLimitMs));
     EXPECT_EQ(canvas->Input().HandlePoint(), Point(2));
     EXPECT_TRUE(canvas->HandleMenuModesEnabled());
     EXPECT_TRUE(canvas->HandleMenuDeleteEnabled());
@@ -154,7 +155,7 @@ TEST_F(CurveCoreThumbsTest, HandleMenu_InBothLanguages_ShowsTheDictionaryTexts)
         QTest::mouseRelease(window.get(), Qt::RightButton, {}, {400, 50});
         auto* menu = window->findChild<QObject*>("HandleModeMenu");
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, HangLimitMs));
 
         const QString free = window->findChild<QQuickItem*>("HandleFreeItem")->property("text").toString();
         EXPECT_EQ(free, localization.Get(QStringLiteral("LangRes_Handle_Free")));
@@ -162,7 +163,7 @@ TEST_F(CurveCoreThumbsTest, HandleMenu_InBothLanguages_ShowsTheDictionaryTexts)
         Grab(qPrintable(QStringLiteral("HandleMenu-") + language));
 
         QMetaObject::invokeMethod(menu, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, HangLimitMs));
     }
 }
 
@@ -184,7 +185,7 @@ TEST_F(CurveCoreThumbsTest, DoubleClickOnAThumb_OpensTheDialog_AndAddsNoPoint)
     EXPECT_TRUE(copy.trySetY(-2));
     presenter.ClickButton(0);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return track->SnapshotCount() == snapshots + 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return track->SnapshotCount() == snapshots + 1; }, HangLimitMs));
     EXPECT_DOUBLE_EQ(Point(2)->Y(), -2);
     EXPECT_NEAR(track->Points()[400].Y, -2, 1e-9);
     EXPECT_EQ(Centre(Thumb(2)), QPoint(400, 170));
@@ -226,7 +227,7 @@ TEST_F(CurveCoreThumbsTest, HoveredThumb_ShowsItsTooltip_PointCoordinatesOrHandl
     // to where the pointer already is.
     QTest::mouseMove(window.get(), {700, 250});
     QTest::mouseMove(window.get(), {400, 50});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == Point(2)->ToolTipString(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == Point(2)->ToolTipString(); }, HangLimitMs))
         << canvas->ThumbToolTipText().toStdString();
     EXPECT_EQ(canvas->ThumbToolTipText(), QStringLiteral("X:400.00 , Y:10.00"));
     QTest::qWait(300); // the tooltip's fade
@@ -234,11 +235,11 @@ TEST_F(CurveCoreThumbsTest, HoveredThumb_ShowsItsTooltip_PointCoordinatesOrHandl
 
     canvas->SelectControlPointAt(0);
     QTest::mouseMove(window.get(), Centre(canvas->OutHandleThumb()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == canvas->OutHandleThumb()->ToolTip(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText() == canvas->OutHandleThumb()->ToolTip(); }, HangLimitMs))
         << canvas->ThumbToolTipText().toStdString();
 
     QTest::mouseMove(window.get(), {700, 250});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->ThumbToolTipText().isEmpty(); }, HangLimitMs));
 }
 
 TEST_F(CurveCoreThumbsTest, Handles_ShowForTheSelectedPoint_AZeroSideHidden)

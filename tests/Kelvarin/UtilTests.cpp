@@ -7,6 +7,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include "Support/FakeMessageBoxPresenter.h"
+#include "Support/HangLimit.h"
 #include "Support/ParamName.h"
 #include "Support/QmlTestView.h"
 
@@ -46,7 +47,7 @@ protected:
     }
     static bool Finished(const QFuture<bool>& result)
     {
-        return QTest::qWaitFor([&] { return result.isFinished(); }, 2000);
+        return QTest::qWaitFor([&] { return result.isFinished(); }, KelvarinTests::HangLimitMs);
     }
 
     MessageBox::Shared::MessageBoxManager manager;

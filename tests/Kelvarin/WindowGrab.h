@@ -3,24 +3,29 @@
 // condition about, and grab the window's picture. With KELVARIN_GRAB_DIR set, every grab is
 // also saved there as "<name>.png", so a person can look at it.
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "Support/ProcessEventsUntil.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
+#include <memory>
+
 namespace KelvarinTests {
 
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition, int milliseconds = 5000)
+// Waits until the window has drawn a frame asked for now: the items changed before it (a
+// section expanded, a box resized) have been laid out again, so they are where they show.
+inline bool AwaitFrame(QQuickWindow& window)
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
+    const auto drawn = std::make_shared<bool>(false);
+    const QMetaObject::Connection frame =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [drawn] { *drawn = true; });
+    window.update();
+    const bool done = ProcessEventsUntil([&drawn] { return *drawn; });
+    QObject::disconnect(frame);
+    return done;
 }
 
 inline QImage Grab(QQuickWindow& window, const QString& name)

@@ -8,11 +8,11 @@
 #include "KelvarinViewModel/Services/FakeNotificationService.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 #include "Quennick/CommonModule/Exceptions.h"
-#include "Support/TempFolder.h"
+#include "Support/ProcessEventsUntil.h"
 #include "Support/PropertyRecorder.h"
+#include "Support/TempFolder.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
@@ -73,11 +73,7 @@ using Recorder = KelvarinTests::PropertyRecorder;
 bool ReadSettled(ImportCsvViewModel& model)
 {
     const QFuture<void> read = model.ScriptReadAsync();
-    const QDeadlineTimer deadline(5000);
-    while (!read.isFinished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return read.isFinished();
+    return KelvarinTests::ProcessEventsUntil([&] { return read.isFinished(); });
 }
 
 TEST_F(ImportCsvViewModelTest, Pick_ValidFileLoadsItsScript)

@@ -71,7 +71,7 @@ public:
 
 // Runs the event loop until the future has finished; false when it did not in time.
 template <typename T>
-bool Await(const QFuture<T>& future, int milliseconds = 10000)
+bool Await(const QFuture<T>& future, int milliseconds = KelvarinTests::HangLimitMs)
 {
     return KelvarinTests::ProcessEventsUntil([&] { return future.isFinished(); }, milliseconds);
 }

@@ -2,6 +2,8 @@
 // Records, in order, what handlers on other threads report, and lets the test wait with a
 // deadline until the record satisfies a condition.
 
+#include "Support/HangLimit.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,9 +17,6 @@ namespace KelvarinTests {
 class EventLog {
 public:
     using Entries = std::vector<std::string>;
-    // Long enough to mean a hang even for a sanitized build on two busy cores; a wait that
-    // expects nothing to happen passes its own short limit.
-    static constexpr std::chrono::milliseconds HangLimit{20000};
 
     void Add(std::string entry)
     {

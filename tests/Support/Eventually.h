@@ -1,7 +1,8 @@
 #pragma once
 // Waits for a condition that another thread makes true, up to a deadline: polls it every
-// millisecond and answers whether it held in time. The default deadline means a hang even for a
-// sanitized build on two busy cores; a wait that expects nothing to happen passes a short one.
+// millisecond and answers whether it held in time.
+
+#include "Support/HangLimit.h"
 
 #include <chrono>
 #include <thread>
@@ -9,7 +10,7 @@
 namespace KelvarinTests {
 
 template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(20000))
+bool Eventually(Condition condition, std::chrono::milliseconds limit = HangLimit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

@@ -3,6 +3,7 @@
 // the answers set, from its own address, and can send an answer later on demand. Records how
 // many requests it got. Its own thread serves; any thread may call.
 
+#include "Support/HangLimit.h"
 #include "Support/LoopbackUdpPeer.h"
 
 #include <chrono>
@@ -49,7 +50,7 @@ public:
         return m_requests;
     }
 
-    bool WaitForRequests(int count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    bool WaitForRequests(int count, std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_requests >= count; });

@@ -6,6 +6,7 @@
 // demand. It can stay silent and drop its connections. Its own thread does the I/O; any thread
 // may call.
 
+#include "Support/HangLimit.h"
 #include "Support/LoopbackTcpServer.h"
 
 #include <chrono>
@@ -34,7 +35,7 @@ public:
 
     unsigned short Port() const { return m_server.Port(); }
     std::size_t AcceptedCount() const { return m_server.AcceptedCount(); }
-    bool WaitForAccepted(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const
+    bool WaitForAccepted(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         return m_server.WaitForAccepted(count, limit);
     }
@@ -65,7 +66,7 @@ public:
         }
         return frames;
     }
-    bool WaitForFrames(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const
+    bool WaitForFrames(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_requests.size() >= count; });

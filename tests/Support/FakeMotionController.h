@@ -7,6 +7,7 @@
 
 #include "Caldrevo/Core/DataStruct/HostToMotion.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
+#include "Support/HangLimit.h"
 #include "Support/LoopbackUdpPeer.h"
 
 #include <atomic>
@@ -35,7 +36,7 @@ public:
 
     // The client's main endpoint, from its connect request since the last ExpectNewClient (a
     // late datagram of an earlier client does not count); none when none came within the limit.
-    std::optional<asio::ip::udp::endpoint> WaitForClient(std::chrono::milliseconds limit = std::chrono::milliseconds(3000))
+    std::optional<asio::ip::udp::endpoint> WaitForClient(std::chrono::milliseconds limit = HangLimit)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (std::size_t next = m_clientBaseline;; ++next) {
@@ -64,7 +65,9 @@ public:
         }
         return packets;
     }
-    bool WaitForCommands(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    // Datagrams to the main port that the system dropped for want of room (see LoopbackUdpPeer).
+    std::size_t DroppedCommands() const { return m_main.Dropped(); }
+    bool WaitForCommands(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         return m_main.WaitForCount(count, limit);
     }

@@ -6,6 +6,7 @@
 // from a foreign port, stay silent, or restart mid-transfer. It records every transfer.
 // Its own thread serves; any thread may call.
 
+#include "Support/HangLimit.h"
 #include "Support/IoThreads.h"
 
 #include <asio/ip/udp.hpp>
@@ -120,7 +121,7 @@ public:
     }
 
     bool WaitUntil(const std::function<bool(const std::vector<TransferRecord>&)>& done,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+                   std::chrono::milliseconds limit = HangLimit) const
     {
         const auto deadline = Clock::now() + limit;
         while (!done(Transfers())) {

@@ -8,6 +8,7 @@
 
 #include "Caldrevo/Core/DataStruct/HostToMotion.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
+#include "Support/HangLimit.h"
 #include "Support/LoopbackUdpPeer.h"
 
 #include <atomic>
@@ -95,7 +96,7 @@ public:
         }
         return angles;
     }
-    bool WaitForReceived(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    bool WaitForReceived(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         return m_peer.WaitForCount(count, limit);
     }

@@ -6,6 +6,7 @@
 // connection. It can close its connections, and go away and come back on the same port. Its
 // own thread does the I/O; any thread may call.
 
+#include "Support/HangLimit.h"
 #include "Support/IoThreads.h"
 
 #include <asio/ip/tcp.hpp>
@@ -130,13 +131,13 @@ public:
         return m_received;
     }
 
-    bool WaitForAccepted(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    bool WaitForAccepted(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_acceptedCount >= count; });
     }
 
-    bool WaitForReceived(std::size_t bytes, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    bool WaitForReceived(std::size_t bytes, std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_received.size() >= bytes; });

@@ -4,6 +4,7 @@
 // and come back on the same port, and send from a second socket to play a foreign sender. Its
 // own thread receives and runs the responder; any thread may call the rest.
 
+#include "Support/HangLimit.h"
 #include "Support/IoThreads.h"
 
 #include <asio/ip/udp.hpp>
@@ -12,12 +13,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -114,7 +120,27 @@ public:
         return m_received;
     }
 
-    bool WaitForCount(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const
+    // Datagrams the system dropped on arrival since the socket was opened, its receive buffer
+    // being full (a loaded machine that does not run the peer's thread for a while): the drops
+    // column of its line in the process's /proc/net/udp.
+    std::size_t Dropped() const
+    {
+        char local[32];
+        std::snprintf(local, sizeof local, "%08X:%04X", static_cast<unsigned>(htonl(INADDR_LOOPBACK)), m_port);
+        std::ifstream table("/proc/self/net/udp");
+        std::string line;
+        while (std::getline(table, line)) {
+            if (line.find(local) != std::string::npos) {
+                // The last field; the kernel pads the line with spaces after it.
+                const std::size_t end = line.find_last_not_of(' ') + 1;
+                const std::size_t start = line.find_last_of(' ', end - 1) + 1;
+                return std::stoul(line.substr(start, end - start));
+            }
+        }
+        return 0;
+    }
+
+    bool WaitForCount(std::size_t count, std::chrono::milliseconds limit = HangLimit) const
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_received.size() >= count; });

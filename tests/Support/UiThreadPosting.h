@@ -4,6 +4,7 @@
 // turning.
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "Support/HangLimit.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -79,14 +80,14 @@ public:
 
 // Runs the event loop until the condition holds; false when the limit passes first.
 template <typename Condition>
-bool LoopUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+bool LoopUntil(Condition condition, std::chrono::milliseconds limit = HangLimit)
 {
     return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
 }
 
 // Runs the event loop until the future has finished; false when the limit passes first.
 template <typename T>
-bool LoopUntilFinished(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+bool LoopUntilFinished(const QFuture<T>& future, std::chrono::milliseconds limit = HangLimit)
 {
     return LoopUntil([&] { return future.isFinished(); }, limit);
 }

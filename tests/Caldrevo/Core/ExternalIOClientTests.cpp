@@ -5,6 +5,7 @@
 #include "Support/FastDeviceTiming.h"
 #include "Support/IoThreads.h"
 #include "Support/LogCapture.h"
+#include "Support/ProcessEventsUntil.h"
 #include "Support/PymodbusBoxServer.h"
 
 #include <QTest>
@@ -20,15 +21,9 @@ namespace {
 
 using KelvarinTests::Eventually;
 using KelvarinTests::FakeModbusBox;
+using KelvarinTests::ProcessEventsUntil;
 using Bytes = std::vector<std::uint8_t>;
 using std::chrono::milliseconds;
-
-// Runs the event loop, where the client assigns what the views bind, until the condition holds.
-template <typename Condition>
-bool UiUntil(Condition condition, milliseconds limit = milliseconds(5000))
-{
-    return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
-}
 
 std::array<bool, 4> Outputs(const ExternalIOClient& client)
 {
@@ -67,7 +62,7 @@ protected:
     void ConnectWithHandshake()
     {
         client.SetIsEnable(true);
-        ASSERT_TRUE(UiUntil([&] { return client.IsConnected() && client.AutoReportOnChange(); }));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return client.IsConnected() && client.AutoReportOnChange(); }));
     }
 
     // Sends the echo of output 4 and waits until it shows, so that everything sent before it
@@ -75,7 +70,7 @@ protected:
     void Sync(std::uint8_t value = 1)
     {
         box.Send(FakeModbusBox::Echo(3, value));
-        ASSERT_TRUE(UiUntil([&] { return client.Y4() == (value != 0); }));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return client.Y4() == (value != 0); }));
     }
 
     KelvarinTests::LogCapture log;
@@ -199,21 +194,21 @@ TEST_F(ExternalIOClientTest, DroppedConnection_ReconnectsAfterOneSecondWithAnEmp
 
     box.DropConnections();
 
-    ASSERT_TRUE(UiUntil([&] { return !client.IsConnected(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !client.IsConnected(); }));
     EXPECT_FALSE(client.AutoReportOnChange());
     EXPECT_EQ(client.BufferedCount(), 0u);
     ASSERT_TRUE(box.WaitForAccepted(2));
     EXPECT_GE(std::chrono::steady_clock::now() - dropped, milliseconds(900));
     ASSERT_TRUE(box.WaitForFrames(3));
     EXPECT_EQ(box.Frames()[2], ExternalIOClient::ReportOnFrame());
-    ASSERT_TRUE(UiUntil([&] { return client.IsConnected(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return client.IsConnected(); }));
     QTest::qWait(100);
     EXPECT_FALSE(client.AutoReportOnChange());
 
     // The box answers the report switch now: the handshake completes on the new connection.
     box.SetSilent(false);
     box.Send(FakeModbusBox::Echo(0x31, 1));
-    EXPECT_TRUE(UiUntil([&] { return client.AutoReportOnChange(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return client.AutoReportOnChange(); }));
 }
 
 TEST_F(ExternalIOClientTest, SilentBox_KeepsTheConnectionAndFramesLeaveAtLeast30msApart)
@@ -227,7 +222,7 @@ TEST_F(ExternalIOClientTest, SilentBox_KeepsTheConnectionAndFramesLeaveAtLeast30
     client.Enqueue(ExternalIOClient::SetOutputFrame(1, false));
 
     ASSERT_TRUE(box.WaitForFrames(6));
-    EXPECT_TRUE(UiUntil([&] { return client.IsConnected(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return client.IsConnected(); }));
     const auto requests = box.Requests();
     // Measured where the frames arrive, so a late wake-up of the receiver moves one arrival and
     // shortens the gap after it: each gap keeps a margin, and the whole run must span the
@@ -249,7 +244,7 @@ TEST_F(ExternalIOClientTest, OffThenOnWithin100ms_Reconnects)
     client.SetIsEnable(true);
 
     ASSERT_TRUE(box.WaitForAccepted(2));
-    EXPECT_TRUE(UiUntil([&] { return client.IsConnected() && client.AutoReportOnChange(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return client.IsConnected() && client.AutoReportOnChange(); }));
 }
 
 TEST_F(ExternalIOClientTest, SwitchedOffWithFramesQueued_TheFramesAreTakenAndDropped)
@@ -257,7 +252,7 @@ TEST_F(ExternalIOClientTest, SwitchedOffWithFramesQueued_TheFramesAreTakenAndDro
     ConnectWithHandshake();
     ASSERT_TRUE(box.WaitForFrames(2));
     client.SetIsEnable(false);
-    ASSERT_TRUE(UiUntil([&] { return !client.IsConnected(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !client.IsConnected(); }));
 
     for (int k = 1; k <= 3; ++k) {
         client.Enqueue(ExternalIOClient::SetOutputFrame(k, true));
@@ -292,14 +287,14 @@ TEST(ExternalIOClientPymodbusTest, HandshakeAndEchoes_AgainstPymodbus)
     client.SetPort(server.Port());
 
     client.SetIsEnable(true);
-    ASSERT_TRUE(UiUntil([&] { return client.AutoReportOnChange(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return client.AutoReportOnChange(); }));
 
     for (int k = 1; k <= 4; ++k) {
         client.Enqueue(ExternalIOClient::SetOutputFrame(k, true));
     }
-    ASSERT_TRUE(UiUntil([&] { return Outputs(client) == std::array<bool, 4>{true, true, true, true}; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Outputs(client) == std::array<bool, 4>{true, true, true, true}; }));
     client.Enqueue(ExternalIOClient::SetOutputFrame(2, false));
-    EXPECT_TRUE(UiUntil([&] { return Outputs(client) == std::array<bool, 4>{true, false, true, true}; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Outputs(client) == std::array<bool, 4>{true, false, true, true}; }));
     client.SetIsEnable(false);
 }
 

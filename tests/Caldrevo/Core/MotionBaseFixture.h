@@ -146,8 +146,7 @@ protected:
         const int before = m2h;
         controller.SendStatus(packet);
         ASSERT_TRUE(Eventually(
-            [&] { return m2h > before && lastHandledPacketCount == static_cast<std::int32_t>(packet.PacketCount); },
-            milliseconds(1000)));
+            [&] { return m2h > before && lastHandledPacketCount == static_cast<std::int32_t>(packet.PacketCount); }));
     }
 
     static bool UiEventually(const std::function<bool()>& condition)

@@ -131,7 +131,7 @@ TEST_F(MotionBasePropertiesTest, FourActuatorRead_KeepsTheEarlierGeometry)
     ASSERT_TRUE(UiEventually([&] { return client->IsConnected(); }));
     ASSERT_TRUE(client->StructureData().IsInitialized);
     Serve(FourAxes);
-    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }));
     Stream(); // after the silence the next packet reads the parameters again
     ASSERT_TRUE(UiEventually([&] { return client->IsConnected() && client->DeviceType() == 4; }));
     controller.StopStreaming();

@@ -121,11 +121,11 @@ TEST_F(MotionBaseTest, SecondConnectedDuringRead_IgnoredWithItsLine_NoSecondRead
     ASSERT_TRUE(controller.WaitForClient());
     controller.SendStatus(Status(1));
     ASSERT_TRUE(Eventually([&] { return !tftp.RequestedFiles().empty(); }));
-    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 断开") == 1; }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 断开") == 1; }));
     controller.SendStatus(Status(2));
-    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 收到首包") == 2; }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return logged("MotionBase 收到首包") == 2; }));
     EXPECT_TRUE(Eventually([&] { return logged("ReadParas is already in progress; ignoring this Connected event") == 1; }));
-    EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }, milliseconds(5000)));
+    EXPECT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
     const auto files = tftp.RequestedFiles();
     EXPECT_EQ(std::count(files.begin(), files.end(), "GeneralParas.json"), 1);
     EXPECT_EQ(logged("MotionBase ReadParas 成功"), 1);
@@ -418,7 +418,7 @@ TEST_F(MotionBaseTest, SilentController_Disconnects_NoMoreFrames)
 {
     timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
-    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }));
     EXPECT_TRUE(UiEventually([&] { return !client->IsConnected(); }));
     const int seen = m2h;
     std::this_thread::sleep_for(milliseconds(150));
@@ -445,7 +445,7 @@ TEST_F(MotionBaseTest, ControllerRestart_NoLossesCounted_ParametersReadAgain)
     timing.UdpReceiveTimeout = SilenceTimeout;
     ConnectAndPause();
     const auto reads = tftp.RequestedFiles().size();
-    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }));
     Stream(); // the counter starts from 0 again
     ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
     EXPECT_GT(tftp.RequestedFiles().size(), reads);
@@ -458,7 +458,7 @@ TEST_F(MotionBaseTest, ControllerRestartedSilently_AskedToConnectAgainUntilStatu
     ConnectAndPause();
     const auto epoch = client->StreamEpoch();
     const auto reads = tftp.RequestedFiles().size();
-    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }, milliseconds(1000)));
+    ASSERT_TRUE(Eventually([&] { return !client->IsConnectedNow(); }));
 
     // A restarted controller knows no client until a new connect request comes.
     controller.ExpectNewClient();

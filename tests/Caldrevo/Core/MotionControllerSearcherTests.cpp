@@ -6,6 +6,7 @@
 #include "Support/FastDeviceTiming.h"
 #include "Support/IoThreads.h"
 #include "Support/LogCapture.h"
+#include "Support/ProcessEventsUntil.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,6 +17,7 @@ namespace Caldrevo::Core {
 namespace {
 
 using KelvarinTests::FakeDiscoveryResponder;
+using KelvarinTests::ProcessEventsUntil;
 using Quennick::CommonModule::NetworkInterfaceInfo;
 using std::chrono::milliseconds;
 using namespace std::string_literals;
@@ -34,21 +36,6 @@ std::shared_ptr<SearchedReceiptDeviceConnectionInfo> Parse(const std::string& an
 {
     return MotionControllerSearcher::ParseReply(Bytes(answer), asio::ip::make_address(sender), QStringLiteral("10.1.1.5"),
                                                 Interface(3, true, {QHostAddress(QStringLiteral("10.1.1.5"))}));
-}
-
-// Runs the test thread's queued calls until `done` holds or the limit passes.
-template <typename Condition>
-bool ProcessEventsUntil(Condition done, milliseconds limit = milliseconds(3000))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 TEST(MotionControllerSearcherTest, TextAnswerFromTwinCat_TalksToTheFinderAddressAndPort10010)
@@ -189,14 +176,14 @@ TEST_F(MultiChannelSearchTest, AnswerAfterTheWindow_IsDropped)
     ASSERT_TRUE(ProcessEventsUntil([&] { return !searcher.IsSearching(); }));
     responder.AnswerLater(Answer(0));
     // Nothing may arrive; give a late answer time to be (wrongly) delivered.
-    EXPECT_FALSE(ProcessEventsUntil([&] { return !found.empty(); }, milliseconds(200)));
+    EXPECT_FALSE(ProcessEventsUntil([&] { return !found.empty(); }, 200));
 }
 
 TEST_F(MultiChannelSearchTest, SecondSearch_KeepsTheWindowOpenFromItsOwnStart)
 {
     const auto started = std::chrono::steady_clock::now();
     searcher.Search();
-    ProcessEventsUntil([] { return false; }, milliseconds(250));
+    ProcessEventsUntil([] { return false; }, 250);
     searcher.Search();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !searcher.IsSearching(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - started, milliseconds(650));
@@ -208,7 +195,7 @@ TEST_F(MultiChannelSearchTest, Filter_DropsRecordsItRejects)
     responder.SetAnswers({Answer(7), Answer(0, 8001)});
     searcher.Search();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !found.empty(); }));
-    ProcessEventsUntil([] { return false; }, milliseconds(50));
+    ProcessEventsUntil([] { return false; }, 50);
     // The searcher may ask twice (when its endpoint opens, and at once if it is open already).
     for (const auto& record : found) {
         EXPECT_EQ(record->DeviceType(), 0);

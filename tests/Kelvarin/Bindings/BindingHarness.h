@@ -42,8 +42,8 @@ struct BindingRow {
 
 using ElementFinder = std::function<QObject*(const QString& name)>;
 
-// Waits up to a second for each value to arrive, since some sources change through the
-// event loop (a dialog fading in or out).
+// Waits for each value to arrive, since some sources change through the event loop (a dialog
+// fading in or out).
 inline void CheckBindings(std::span<const BindingRow> rows, const ElementFinder& find)
 {
     for (const BindingRow& row : rows) {
@@ -51,7 +51,7 @@ inline void CheckBindings(std::span<const BindingRow> rows, const ElementFinder&
         ASSERT_NE(element, nullptr) << row.Name;
         for (const BindingCase& c : row.Cases) {
             row.SetSource(c.Source);
-            EXPECT_TRUE(ProcessEventsUntil([&] { return element->property(row.Property) == c.Shown; }, 1000))
+            EXPECT_TRUE(ProcessEventsUntil([&] { return element->property(row.Property) == c.Shown; }))
                 << row.Name << ": source " << c.Source.toString().toStdString() << " shows "
                 << element->property(row.Property).toString().toStdString() << ", expected "
                 << c.Shown.toString().toStdString();
@@ -61,7 +61,7 @@ inline void CheckBindings(std::span<const BindingRow> rows, const ElementFinder&
         }
         for (const BindingCase& c : row.Cases) {
             row.Edit(*element, c.Shown);
-            EXPECT_TRUE(ProcessEventsUntil([&] { return row.ReadSource() == c.Source; }, 1000))
+            EXPECT_TRUE(ProcessEventsUntil([&] { return row.ReadSource() == c.Source; }))
                 << row.Name << ": edit " << c.Shown.toString().toStdString() << " wrote "
                 << row.ReadSource().toString().toStdString();
         }

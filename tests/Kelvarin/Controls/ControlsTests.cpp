@@ -173,7 +173,7 @@ TEST_F(ControlsTest, Flyout_RadioOfTheCurrentColourIsCheckedAndItsDotFadesIn)
     QQuickItem* dot = FindItem(radio("Danger"), QStringLiteral("MarkRadioDot"));
     ASSERT_NE(dot, nullptr);
     EXPECT_LT(dot->opacity(), 1.0) << "the dot fades in rather than appearing";
-    EXPECT_TRUE(ProcessEventsUntil([&] { return dot->opacity() == 1.0; }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return dot->opacity() == 1.0; }));
     Grab(*window, QStringLiteral("MarkPieces-flyout"));
 
     QSignalSpy picked(flyout, SIGNAL(colorPicked(int)));

@@ -176,7 +176,7 @@ TEST_F(DataGridTest, DoubleClick_EditsCellWithEditor_EnterCommitsAndShowsDisplay
     ASSERT_TRUE(ProcessEventsUntil([&] {
         note = FindItem(Cell(0, 2), QStringLiteral("Note"));
         return note && !FindItem(Cell(0, 2), QStringLiteral("NoteEditor"));
-    }, 1000));
+    }));
     EXPECT_EQ(note->property("text").toString(), "first!");
 
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, Centre(Cell(0, 0)));
@@ -188,7 +188,7 @@ TEST_F(DataGridTest, EditedCell_LosesFocus_EditingEnds)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, Centre(Cell(1, 2)));
     ASSERT_NE(FindItem(Cell(1, 2), QStringLiteral("NoteEditor")), nullptr);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, Centre(Cell(2, 0)));
-    EXPECT_TRUE(ProcessEventsUntil([this] { return FindItem(Cell(1, 2), QStringLiteral("NoteEditor")) == nullptr; }, 1000));
+    EXPECT_TRUE(ProcessEventsUntil([this] { return FindItem(Cell(1, 2), QStringLiteral("NoteEditor")) == nullptr; }));
     EXPECT_EQ(Grid()->property("currentRow").toInt(), 2);
 }
 

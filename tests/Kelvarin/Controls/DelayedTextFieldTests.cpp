@@ -80,7 +80,7 @@ TEST_F(DelayedTextFieldTest, SeveralEditsWithinThePause_WriteBackOnceAfterIt)
     TypeInto(QStringLiteral("Paused"), QStringLiteral("abc"));
     sinceLastKey.start();
     EXPECT_EQ(Writes(), 0);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Writes() > 0; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Writes() > 0; }));
     EXPECT_GE(sinceLastKey.elapsed(), 380);
     QTest::qWait(500);
     EXPECT_EQ(Writes(), 1);

@@ -70,12 +70,7 @@ protected:
     Edit ClickUntil(const char* property, const char* target = nullptr)
     {
         return [this, property, target](QObject& element, const QVariant& wanted) {
-            bool drawn = false;
-            const QMetaObject::Connection frame =
-                QObject::connect(&kit.Window(), &QQuickWindow::frameSwapped, &kit.Window(), [&drawn] { drawn = true; });
-            kit.Window().update();
-            ProcessEventsUntil([&drawn] { return drawn; }, 1000);
-            QObject::disconnect(frame);
+            ASSERT_TRUE(AwaitFrame(kit.Window()));
             if (element.property(property) != wanted) {
                 ASSERT_TRUE(target ? kit.Click(FindItem(qobject_cast<QQuickItem*>(&element), QString::fromLatin1(target)))
                                    : kit.Click(qobject_cast<QQuickItem*>(&element)));
@@ -296,7 +291,7 @@ TEST_F(DialogBindingsTest, SimplifyView_SettingsBindBothWays_TheExpanderStaysBou
     Check(rows);
     auto* model = qobject_cast<Kelvarin::Simplifier::SimplifyViewModel*>(ViewModel());
     ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(ProcessEventsUntil([model] { return !model->IsComputing(); }, 10000));
+    EXPECT_TRUE(ProcessEventsUntil([model] { return !model->IsComputing(); }));
     Close(flow);
 }
 

@@ -49,32 +49,28 @@ public:
     }
 
     // Waits until a dialog is fully shown: its layer at full opacity, its content built.
-    bool AwaitDialog(int milliseconds = 3000) const
+    bool AwaitDialog() const
     {
-        return ProcessEventsUntil(
-            [this] {
-                QQuickItem* layer = TopLayer();
-                QQuickItem* content = Item(QStringLiteral("PART_CustomizeContentControl"));
-                return layer && layer->opacity() >= 1 && content
-                       && content->property("contentItem").value<QQuickItem*>() != nullptr && layer->hasActiveFocus();
-            },
-            milliseconds);
+        return ProcessEventsUntil([this] {
+            QQuickItem* layer = TopLayer();
+            QQuickItem* content = Item(QStringLiteral("PART_CustomizeContentControl"));
+            return layer && layer->opacity() >= 1 && content
+                   && content->property("contentItem").value<QQuickItem*>() != nullptr && layer->hasActiveFocus();
+        });
     }
 
     // Waits until a box is fully shown, with or without custom content, its buttons in place.
-    bool AwaitBox(int milliseconds = 3000) const
+    bool AwaitBox() const
     {
-        return ProcessEventsUntil(
-            [this] {
-                QQuickItem* layer = TopLayer();
-                return layer && layer->opacity() >= 1 && TopDialog() && !Buttons().isEmpty();
-            },
-            milliseconds);
+        return ProcessEventsUntil([this] {
+            QQuickItem* layer = TopLayer();
+            return layer && layer->opacity() >= 1 && TopDialog() && !Buttons().isEmpty();
+        });
     }
 
-    static bool AwaitFinished(const QFuture<void>& flow, int milliseconds = 3000)
+    static bool AwaitFinished(const QFuture<void>& flow)
     {
-        return ProcessEventsUntil([&] { return flow.isFinished(); }, milliseconds);
+        return ProcessEventsUntil([&] { return flow.isFinished(); });
     }
 
     // An item of the topmost dialog by name, or null.

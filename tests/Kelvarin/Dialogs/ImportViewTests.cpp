@@ -115,7 +115,7 @@ protected:
 TEST_F(ImportIoScriptViewTest, Opens_WithTheFocusInTheScriptBox_ImportDisabled)
 {
     Shown shown = Open();
-    EXPECT_TRUE(ProcessEventsUntil([this] { return ScriptBox()->hasActiveFocus(); }, 1000));
+    EXPECT_TRUE(ProcessEventsUntil([this] { return ScriptBox()->hasActiveFocus(); }));
     EXPECT_EQ(Error(), "");
     EXPECT_FALSE(ImportEnabled());
     EXPECT_GE(kit.Item("ScriptScroll")->height(), 250) << "the box has its room";
@@ -148,7 +148,7 @@ TEST_F(ImportIoScriptViewTest, PastedText_ErrorLineAndImportFollowTheParse)
     Open();
     for (const Case& row : cases) {
         Paste(row.Text);
-        ASSERT_TRUE(ProcessEventsUntil([&] { return model.IoScriptText() == row.Text; }, 1000)) << row.Name;
+        ASSERT_TRUE(ProcessEventsUntil([&] { return model.IoScriptText() == row.Text; })) << row.Name;
         if (row.Error.isEmpty()) {
             EXPECT_EQ(Error(), "") << row.Name;
             EXPECT_TRUE(ImportEnabled()) << row.Name;
@@ -164,7 +164,7 @@ TEST_F(ImportIoScriptViewTest, ColumnsError_InChinese)
     SetLanguage(QStringLiteral("zh-CN"));
     Open();
     Paste("\n//note\n00:00:01.00,1\n");
-    ASSERT_TRUE(ProcessEventsUntil([this] { return !Error().isEmpty(); }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !Error().isEmpty(); }));
     EXPECT_EQ(Error(), QString::fromUtf8("第3行：每行必须包含恰好 3 列，以逗号分隔。"));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ImportIoScriptViewTest, BadLineAddedThenImportAtOnce_ImportsNothing)
 {
     Shown shown = Open();
     Paste("00:00:01.00,1,1");
-    ASSERT_TRUE(ProcessEventsUntil([this] { return ImportEnabled(); }, 1000));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return ImportEnabled(); }));
     Paste("00:00:01.00,1,1\n00:00:02.00,9,1");
     ASSERT_TRUE(kit.Click(kit.Buttons().front()));
     EXPECT_EQ(imports, 0);
@@ -183,7 +183,7 @@ TEST_F(ImportIoScriptViewTest, BadLineAddedThenImportAtOnce_ImportsNothing)
     EXPECT_FALSE(ImportEnabled());
 
     Paste("00:00:01.00,1,1\n00:00:02.00,2,0");
-    ASSERT_TRUE(ProcessEventsUntil([this] { return ImportEnabled(); }, 1000)) << "the fix enables Import";
+    ASSERT_TRUE(ProcessEventsUntil([this] { return ImportEnabled(); })) << "the fix enables Import";
     Paste("00:00:01.00,1,1\n00:00:02.00,2,0\n00:00:03.00,3,1");
     ASSERT_TRUE(kit.Click(kit.Buttons().front()));
     ASSERT_TRUE(DialogTestKit::AwaitFinished(shown.Closed));
@@ -264,7 +264,7 @@ TEST_F(ImportCsvViewTest, NotAScriptFile_ShowsOnThePathField)
     const QString notes = folder.Write("notes.txt", "just some notes\n");
     ASSERT_TRUE(kit.Type("CsvFileName", notes));
     kit.Key(Qt::Key_Tab);
-    ASSERT_TRUE(ProcessEventsUntil([this] { return !model.CsvFileNameError().isEmpty(); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !model.CsvFileNameError().isEmpty(); }));
     EXPECT_EQ(PathBox()->property("error").toString(), model.CsvFileNameError());
     EXPECT_EQ(PathBox()->property("ToolTip.text").toString(), QString()) << "the tip shows only while hovered";
     kit.GrabDialog("ImportCsvView", "en", "field-error");
@@ -279,7 +279,7 @@ TEST_F(ImportCsvViewTest, PickedFile_ReplacesTypedText)
     EXPECT_EQ(PathBox()->property("text").toString(), picked);
     ASSERT_TRUE(Rests(800));
     EXPECT_EQ(model.CsvFileName(), picked) << "the typed text is not written back later";
-    EXPECT_TRUE(ProcessEventsUntil([this] { return model.HasScript(); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([this] { return model.HasScript(); }));
 }
 
 TEST_F(ImportViewTest, Grabs_EnglishAndChinese_LightAndDark)
@@ -301,7 +301,7 @@ TEST_F(ImportViewTest, Grabs_EnglishAndChinese_LightAndDark)
             Kelvarin::ImportIoScriptViewModel io;
             shown = Show("ImportIoScriptView", io, "LangRes_Dlg_ImportIoScript", nullptr);
             Paste("00:00:01.00,1,1\n00:00:02.00,1");
-            ASSERT_TRUE(ProcessEventsUntil([&] { return io.AnyError(); }, 1000));
+            ASSERT_TRUE(ProcessEventsUntil([&] { return io.AnyError(); }));
             EXPECT_GT(InkPixels(kit.GrabDialog("ImportIoScriptView", language, name)), 500);
             kit.Key(Qt::Key_Escape);
             ASSERT_TRUE(DialogTestKit::AwaitFinished(shown.Closed));

@@ -26,7 +26,7 @@ protected:
 
     bool AwaitSettled() const
     {
-        return ProcessEventsUntil([this] { return Model() && !Model()->IsComputing(); }, 10000);
+        return ProcessEventsUntil([this] { return Model() && !Model()->IsComputing(); });
     }
 
     // Chooses the count rule in the advanced section and commits `count` by leaving the box
@@ -151,7 +151,7 @@ TEST_F(SimplifyViewTest, LongSearch_ShowsIndicatorTakesKeys_OkAppliesLatest)
         ASSERT_TRUE(AwaitSettled());
         ASSERT_TRUE(kit.Click("ExpanderHeader"));
         ASSERT_TRUE(kit.Click("IsAlgorithmDp"));
-        EXPECT_TRUE(ProcessEventsUntil([this] { return kit.Item("ComputingIndicator")->isVisible(); }, 1000));
+        EXPECT_TRUE(ProcessEventsUntil([this] { return kit.Item("ComputingIndicator")->isVisible(); }));
         ASSERT_TRUE(kit.Click("IsByCount"));
         ASSERT_TRUE(kit.Type("TargetCount", "321"));
         EXPECT_EQ(kit.Text("TargetCount"), "321") << "keys reach the box during the search";
@@ -162,7 +162,7 @@ TEST_F(SimplifyViewTest, LongSearch_ShowsIndicatorTakesKeys_OkAppliesLatest)
         } else {
             ASSERT_TRUE(kit.Click(kit.Buttons().back()));
         }
-        ASSERT_TRUE(DialogTestKit::AwaitFinished(flow, 15000));
+        ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));
         EXPECT_EQ(longTrack->EditMode(), confirm ? EditModes::ControlPoints : EditModes::Direct);
         if (confirm) {
             EXPECT_EQ(longTrack->ControlPoints().size(), 321u);
@@ -180,7 +180,7 @@ TEST_F(SimplifyViewTest, Grabs_EnglishAndChinese_LightAndDark)
             QFuture<void> flow = Open(pitch);
             ASSERT_TRUE(AwaitSettled());
             ASSERT_TRUE(kit.Click("ExpanderHeader"));
-            EXPECT_TRUE(ProcessEventsUntil([this] { return AlgorithmTextsFitTheBox(); }, 2000))
+            EXPECT_TRUE(ProcessEventsUntil([this] { return AlgorithmTextsFitTheBox(); }))
                 << language << ": an algorithm's text runs past the dialog's edge";
             EXPECT_GT(InkPixels(kit.GrabDialog("SimplifyView", language, name)), 500);
             kit.Key(Qt::Key_Escape);

@@ -22,8 +22,6 @@ using Caldrevo::Core::Script::RPoint;
 constexpr const char* PoseCsv = "Pitch,Roll,Yaw,Sway,Surge,Heave\n1,2,3,4,5,6\n1,2,3,4,5,6\n";
 // 100 samples a second.
 constexpr std::size_t ThirtyMinutesOfSamples = 30 * 60 * 100;
-// A generous bound for fades, reads and layouts on a heavily loaded machine.
-constexpr int LoadedMachineMs = 10000;
 
 class ImportCsvDialogTest : public MainWindowFixture {
 protected:
@@ -53,7 +51,7 @@ protected:
     bool ShowDialog() const
     {
         QMetaObject::invokeMethod(MenuEntry(QStringLiteral("LangRes_Menu_ImportCsv")), "triggered");
-        return AwaitBox(LoadedMachineMs) && kit.Item(QStringLiteral("CsvFileName")) != nullptr;
+        return AwaitBox() && kit.Item(QStringLiteral("CsvFileName")) != nullptr;
     }
 
     bool Tick(int row) const
@@ -73,8 +71,7 @@ protected:
     // The box is gone and its command has finished, so the menu entry can run it again.
     bool DialogClosed() const
     {
-        return ProcessEventsUntil(
-            [this] { return kit.TopLayer() == nullptr && !viewModel->ImportCsvCommand()->IsBusy(); }, LoadedMachineMs);
+        return ProcessEventsUntil([this] { return kit.TopLayer() == nullptr && !viewModel->ImportCsvCommand()->IsBusy(); });
     }
 
     QString ErrorText() const { return kit.Item(QStringLiteral("ErrorMsg"))->property("text").toString(); }
@@ -120,7 +117,7 @@ TEST_F(ImportCsvDialogTest, EachFailedCheck_ShowsItsText_AndKeepsTheDialogOpen)
         ASSERT_TRUE(TypeThenImport(path)) << c.Name;
 
         const QString expected = QString::fromUtf8(c.Expected).replace(QStringLiteral("%1"), path);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return ErrorText() == expected; }, LoadedMachineMs))
+        EXPECT_TRUE(ProcessEventsUntil([&] { return ErrorText() == expected; }))
             << c.Name << ": " << ErrorText().toStdString();
         const QString fieldError = kit.Item(QStringLiteral("CsvFileName"))->property("error").toString();
         EXPECT_EQ(fieldError.isEmpty(), !c.FieldError) << c.Name << ": " << fieldError.toStdString();

@@ -295,9 +295,9 @@ TEST_F(MainMenuTest, AccessKeyAndClick_OpenAMenu_NeitherWhileAMessageBoxShows)
 {
     QObject* file = FileMenu();
     QTest::keyClick(app.Window, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(file); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(file); }));
     QTest::keyClick(app.Window, Qt::Key_Escape);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(file); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(file); }));
 
     ShowAboutBox();
     QQuickItem* menuBar = Item(QStringLiteral("MainMenu"));
@@ -315,7 +315,7 @@ TEST_F(MainMenuTest, AccessKeyAndClick_OpenAMenu_NeitherWhileAMessageBoxShows)
     ASSERT_TRUE(ProcessEventsUntil([&] { return kit.TopLayer() == nullptr && menuBar->isEnabled(); }));
     QTest::mouseClick(app.Window, Qt::LeftButton, {},
                       fileTitle->mapToScene(QPointF(fileTitle->width() / 2, fileTitle->height() / 2)).toPoint());
-    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(file); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(file); }));
     QTest::keyClick(app.Window, Qt::Key_Escape);
 }
 
@@ -332,14 +332,14 @@ TEST_F(MainMenuTest, Escape_ClosesAMenuOpenedByAClick_ASubmenuFirst)
     for (const int index : {0, 2}) {
         QObject* menu = Menus().value(index);
         clickTitle(index);
-        ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); }, 2000)) << index;
+        ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); })) << index;
         // The pointer rests on the menu's first item, long enough for anything that takes the
         // focus back after a change to have done so.
         QQuickItem* first = ItemsOf(menu).value(0);
         QTest::mouseMove(app.Window, first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
         QTest::qWait(400);
         QTest::keyClick(app.Window, Qt::Key_Escape);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); }, 2000)) << index;
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); })) << index;
         // Away from the bar, so the next title is clicked, not hovered open first.
         QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
         QTest::qWait(100);
@@ -348,13 +348,13 @@ TEST_F(MainMenuTest, Escape_ClosesAMenuOpenedByAClick_ASubmenuFirst)
     QObject* tools = MenuEntry(QStringLiteral("MenuItemTools"));
     QObject* language = MenuEntry(QStringLiteral("MenuItemLanguage"));
     clickTitle(2);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(tools); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(tools); }));
     QMetaObject::invokeMethod(language, "open");
-    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(language); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return IsOpen(language); }));
     QTest::keyClick(app.Window, Qt::Key_Escape);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(language); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(language); }));
     QTest::keyClick(app.Window, Qt::Key_Escape);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(tools); }));
 }
 
 TEST_F(MainMenuTest, EscapeWithThePointerOnTheTitle_LeavesTheMenuBar_HoverOpensNothingAndTheNextClickOpens)
@@ -371,17 +371,17 @@ TEST_F(MainMenuTest, EscapeWithThePointerOnTheTitle_LeavesTheMenuBar_HoverOpensN
 
     // The click leaves the pointer resting on the title.
     QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre(title(0)));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return file->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return file->property("opened").toBool(); }));
     QTest::keyClick(app.Window, Qt::Key_Escape);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(file); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(file); }));
 
     QTest::mouseMove(app.Window, centre(title(1)));
     QTest::qWait(400);
     EXPECT_FALSE(IsOpen(project)) << "hovering a title after Escape opened its menu";
     QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre(title(1)));
-    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(project); }, 2000)) << "the click did not open the menu";
+    EXPECT_TRUE(ProcessEventsUntil([&] { return IsOpen(project); })) << "the click did not open the menu";
     QTest::keyClick(app.Window, Qt::Key_Escape);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(project); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !IsOpen(project); }));
     QTest::mouseMove(app.Window, QPoint(app.Window->width() / 2, app.Window->height() / 2));
 }
 
@@ -412,13 +412,13 @@ TEST_F(MainMenuTest, MenuClosedByItsTitleOrEscape_SpaceGoesToTheMainViewsKeys_An
             const QPoint centre = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
             QObject* menu = Menus().value(index);
             QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre);
-            ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); }, 2000)) << c.Name << index;
+            ASSERT_TRUE(ProcessEventsUntil([&] { return menu->property("opened").toBool(); })) << c.Name << index;
             if (c.ByTitle) {
                 QTest::mouseClick(app.Window, Qt::LeftButton, {}, centre);
             } else {
                 QTest::keyClick(app.Window, Qt::Key_Escape);
             }
-            ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); }, 2000)) << c.Name << index;
+            ASSERT_TRUE(ProcessEventsUntil([&] { return !IsOpen(menu); })) << c.Name << index;
             EXPECT_FALSE(title->hasActiveFocus()) << c.Name << index;
 
             // Playback itself needs the whole program; here the key must reach the main view's

@@ -322,7 +322,7 @@ TEST_F(MainViewTest, TrackBeyondTheSpeedLimit_ShowsTheWarningStretchAndItsMessag
     viewModel->SetIsKinematicLimitCheckEnabled(true);
 
     // The analysis runs on its own period, off the UI thread.
-    ASSERT_TRUE(ProcessEventsUntil([&] { return track.WarningRanges() && !track.WarningRanges()->empty(); }, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return track.WarningRanges() && !track.WarningRanges()->empty(); }));
     const Kelvarin::WarningRange range = *std::max_element(
         track.WarningRanges()->begin(), track.WarningRanges()->end(),
         [](const auto& a, const auto& b) { return a.EndIndex - a.StartIndex < b.EndIndex - b.StartIndex; });
@@ -351,7 +351,7 @@ TEST_F(MainViewTest, TrackBeyondTheSpeedLimit_ShowsTheWarningStretchAndItsMessag
     image.save(QDir(QStringLiteral(KELVARIN_MAIN_WINDOW_ARTEFACTS)).filePath("KinematicWarning-en-light.png"));
 
     QTest::mouseMove(app.Window, inside.toPoint());
-    EXPECT_TRUE(ProcessEventsUntil([&] { return canvas->property("toolTipText").toString() == range.Message; }, 3000))
+    EXPECT_TRUE(ProcessEventsUntil([&] { return canvas->property("toolTipText").toString() == range.Message; }))
         << canvas->property("toolTipText").toString().toStdString();
     viewModel->SetIsKinematicLimitCheckEnabled(false);
 }

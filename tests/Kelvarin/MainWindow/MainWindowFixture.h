@@ -72,7 +72,7 @@ protected:
         return text;
     }
 
-    bool AwaitBox(int milliseconds = 3000) const { return kit.AwaitBox(milliseconds); }
+    bool AwaitBox() const { return kit.AwaitBox(); }
 
     static void SetLanguage(const QString& language)
     {

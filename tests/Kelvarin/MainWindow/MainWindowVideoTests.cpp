@@ -58,13 +58,13 @@ protected:
         ASSERT_NE(fileTitle, nullptr);
         QTest::mouseClick(app.Window, Qt::LeftButton, {},
                           fileTitle->mapToScene(QPointF(fileTitle->width() / 2, fileTitle->height() / 2)).toPoint());
-        ASSERT_TRUE(ProcessEventsUntil([&] { return file->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return file->property("opened").toBool(); }));
         QQuickItem* recentItem = ItemsOf(file).value(2);
         QObject* recent = SubMenuOf(recentItem);
         ASSERT_NE(recent, nullptr);
         QTest::mouseClick(app.Window, Qt::LeftButton, {},
                           recentItem->mapToScene(QPointF(20, recentItem->height() / 2)).toPoint());
-        ASSERT_TRUE(ProcessEventsUntil([&] { return recent->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return recent->property("opened").toBool(); }));
         QQuickItem* entry = nullptr;
         for (QQuickItem* item : ItemsOf(recent)) {
             if (item->property("text").toString().startsWith(QFileInfo(path).fileName())) {
@@ -75,19 +75,18 @@ protected:
         // Clicked where it is drawn once the submenu has been placed beside its menu.
         const auto entryCentre = [&] { return entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)); };
         ASSERT_TRUE(ProcessEventsUntil(
-            [&] { return entry->isVisible() && entryCentre().x() > recentItem->mapToScene(QPointF(recentItem->width(), 0)).x(); },
-            2000));
+            [&] { return entry->isVisible() && entryCentre().x() > recentItem->mapToScene(QPointF(recentItem->width(), 0)).x(); }));
         QTest::mouseMove(app.Window, entryCentre().toPoint());
         QTest::qWait(50);
         QTest::mouseClick(app.Window, Qt::LeftButton, {}, entryCentre().toPoint());
-        ASSERT_TRUE(ProcessEventsUntil([&] { return !file->property("visible").toBool(); }, 2000)) << path.toStdString();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !file->property("visible").toBool(); })) << path.toStdString();
     }
 
     Kelvarin::Video::VideoViewModel& Video() const { return *viewModel->VideoViewModel(); }
 
     bool AwaitLoaded() const
     {
-        return ProcessEventsUntil([this] { return Video().FileState() == Kelvarin::Video::FileState::Loaded; }, 10000);
+        return ProcessEventsUntil([this] { return Video().FileState() == Kelvarin::Video::FileState::Loaded; });
     }
 };
 
@@ -97,7 +96,7 @@ TEST_F(MainWindowVideoTest, SpaceStop_PutsThePictureAndTimecodeBackWherePlayStar
     OpenWithVideo();
     ASSERT_TRUE(AwaitLoaded());
     viewModel->PlaybackControl().SeekTo(1.5);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return std::abs(Video().TimePosInDouble() - 1.5) < 0.05; }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return std::abs(Video().TimePosInDouble() - 1.5) < 0.05; }));
     QQuickItem* timecode = Item(QStringLiteral("TimecodeText"));
     ASSERT_NE(timecode, nullptr);
     const QString atStart = timecode->property("text").toString();
@@ -107,12 +106,12 @@ TEST_F(MainWindowVideoTest, SpaceStop_PutsThePictureAndTimecodeBackWherePlayStar
     ASSERT_NE(keys, nullptr);
     keys->forceActiveFocus();
     QTest::keyClick(app.Window, Qt::Key_Space);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->IsPlaying() && Video().TimePosInDouble() > 2.0; }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->IsPlaying() && Video().TimePosInDouble() > 2.0; }));
     ASSERT_TRUE(keys->hasActiveFocus());
     QTest::keyClick(app.Window, Qt::Key_Space);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !viewModel->IsPlaying(); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !viewModel->IsPlaying(); }));
 
-    EXPECT_TRUE(ProcessEventsUntil([&] { return std::abs(Video().TimePosInDouble() - 1.5) < 0.05; }, 3000))
+    EXPECT_TRUE(ProcessEventsUntil([&] { return std::abs(Video().TimePosInDouble() - 1.5) < 0.05; }))
         << Video().TimePosInDouble();
     EXPECT_EQ(timecode->property("text").toString(), atStart);
     EXPECT_NEAR(viewModel->CurrentProjectVM()->DataTracks().At(0)->TimePosInSecond(), 1.5, 1e-9);
@@ -132,8 +131,7 @@ TEST_F(MainWindowVideoTest, OpeningAProjectWithAVideoFromTheRecentList_TwiceInAR
     for (int open = 0; open < 2; ++open) {
         const ProjectPtr before = viewModel->CurrentProjectVM();
         ClickRecentProject(paths[open]);
-        ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->CurrentProjectVM() && viewModel->CurrentProjectVM() != before; },
-                                       10000))
+        ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->CurrentProjectVM() && viewModel->CurrentProjectVM() != before; }))
             << open << '\n'
             << LogText();
         ASSERT_TRUE(AwaitLoaded()) << open;

@@ -89,12 +89,10 @@ protected:
 
     bool AwaitWritten(const QString& name, const QByteArray& before = {}) const
     {
-        return ProcessEventsUntil(
-            [&] {
-                const QByteArray now = Content(name);
-                return !now.isEmpty() && now != before;
-            },
-            5000);
+        return ProcessEventsUntil([&] {
+            const QByteArray now = Content(name);
+            return !now.isEmpty() && now != before;
+        });
     }
 
     // A file of the flow's own, such as "new-SaveAs.KelvarinProject".
@@ -208,7 +206,7 @@ TEST_F(SavePickerTest, Cancel_WritesNothingAndReportsNothing)
         ASSERT_NE(picker, nullptr);
         const std::optional<QString> projectFile = viewModel->CurrentProjectFile();
         const auto logged = log.Entries().size();
-        ASSERT_TRUE(ProcessEventsUntil([] { return ToastCount() == 0; }, 5000));
+        ASSERT_TRUE(ProcessEventsUntil([] { return ToastCount() == 0; }));
 
         QTest::keyClick(FileNameField(*picker), Qt::Key_Escape);
 

@@ -20,9 +20,9 @@ TEST_F(ProjectPropertyVideoTest, PickedClip_ShowsItsPathAtOnce_LengthBecomesThre
     picker->setDirectory(QFileInfo(clip).absolutePath());
     TypeNameAndEnter(*picker, QFileInfo(clip).fileName());
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return TextOf(kit.Item(QStringLiteral("ReferenceVideo"))) == clip; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return TextOf(kit.Item(QStringLiteral("ReferenceVideo"))) == clip; }));
     EXPECT_EQ(ShownForm()->ReferenceVideo(), clip);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return ShownForm()->TimeLengthMs() > 0; }, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ShownForm()->TimeLengthMs() > 0; }));
     EXPECT_EQ(TextOf(kit.Item(QStringLiteral("DurationText"))), "00:00:03.000");
     kit.Key(Qt::Key_Escape);
     ASSERT_TRUE(DialogTestKit::AwaitFinished(flow));

@@ -137,14 +137,14 @@ protected:
     bool Edit(int row, int column)
     {
         QQuickItem* cell = nullptr;
-        if (!ProcessEventsUntil([&] { return (cell = Cell(row, column)) != nullptr; }, 1000)) {
+        if (!ProcessEventsUntil([&] { return (cell = Cell(row, column)) != nullptr; })) {
             return false;
         }
         Reveal(cell);
         // Near the left edge, clear of a centred button.
         QTest::mouseClick(kit.Window().contentItem()->window(), Qt::LeftButton, {},
                           cell->mapToScene(QPointF(6, cell->height() / 2)).toPoint());
-        return ProcessEventsUntil([cell] { return cell->property("editing").toBool(); }, 1000);
+        return ProcessEventsUntil([cell] { return cell->property("editing").toBool(); });
     }
 
     static bool IsEnabled(QQuickItem* item) { return item && item->isEnabled(); }

@@ -55,9 +55,9 @@ protected:
         QQuickItem* combo = InCell(row, Function, QStringLiteral("FunctionEditor"));
         ASSERT_TRUE(Usable(combo));
         ASSERT_TRUE(ClickItem(combo));
-        ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(text) != nullptr; }, 2000)) << text.toStdString();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(text) != nullptr; })) << text.toStdString();
         ASSERT_TRUE(kit.Click(PopupItem(text)));
-        ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(text) == nullptr; }, 2000));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(text) == nullptr; }));
     }
 
     void PressOk() { ASSERT_TRUE(kit.Click(kit.Buttons().front())); }
@@ -116,11 +116,11 @@ TEST_F(ProjectPropertyViewTest, AddedRow_EditsEverything_FunctionChoiceRefreshes
 
     ASSERT_TRUE(Edit(6, Function));
     ASSERT_TRUE(ClickItem(InCell(6, Function, QStringLiteral("FunctionEditor"))));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("Turntable")) != nullptr; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("Turntable")) != nullptr; }));
     EXPECT_EQ(PopupTexts(), (QStringList{"Unset", "Turntable", "External IO Y1", "External IO Y2", "External IO Y3",
                                          "External IO Y4"}));
     ASSERT_TRUE(kit.Click(PopupItem(QStringLiteral("Turntable"))));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return added->Function() == Functions::Turntable; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return added->Function() == Functions::Turntable; }));
     kit.Key(Qt::Key_Return);
     EXPECT_EQ(TextOf(InCell(6, Name, QStringLiteral("NameText"))), "Turntable");
     EXPECT_EQ(TextOf(InCell(6, Maximum, QStringLiteral("MaximumText"))), "360");
@@ -134,7 +134,7 @@ TEST_F(ProjectPropertyViewTest, AddedRow_EditsEverything_FunctionChoiceRefreshes
     EXPECT_FALSE(Shown(InCell(6, Maximum, QStringLiteral("MaximumEditor"))));
 
     ASSERT_TRUE(ClickItem(InCell(6, Remove, QStringLiteral("RemoveDataTrack"))));
-    EXPECT_TRUE(ProcessEventsUntil([&] { return ShownForm()->DataTracksProperties().Count() == 6; }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return ShownForm()->DataTracksProperties().Count() == 6; }));
     EXPECT_EQ(Cell(6, Name), nullptr);
 }
 
@@ -143,10 +143,10 @@ TEST_F(ProjectPropertyViewTest, StrokePercentMode_RowsBecomeStrokesWithPlainRang
     const QFuture<void> flow = OpenNewProject();
     QQuickItem* mode = kit.Item(QStringLiteral("MotionMode"));
     ASSERT_TRUE(ClickItem(mode));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("Stroke Percent")) != nullptr; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("Stroke Percent")) != nullptr; }));
     ASSERT_TRUE(kit.Click(PopupItem(QStringLiteral("Stroke Percent"))));
     ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return ShownForm()->MotionMode() == Caldrevo::Core::Script::MotionModes::StrokePercent; }, 2000));
+        [&] { return ShownForm()->MotionMode() == Caldrevo::Core::Script::MotionModes::StrokePercent; }));
     for (int row = 0; row < 6; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(TextOf(InCell(row, Name, QStringLiteral("NameText"))),
@@ -180,7 +180,7 @@ TEST_F(ProjectPropertyViewTest, EditingACell_EscapeDropsTheTyping_NextEscapeCanc
             QTest::keyClick(&kit.Window(), character);
         }
     }
-    ASSERT_TRUE(ProcessEventsUntil([&] { return RowAt(6)->Maximum() != maximum; }, 2000)) << "written as typed";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return RowAt(6)->Maximum() != maximum; })) << "written as typed";
     kit.Key(Qt::Key_Escape);
     EXPECT_EQ(RowAt(6)->Maximum(), maximum) << "Escape puts the range back";
 
@@ -222,7 +222,7 @@ TEST_F(ProjectPropertyViewTest, FailedChecks_ShowTheReasonAndKeepTheBoxOpen)
         }
         PressOk();
         if (c.Expected) {
-            ASSERT_TRUE(ProcessEventsUntil([&] { return !ErrorLine().isEmpty(); }, 2000));
+            ASSERT_TRUE(ProcessEventsUntil([&] { return !ErrorLine().isEmpty(); }));
             EXPECT_EQ(ErrorLine(), QString::fromUtf8(c.Expected));
             EXPECT_NE(kit.TopLayer(), nullptr);
             kit.Key(Qt::Key_Escape);
@@ -237,17 +237,17 @@ TEST_F(ProjectPropertyViewTest, TurntableRead_FailureShowsTheMessage_SuccessEmpt
     const QFuture<void> flow = OpenNewProject();
     QQuickItem* read = kit.Item(QStringLiteral("ReadFromTurntable"));
     ASSERT_NE(read, nullptr);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return read->isEnabled(); }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return read->isEnabled(); }));
     turntable->Failure = std::make_exception_ptr(std::runtime_error("timed out"));
     ASSERT_TRUE(ClickItem(read));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !ErrorLine().isEmpty(); }, 3000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !ErrorLine().isEmpty(); }));
     EXPECT_EQ(ErrorLine(), "Failed to read turntable parameters: timed out");
 
     turntable->Failure = nullptr;
     turntable->Limits = {30, 60};
-    ASSERT_TRUE(ProcessEventsUntil([&] { return read->isEnabled(); }, 3000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return read->isEnabled(); }));
     ASSERT_TRUE(ClickItem(read));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return ErrorLine().isEmpty(); }, 3000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ErrorLine().isEmpty(); }));
     EXPECT_EQ(kit.Text(QStringLiteral("TurntableMaxAngVel")), "30");
     EXPECT_EQ(kit.Text(QStringLiteral("TurntableMaxAngAcc")), "60");
 }
@@ -262,13 +262,13 @@ TEST_F(ProjectPropertyViewTest, ReadButtons_EnableWhenTheirDeviceConnects_Withou
     EXPECT_FALSE(table->isEnabled());
     controller.Values.Limits.MaxAngVel = 25;
     controller.SetConnected(true);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return platform->isEnabled(); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return platform->isEnabled(); }));
     turntable->SetConnected(true);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return table->isEnabled(); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return table->isEnabled(); }));
     ASSERT_TRUE(ClickItem(platform));
     EXPECT_EQ(kit.Text(QStringLiteral("MaxAngVel")), "25");
     turntable->SetConnected(false);
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !table->isEnabled(); }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !table->isEnabled(); }));
 }
 
 // A project of one Pitch and one Turntable track, 10 s long.
@@ -349,7 +349,7 @@ TEST_F(ProjectPropertiesDialogTest, OpenedOnAProjectWithNotes_BothLanguagesAndSi
             const QFuture<void> flow = OpenProperties();
             QQuickItem* notes = kit.Item(QStringLiteral("Notes"));
             ASSERT_NE(notes, nullptr);
-            ASSERT_TRUE(ProcessEventsUntil([&] { return notes->width() > 0 && notes->isVisible(); }, 2000));
+            ASSERT_TRUE(ProcessEventsUntil([&] { return notes->width() > 0 && notes->isVisible(); }));
             QTest::qWait(100);
             EXPECT_EQ(messages.Containing(QStringLiteral("Binding loop")), "") << where;
             EXPECT_EQ(TextOf(notes), "Generated ride, seed 1.\nSecond line of notes.");
@@ -582,7 +582,7 @@ TEST_F(ProjectPropertyViewTest, At1440x900_UnitsClearOfTheBar_EntriesWhole_CtrlA
 
     ASSERT_TRUE(Edit(6, Function));
     ASSERT_TRUE(ClickItem(InCell(6, Function, QStringLiteral("FunctionEditor"))));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("External IO Y1")) != nullptr; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return PopupItem(QStringLiteral("External IO Y1")) != nullptr; }));
     QTest::qWait(100);
     for (const QString& entry : PopupTexts()) {
         QQuickItem* delegate = PopupItem(entry);

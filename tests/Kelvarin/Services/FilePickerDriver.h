@@ -3,8 +3,9 @@
 // field and presses Enter, and answers the question it asks before it replaces a file.
 // UI thread.
 
+#include "Support/ProcessEventsUntil.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -33,12 +34,9 @@ inline QFileDialog* ShownFilePicker()
 }
 
 // Runs the event loop until a file picker shows; that picker, or null after the time.
-inline QFileDialog* AwaitFilePicker(int milliseconds = 5000)
+inline QFileDialog* AwaitFilePicker()
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!ShownFilePicker() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    ProcessEventsUntil([] { return ShownFilePicker() != nullptr; });
     return ShownFilePicker();
 }
 

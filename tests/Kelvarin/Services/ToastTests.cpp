@@ -4,17 +4,19 @@
 #include "Kelvarin/StartedApp.h"
 
 #include "Support/LogCapture.h"
+#include "Support/ProcessEventsUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QQuickItem>
 
 #include <thread>
 
 namespace Kelvarin::Services {
 namespace {
+
+using KelvarinTests::ProcessEventsUntil;
 
 // The items of the visual tree under `item` with the name, in visual order.
 void CollectItems(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
@@ -32,16 +34,6 @@ QList<QQuickItem*> ItemsNamed(QQuickItem* item, const QString& name)
     QList<QQuickItem*> found;
     CollectItems(item, name, found);
     return found;
-}
-
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition, int milliseconds = 5000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
 }
 
 // The main window's toast host, as the notification service reaches it.
@@ -119,7 +111,7 @@ TEST_F(ToastTest, Lifetime_ToastDisappearsWhenItEnds)
     notifications.Show(QStringLiteral("short"), 0);
     ASSERT_EQ(manager->Model()->rowCount(), 1);
 
-    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return manager->Model()->rowCount() == 0; }));
 }
 
 TEST_F(ToastTest, DefaultLifetime_ThreeSeconds)

@@ -3,11 +3,11 @@
 #include "Kelvarin/Services/FilePickerDriver.h"
 #include "Kelvarin/Services/UiFilePickerService.h"
 #include "Kelvarin/StartedApp.h"
+#include "Support/ProcessEventsUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -21,14 +21,12 @@ using KelvarinTests::TypeNameAndEnter;
 
 // Runs the event loop, objects deleted later included, until the condition holds.
 template <typename Condition>
-bool ProcessEventsUntil(Condition condition)
+bool ProcessEventsAndDeletesUntil(Condition condition)
 {
-    const QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return KelvarinTests::ProcessEventsUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
+        return condition();
+    });
 }
 
 const QList<FilePickerFileType> FileTypes{{QStringLiteral("CSV Pose Script"), {QStringLiteral("*.csv")}},
@@ -113,7 +111,7 @@ TEST_F(UiFilePickerServiceTest, Cancel_CompletesWithNoneAndRemovesTheDialog)
 
     QTest::keyClick(FileNameField(*dialog), Qt::Key_Escape);
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished() && ShownFilePicker() == nullptr; }));
+    ASSERT_TRUE(ProcessEventsAndDeletesUntil([&] { return future.isFinished() && ShownFilePicker() == nullptr; }));
     EXPECT_EQ(future.result(), std::nullopt);
 }
 
@@ -130,7 +128,7 @@ TEST_F(UiFilePickerServiceTest, OpenTypedNameOfAFile_CompletesWithItsLocalPath)
 
     TypeNameAndEnter(*dialog, QStringLiteral("chosen.csv"));
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished(); }));
+    ASSERT_TRUE(ProcessEventsAndDeletesUntil([&] { return future.isFinished(); }));
     EXPECT_EQ(future.result(), std::optional<QString>(path));
 }
 
@@ -145,7 +143,7 @@ TEST_F(UiFilePickerServiceTest, Save_OffersTheSuggestedName_EnterGivesItTheFilte
 
     QTest::keyClick(FileNameField(*dialog), Qt::Key_Return);
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return future.isFinished(); }));
+    ASSERT_TRUE(ProcessEventsAndDeletesUntil([&] { return future.isFinished(); }));
     EXPECT_EQ(future.result(), std::optional<QString>(folder.filePath(QStringLiteral("My Project.csv"))));
 }
 

@@ -2,11 +2,11 @@
 #include "Kelvarin/Services/UiThreadHelper.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/ProcessEventsUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <mutex>
@@ -15,18 +15,8 @@
 namespace Kelvarin::Services {
 namespace {
 
+using KelvarinTests::ProcessEventsUntil;
 using Quennick::CommonModule::ArgumentNullException;
-
-// Runs the UI thread's queue until the condition holds or a few seconds pass.
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition)
-{
-    const QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
-}
 
 TEST(UiDispatcherService, PostsFromTwoThreads_RunOnTheUiThreadEachInItsOrder)
 {

@@ -52,9 +52,9 @@ public:
     QString RecordPath() const { return m_root.Path("browser-args.txt"); }
 
     // The fake browser's arguments once it has run, or none within the time.
-    std::optional<QStringList> RecordedArguments(int milliseconds = 5000) const
+    std::optional<QStringList> RecordedArguments() const
     {
-        if (!Eventually([this] { return QFile::exists(RecordPath()); }, std::chrono::milliseconds(milliseconds))) {
+        if (!Eventually([this] { return QFile::exists(RecordPath()); })) {
             return std::nullopt;
         }
         return QString::fromUtf8(m_root.Read("browser-args.txt")).split(u'\n', Qt::SkipEmptyParts);

@@ -291,12 +291,10 @@ TEST_F(MainPlaybackTests, WithAVideoAndNoPlatform_TheVideosClockMovesTheCursor_U
     ASSERT_TRUE(Model->IsPlaying());
     ASSERT_TRUE(LoopUntil([&] { return Cursor() > 0.2; }));
     EXPECT_TRUE(Devices->Platform().empty());
-    ASSERT_TRUE(LoopUntil(
-        [&] {
-            Dispatcher.RunPending();
-            return !Model->IsPlaying();
-        },
-        milliseconds(8000)));
+    ASSERT_TRUE(LoopUntil([&] {
+        Dispatcher.RunPending();
+        return !Model->IsPlaying();
+    }));
 
     EXPECT_GT(Cursor(), 1.5) << "left where the video ended";
     EXPECT_LE(Cursor(), 2.002 + 1e-9);

@@ -109,7 +109,7 @@ TEST_F(ConnectViewTest, SwitchOn_LocksTheComboAtOnceShowsBusyThenGreenConnected)
 
     EXPECT_FALSE(combo->isEnabled());
     Stream(6, 0);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnected(); }, 8000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnected(); }));
     EXPECT_TRUE(busyStates.contains(true));
     ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }));
     EXPECT_EQ(FillOf(tag), TagGreen);
@@ -268,7 +268,7 @@ TEST_F(ConnectViewTest, ControllerFallsSilent_BarsKeepTheirValues)
     ASSERT_TRUE(ProcessEventsUntil([&] { return Bar(6)->property("value").toDouble() == 75; }));
 
     controller.StopStreaming();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !motionBase->IsConnected(); }, 8000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !motionBase->IsConnected(); }));
 
     for (int number = 1; number <= 6; ++number) {
         EXPECT_EQ(Bar(number)->property("value").toDouble(), 75) << number;

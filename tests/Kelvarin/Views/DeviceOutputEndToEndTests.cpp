@@ -111,12 +111,12 @@ protected:
             return false;
         }
         StreamRunning();
-        if (!ProcessEventsUntil([this] { return motionBase->IsConnected(); }, 8000)) {
+        if (!ProcessEventsUntil([this] { return motionBase->IsConnected(); })) {
             return false;
         }
         const auto connected = [this](const QString& panel) {
             QQuickItem* tag = In(panel, QStringLiteral("ConnectionStatusTag"));
-            return ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }, 8000);
+            return ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); });
         };
         return Click(In(QStringLiteral("TurntableView"), QStringLiteral("ToggleSwitchConnect"))) &&
                connected(QStringLiteral("TurntableView")) &&
@@ -124,9 +124,9 @@ protected:
                connected(QStringLiteral("ExternalIOView"));
     }
 
-    bool AwaitPoses(std::size_t count, int milliseconds) const
+    bool AwaitPoses(std::size_t count) const
     {
-        return ProcessEventsUntil([&] { return Poses().size() >= count; }, milliseconds);
+        return ProcessEventsUntil([&] { return Poses().size() >= count; });
     }
 
     std::shared_ptr<Kelvarin::MainViewModel> main;
@@ -146,7 +146,7 @@ TEST_F(DeviceOutputEndToEndTest, PlayRestartStop_EveryCommandInRangeWithoutAJump
 
     QTest::keyClick(window, Qt::Key_Space);
     ASSERT_TRUE(ProcessEventsUntil([&] { return main->IsPlaying(); }));
-    ASSERT_TRUE(AwaitPoses(500, 15000));
+    ASSERT_TRUE(AwaitPoses(500));
     const std::size_t poses = Poses().size();
     const std::uint32_t statusPackets = controller.SentByStream() - statusBefore;
     // One command per status packet, give or take those in flight at either end.
@@ -154,7 +154,7 @@ TEST_F(DeviceOutputEndToEndTest, PlayRestartStop_EveryCommandInRangeWithoutAJump
 
     // The controller goes away and starts again, waiting for a connect request.
     controller.StopStreaming();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !motionBase->IsConnectedNow(); }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !motionBase->IsConnectedNow(); }));
     const std::size_t beforeRestart = Poses().size();
     const std::size_t anglesBeforeRestart = turntable.Angles().size();
     // The turntable stands where it was last sent while the controller is away.
@@ -164,8 +164,8 @@ TEST_F(DeviceOutputEndToEndTest, PlayRestartStop_EveryCommandInRangeWithoutAJump
     controller.ExpectNewClient();
     ASSERT_TRUE(controller.WaitForClient(std::chrono::milliseconds(10000)).has_value());
     StreamRunning();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnectedNow(); }, 10000));
-    ASSERT_TRUE(AwaitPoses(beforeRestart + 100, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnectedNow(); }));
+    ASSERT_TRUE(AwaitPoses(beforeRestart + 100));
 
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_FALSE(main->IsPlaying());

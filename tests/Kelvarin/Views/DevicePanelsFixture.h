@@ -142,9 +142,11 @@ protected:
     // An item of one panel ("ConnectView", "TurntableView", "ExternalIOView") by name.
     QQuickItem* In(const QString& panel, const QString& name) const { return FindItem(Item(panel), name); }
 
+    // Clicks the item's centre once a frame has been drawn since the last change, so that a
+    // layout changed just before (a section expanded) has put the item where the click goes.
     bool Click(QQuickItem* item) const
     {
-        if (!item || !item->isVisible()) {
+        if (!item || !AwaitFrame(*window) || !item->isVisible()) {
             return false;
         }
         QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
@@ -211,7 +213,7 @@ protected:
         }
         // Answers the connect request once it has come.
         Stream(state, stroke);
-        return ProcessEventsUntil([this] { return motionBase->IsConnected(); }, 8000);
+        return ProcessEventsUntil([this] { return motionBase->IsConnected(); });
     }
 
     QQuickItem* DialogLayer() const { return FindItem(window->contentItem(), QStringLiteral("ThisMessageLayer")); }

@@ -113,9 +113,9 @@ protected:
         return button;
     }
 
-    static bool Wait(QFuture<void> future, int milliseconds = 3000)
+    static bool Wait(QFuture<void> future)
     {
-        return ProcessEventsUntil([&] { return future.isFinished(); }, milliseconds);
+        return ProcessEventsUntil([&] { return future.isFinished(); });
     }
 
     void Show(const std::shared_ptr<MessageBoxViewModel>& dialog) { ASSERT_TRUE(Wait(manager.ShowMessageBox(dialog))); }

@@ -111,7 +111,7 @@ TEST_F(TurntableAndIOViewTest, Torque_ShowsTwoDecimalsWithItsToolTip)
         return find(overlay);
     };
     EXPECT_FALSE(toolTipText());
-    EXPECT_TRUE(ProcessEventsUntil(toolTipText, 2000));
+    EXPECT_TRUE(ProcessEventsUntil(toolTipText));
 }
 
 TEST_F(TurntableAndIOViewTest, TurntableSwitchOn_BusyThenConnected)
@@ -124,12 +124,10 @@ TEST_F(TurntableAndIOViewTest, TurntableSwitchOn_BusyThenConnected)
     ASSERT_TRUE(Click(Turntable(QStringLiteral("ToggleSwitchConnect"))));
 
     bool sawBusy = false;
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] {
-            sawBusy = sawBusy || busy->property("running").toBool();
-            return tag->property("text").toString() == QStringLiteral("Connected");
-        },
-        8000));
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        sawBusy = sawBusy || busy->property("running").toBool();
+        return tag->property("text").toString() == QStringLiteral("Connected");
+    }));
     EXPECT_TRUE(sawBusy);
     EXPECT_TRUE(TurntableViewModel::Default().IsEnable());
     EXPECT_GE(turntable.ConnectRequestCount(), 1u);
@@ -158,7 +156,7 @@ TEST_F(TurntableAndIOViewTest, IoSwitchOn_ConnectsAndAnEchoOfY2TurnsOnlyLamp2Gre
     QQuickItem* tag = Io(QStringLiteral("ConnectionStatusTag"));
 
     ASSERT_TRUE(Click(Io(QStringLiteral("ToggleSwitchConnect"))));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }, 8000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }));
     EXPECT_EQ(FillOf(tag), TagGreen);
 
     box.Send(FakeModbusBox::Echo(1, 1));

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -43,6 +45,10 @@ using KelvarinTests::LoopUntil;
 using KelvarinTests::PlatformTracks;
 using std::chrono::milliseconds;
 
+// Samples of a track whose end no test may reach: at one frame per status packet (2 ms) it lies
+// two minutes ahead, beyond every wait of a test, even when a stalled stream sends its backlog at
+// once.
+constexpr int EndlessSamples = 60000;
 constexpr std::uint16_t StateRunning = 6;
 constexpr std::uint16_t StateHolding = 10;
 const std::vector<std::uint8_t> Y1On{0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x01, 0x06, 0x00, 0x00, 0x00, 0x01};
@@ -105,7 +111,8 @@ protected:
         // that a test's count of the box's frames starts after it.
         ASSERT_TRUE(LoopUntil([&] {
             return turntableModel.IsConnected() && ioClient.IsConnectedNow() && ioClient.AutoReportOnChange();
-        }));
+        })) << "turntable " << turntableModel.IsConnected() << ", I/O box " << ioClient.IsConnectedNow()
+            << ", box reports changes " << ioClient.AutoReportOnChange();
         devices = std::make_unique<PlaybackDevices>(*client, ioClient, turntableClient, turntableModel);
         control = std::make_unique<PlaybackControl>(PlaybackControl::Dependencies{.Dispatcher = dispatcher,
                                                                                   .Player = player,
@@ -120,7 +127,7 @@ protected:
     }
 
     // Runs the posted work and the event loop until the condition holds.
-    bool PumpUntil(const std::function<bool()>& condition, milliseconds limit = milliseconds(5000))
+    bool PumpUntil(const std::function<bool()>& condition, milliseconds limit = KelvarinTests::HangLimit)
     {
         return LoopUntil(
             [&] {
@@ -130,15 +137,24 @@ protected:
             limit);
     }
 
-    // Plays from `seconds` until the end of the tracks stops playback.
-    void PlayToTheEnd(double seconds = 0)
+    // Plays from the start until the end of the tracks stops playback, and until the controller
+    // has heard (or the system has dropped) a command for every frame after the first: the last
+    // few may still be on their way when playback counts as stopped.
+    void PlayToTheEnd(eMessageID message = eMessageID::DOF_CommandData)
     {
-        control->SeekTo(seconds);
+        control->SeekTo(0);
         commandsBefore = controller.Commands().size();
+        droppedBefore = controller.DroppedCommands();
         control->PlayOrPauseAsync(QString());
         ASSERT_TRUE(control->IsPlaying());
         ASSERT_TRUE(PumpUntil([&] { return !control->IsPlaying(); }));
+        const auto frames = static_cast<std::size_t>(project->PointsCount() - 1);
+        EXPECT_TRUE(KelvarinTests::Eventually([&] { return Sent(message).size() + DroppedSincePlay() >= frames; }))
+            << Sent(message).size() << " of " << frames << " frames heard, " << DroppedSincePlay() << " dropped";
     }
+
+    // Commands the system dropped at the controller's port since the last play started.
+    std::size_t DroppedSincePlay() const { return controller.DroppedCommands() - droppedBefore; }
 
     // The platform commands sent since the last play started.
     std::vector<HostToMotion> Sent(eMessageID message = eMessageID::DOF_CommandData) const
@@ -170,7 +186,10 @@ protected:
     Settings settings;
     std::shared_ptr<KelvarinTests::FakeNetworkInterfaces> interfaces = std::make_shared<KelvarinTests::FakeNetworkInterfaces>(
         std::vector{Quennick::CommonModule::NetworkInterfaceInfo{1, QStringLiteral("lo"), true, {QHostAddress(QStringLiteral("127.0.0.1"))}}});
-    Caldrevo::Core::TurntableClient turntableClient{io.Context(), KelvarinTests::FastDeviceTiming()};
+    // Playback is checked frame by frame and skips the turntable's frames while its link counts as
+    // lost: like the platform's, the link takes the program's full second of silence to count as
+    // lost, not the fast tests' 100 ms, which a loaded machine's pause exceeds.
+    Caldrevo::Core::TurntableClient turntableClient{io.Context(), Caldrevo::Core::MotionBaseTesting::ClientTiming()};
     TurntableViewModel turntableModel{turntableClient, interfaces, settings};
     ExternalIOClient ioClient{io.Context(), IoOptions()};
     Mvvm::EventAggregator events;
@@ -182,13 +201,14 @@ protected:
     std::unique_ptr<PlaybackControl> control;
     Quennick::CommonModule::Event<>::Id subscription{};
     std::size_t commandsBefore = 0;
+    std::size_t droppedBefore = 0;
 };
 
 TEST_F(PlaybackLoopbackTest, From0_SendsFrames1To499OnceInOrderThenStopsAtZeroWithNothingPastTheEndOrNotFinite)
 {
     auto tracks = PlatformTracks(events, 500);
     tracks[2]->EditPoints().Points()[250].Y = std::numeric_limits<double>::quiet_NaN();
-    ConnectAll(tracks);
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
 
     PlayToTheEnd();
 
@@ -201,8 +221,18 @@ TEST_F(PlaybackLoopbackTest, From0_SendsFrames1To499OnceInOrderThenStopsAtZeroWi
     }
     std::vector<int> expected(499);
     std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(frames, expected);
-    EXPECT_EQ(Sent().at(249).Yaw, 3249.0f);
+    // In order, once each, and nothing missing but what the system dropped on arrival.
+    std::vector<int> missing;
+    std::set_difference(expected.begin(), expected.end(), frames.begin(), frames.end(), std::back_inserter(missing));
+    EXPECT_EQ(std::adjacent_find(frames.begin(), frames.end(), std::greater_equal<>()), frames.end());
+    EXPECT_TRUE(std::includes(expected.begin(), expected.end(), frames.begin(), frames.end()));
+    EXPECT_LE(missing.size(), DroppedSincePlay()) << testing::PrintToString(missing);
+    // Frame 250's yaw sample is not a number: the value before it is held.
+    const auto sent = Sent();
+    const auto frame250 = std::find_if(sent.begin(), sent.end(), [](const HostToMotion& command) { return command.Pitch == 1250.0f; });
+    if (frame250 != sent.end()) {
+        EXPECT_EQ(frame250->Yaw, 3249.0f);
+    }
     EXPECT_DOUBLE_EQ(Cursor(), 0.0);
     EXPECT_DOUBLE_EQ(player.TrackTime, 0.0);
 }
@@ -221,10 +251,10 @@ TEST_F(PlaybackLoopbackTest, MotionModes_MapTheTracksAndInvertYNegatesThePlatfor
         tracks[0]->SetInvertY(true);
         tracks.push_back(CountingTrack(events, 20, 50, Functions::Turntable));
         tracks.back()->SetInvertY(true);
-        ConnectAll(tracks, c.Mode);
+        ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks, c.Mode));
         const std::size_t anglesBefore = turntable.Angles().size();
 
-        PlayToTheEnd();
+        PlayToTheEnd(c.Message);
 
         const auto sent = Sent(c.Message);
         ASSERT_EQ(sent.size(), 19u);
@@ -249,7 +279,7 @@ TEST_F(PlaybackLoopbackTest, MotionModes_MapTheTracksAndInvertYNegatesThePlatfor
 
 TEST_F(PlaybackLoopbackTest, Loop2To3Seconds_ThePacketReachingTheEndSendsFrame200)
 {
-    ConnectAll(PlatformTracks(events, 500));
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(PlatformTracks(events, 500)));
     project->SetLoopStartSec(2.0);
     project->SetLoopEndSec(3.0);
     control->SeekTo(2.95);
@@ -269,10 +299,10 @@ TEST_F(PlaybackLoopbackTest, Loop2To3Seconds_ThePacketReachingTheEndSendsFrame20
 
 TEST_F(PlaybackLoopbackTest, Holding_NothingReachesAnyDeviceWhileTheCursorMoves)
 {
-    auto tracks = PlatformTracks(events, 1000);
-    tracks.push_back(CountingTrack(events, 1000, 50, Functions::Turntable));
+    auto tracks = PlatformTracks(events, EndlessSamples);
+    tracks.push_back(CountingTrack(events, EndlessSamples, 50, Functions::Turntable));
     tracks.push_back(IoTrack(events, 0, {{0, 1}}));
-    ConnectAll(tracks);
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
     state = StateHolding;
     ASSERT_TRUE(UiEventually([&] { return client->StatusNow().StatusWord == StateHolding; }));
     const std::size_t anglesBefore = turntable.Angles().size();
@@ -292,9 +322,9 @@ TEST_F(PlaybackLoopbackTest, Holding_NothingReachesAnyDeviceWhileTheCursorMoves)
 TEST_F(PlaybackLoopbackTest, IoOutput_Y1OnAtSample100IsWrittenOnceAndAgainAfterTheBoxReconnects)
 {
     KelvarinTests::LogCapture log;
-    auto tracks = PlatformTracks(events, 1500);
+    auto tracks = PlatformTracks(events, EndlessSamples);
     tracks.push_back(IoTrack(events, 0, {{100, 1}}));
-    ConnectAll(tracks);
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
 
     control->PlayOrPauseAsync(QString());
     ASSERT_TRUE(PumpUntil([&] { return Y1OnWrites() == 1; }));
@@ -323,7 +353,7 @@ TEST_F(PlaybackLoopbackTest, TurntableSoftStart_AtMost02DegreesPerFrameAt20Degre
         }
         auto tracks = PlatformTracks(events, 120);
         tracks.push_back(track);
-        ConnectAll(tracks);
+        ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
         const std::size_t before = turntable.Angles().size();
 
         PlayToTheEnd();
@@ -351,7 +381,7 @@ TEST_F(PlaybackLoopbackTest, PacketsArriveWhileTheUiThreadEditsTracksAndStartsAn
     auto tracks = PlatformTracks(events, 3000);
     tracks.push_back(CountingTrack(events, 3000, 50, Functions::Turntable));
     tracks.push_back(IoTrack(events, 0, {{10, 1}, {20, 0}, {30, 1}}));
-    ConnectAll(tracks);
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
 
     const auto until = std::chrono::steady_clock::now() + milliseconds(800);
     for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {

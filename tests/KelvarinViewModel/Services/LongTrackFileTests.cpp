@@ -119,11 +119,12 @@ TEST_P(DayOfControlPoints, GivesEveryRowOnTheCurveWithinTheRowsOwnMemory)
     EXPECT_EQ(script.Items[4320000].Values[slot], 2.0f);
 
     // The rows (36 bytes each, 311 MB) and little else: no copy of the day as points or values.
-    const KelvarinTests::PeakMemory peak = KelvarinTests::MeasurePeakMemory([&] {
-        return std::to_string(ScriptReader::Read(path).Items.size());
-    });
-    ASSERT_FALSE(peak.Threw) << peak.Outcome;
-    if (KelvarinTests::MemoryBoundsHold) {
+    // A sanitized build holds no bound, so it spares itself the second read of the day.
+    if constexpr (KelvarinTests::MemoryBoundsHold) {
+        const KelvarinTests::PeakMemory peak = KelvarinTests::MeasurePeakMemory([&] {
+            return std::to_string(ScriptReader::Read(path).Items.size());
+        });
+        ASSERT_FALSE(peak.Threw) << peak.Outcome;
         EXPECT_LT(peak.PeakBytes, static_cast<std::int64_t>(Day * sizeof(Caldrevo::Core::Script::ScriptItem)) + 32 * MiB)
             << "peak " << peak.PeakBytes / MiB << " MiB";
     }

@@ -34,7 +34,7 @@ protected:
     TimeSpan Duration(const QString& path)
     {
         const auto probe = m_service->GetDurationAsync(path);
-        EXPECT_TRUE(LoopUntilFinished(probe, milliseconds(10000)));
+        EXPECT_TRUE(LoopUntilFinished(probe));
         return probe.result();
     }
 
@@ -66,7 +66,7 @@ TEST_F(MpvVideoMetadataServiceTest, ProbeThatTimesOut_GivesZero_AndTheProbeQueue
     const auto stalledProbe = m_service->GetDurationAsync(stalled.Path());
     const auto nextProbe = m_service->GetDurationAsync(MpvClips::Get().VideoOnly());
 
-    ASSERT_TRUE(LoopUntilFinished(nextProbe, milliseconds(10000)));
+    ASSERT_TRUE(LoopUntilFinished(nextProbe));
     EXPECT_GE(std::chrono::steady_clock::now() - start, wait);
     EXPECT_EQ(stalledProbe.result(), TimeSpan::zero());
     EXPECT_TRUE(Logged("mpv probe timeout for " + stalled.Path().toStdString()));

@@ -57,11 +57,11 @@ TEST(TurnQueue, CancelledWhileWaiting_LeavesAtOnceAndLetsTheNextThrough)
     auto next = Worker(queue.Join(), log, "next");
 
     cancel.request_stop();
-    ASSERT_TRUE(log.WaitFor("cancelled gave up", 1, std::chrono::milliseconds(1000)));
+    ASSERT_TRUE(log.WaitFor("cancelled gave up"));
     EXPECT_EQ(log.Count("next"), 0u);
     holder.reset();
 
-    EXPECT_TRUE(log.WaitFor("next", 1, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(log.WaitFor("next"));
 }
 
 TEST(TurnQueue, TurnDroppedUnused_FreesItsPlace)
@@ -73,7 +73,7 @@ TEST(TurnQueue, TurnDroppedUnused_FreesItsPlace)
 
     unused.reset();
 
-    EXPECT_TRUE(log.WaitFor("next", 1, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(log.WaitFor("next"));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
 #include "Support/ParamName.h"
+#include "Support/ProcessEventsUntil.h"
 #include "Support/PropertyRecorder.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -162,11 +162,7 @@ TEST(SimplifyViewModel, IsComputing_FromRequestToAppliedResult_LatestResultAsync
     EXPECT_TRUE(model.IsComputing());
     const QFuture<void> latest = model.LatestResultAsync();
     EXPECT_FALSE(latest.isFinished());
-    const QDeadlineTimer deadline(5000);
-    while (!latest.isFinished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(latest.isFinished());
+    ASSERT_TRUE(KelvarinTests::ProcessEventsUntil([&] { return latest.isFinished(); }));
     EXPECT_FALSE(model.IsComputing());
     EXPECT_TRUE(model.IsByCount());
     EXPECT_LE(model.ResultCount(), 40) << "the result of the newest request";
@@ -179,11 +175,7 @@ TEST(SimplifyViewModel, ResultArrivesOnTheEventLoop_WithItsStatistics)
     model.SetIsAlgorithmExtremumDp(true);
     Recorder recorder(model);
 
-    QElapsedTimer timer;
-    timer.start();
-    while (!recorder.Names.contains("Result") && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    ASSERT_TRUE(KelvarinTests::ProcessEventsUntil([&] { return recorder.Names.contains("Result"); }));
     const auto expected = Expected(points, SimplifyAlgorithms::ExtremumDp, true, 40 * 0.01, 0);
     ASSERT_EQ(model.Result(), expected.Points);
     EXPECT_EQ(recorder.Names.first(), "Result");

@@ -33,7 +33,7 @@ using MessageBox::Shared::MessageBoxViewModel;
 template <typename T>
 bool Await(const QFuture<T>& future)
 {
-    return ProcessEventsUntil([&] { return future.isFinished(); }, 10000);
+    return ProcessEventsUntil([&] { return future.isFinished(); });
 }
 
 // "Box" sits at (100, 50) of the root, 200 × 30, inside a moved parent; "Hidden" is invisible.

@@ -32,7 +32,7 @@ protected:
     {
         const KelvarinTests::LogCapture capture;
         const QFuture<int> probing = ControlTemplateProbe::RunAsync(*qmlEngine(app.Window), app.Window, probes);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }, 20000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }));
         for (const KelvarinTests::LogEntry& entry : capture.Entries()) {
             if (entry.Message.starts_with("[Screenshot]")) {
                 log.push_back(entry.Message.substr(0, entry.Message.find('\n')));
@@ -53,7 +53,7 @@ protected:
 TEST_F(ControlTemplateProbeTest, ProgramsOwnStyle_AllNinePass)
 {
     const QFuture<int> probing = ControlTemplateProbe::ProbeControlTemplatesAsync(app.Window);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }, 20000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }));
     EXPECT_EQ(probing.result(), 0);
     EXPECT_EQ(Run(ControlTemplateProbe::DefaultProbes()), 0);
     EXPECT_EQ(Count("[Screenshot] 模板探针通过 "), 9);
@@ -100,7 +100,7 @@ TEST_F(ControlTemplateProbeTest, ProbeWindow_InvisibleToolWindowOwnedByTheMainWi
     EXPECT_EQ(window->opacity(), 0.0);
     EXPECT_TRUE(window->flags().testFlag(Qt::Tool));
     EXPECT_EQ(window->size(), QSize(400, 600));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }, 20000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return probing.isFinished(); }));
     EXPECT_TRUE(ProcessEventsUntil([&] { return probeWindow() == nullptr; }));
 }
 

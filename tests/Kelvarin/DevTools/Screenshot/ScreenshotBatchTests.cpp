@@ -67,7 +67,7 @@ protected:
         SetUserLanguage(QStringLiteral("en"));
     }
 
-    bool AwaitBox(int milliseconds = 3000) const { return kit.AwaitBox(milliseconds); }
+    bool AwaitBox() const { return kit.AwaitBox(); }
 
     static void SetUserLanguage(const QString& language)
     {
@@ -111,7 +111,7 @@ protected:
         project->Marks().Add(mark);
         viewModel->ActivateProject(project, std::nullopt, std::nullopt);
         const QFuture<bool> saved = viewModel->SaveAsync(QDir(demo).filePath(QStringLiteral("demo.kelvarinproject")));
-        EXPECT_TRUE(ProcessEventsUntil([&] { return saved.isFinished(); }, 10000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return saved.isFinished(); }));
         EXPECT_TRUE(saved.result());
         QFile::copy(KelvarinTests::MpvClips::Get().WithSound(), QDir(demo).filePath(QStringLiteral("demo.mp4")));
         return demo;
@@ -171,7 +171,7 @@ TEST_F(ScreenshotBatchTest, RunAsync_CancelledUnsavedQuestion_ChangesNothing)
     ASSERT_TRUE(AwaitBox());
     EXPECT_EQ(kit.TopDialog()->Message(), Localized("LangRes_Msg_UnsavedOnOpen"));
     kit.Key(Qt::Key_Escape);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return run.isFinished(); }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.isFinished(); }));
 
     EXPECT_FALSE(foldersAsked);
     EXPECT_EQ(viewModel->CurrentProjectVM(), before);
@@ -229,7 +229,7 @@ TEST_F(ScreenshotBatchTest, RunAsync_FromAMaximisedWindow_PicturesMatchTheirCrop
     const QString summary = kit.TopDialog()->Message();
     ASSERT_TRUE(AwaitBox());
     ASSERT_TRUE(kit.Click(kit.Buttons().value(0)));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return run.isFinished(); }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.isFinished(); }));
 
     EXPECT_TRUE(summary.startsWith(QStringLiteral("成功 14 / 共 14\n"))) << summary.toStdString();
     EXPECT_EQ(app.Window->windowState(), Qt::WindowNoState);

@@ -41,7 +41,7 @@ protected:
     {
         QFuture<std::shared_ptr<VideoFrameOverlay>> shown =
             VideoFrameOverlay::ShowAsync(*viewModel, *app.Window, seconds);
-        EXPECT_TRUE(ProcessEventsUntil([&] { return shown.isFinished(); }, 20000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return shown.isFinished(); }));
         return shown.isFinished() ? shown.result() : nullptr;
     }
 
@@ -94,7 +94,7 @@ TEST_F(VideoFrameOverlayTest, WithVideo_StillShownOverTheVideoAreaAndRemovedTwic
         const QImage grab = app.Window->grabWindow();
         return grab.pixelColor((centre * grab.devicePixelRatio()).toPoint()) != background;
     };
-    EXPECT_TRUE(ProcessEventsUntil(showsFrame, 3000));
+    EXPECT_TRUE(ProcessEventsUntil(showsFrame));
 
     EXPECT_TRUE(overlay->DisposeAsync().isFinished());
     EXPECT_TRUE(overlay->DisposeAsync().isFinished());

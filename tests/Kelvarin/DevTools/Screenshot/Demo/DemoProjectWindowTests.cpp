@@ -72,10 +72,10 @@ TEST_F(DemoProjectWindowTest, OpenedAsTheScreenshotToolOpensIt_ShowsRowsAndVideo
     OpenDemo(video);
     ASSERT_NE(viewModel->CurrentProjectVM(), nullptr);
     Kelvarin::Video::VideoViewModel& player = *viewModel->VideoViewModel();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return player.FileState() == Kelvarin::Video::FileState::Loaded; }, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return player.FileState() == Kelvarin::Video::FileState::Loaded; }));
     EXPECT_EQ(player.MediaUrl(), video);
     viewModel->PlaybackControl().SeekTo(6.0);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return std::abs(player.TimePosInDouble() - 6.0) < 0.05; }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return std::abs(player.TimePosInDouble() - 6.0) < 0.05; }));
     QTest::qWait(500);
 
     EXPECT_GE(CountItems(app.Window->contentItem(), QStringLiteral("TrackRow")), 3);
@@ -112,7 +112,7 @@ TEST_F(DemoProjectWindowTest, Row1InTheEditorWithTheKinematicCheck_HasWarningsAt
     viewModel->SetIsKinematicLimitCheckEnabled(true);
     ASSERT_NE(OpenEditor(DemoProject::LimitBreakingRow), nullptr);
     const auto& track = *viewModel->CurrentProjectVM()->DataTracks()[DemoProject::LimitBreakingRow];
-    ASSERT_TRUE(ProcessEventsUntil([&] { return track.WarningRanges() && !track.WarningRanges()->empty(); }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return track.WarningRanges() && !track.WarningRanges()->empty(); }));
     for (const auto& range : *track.WarningRanges()) {
         EXPECT_GE(range.StartIndex, DemoProject::JoltFirst - 5);
         EXPECT_LE(range.EndIndex, DemoProject::JoltLast + 30);
