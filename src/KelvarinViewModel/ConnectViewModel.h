@@ -30,7 +30,7 @@ class SearchedReceiptDeviceConnectionInfo;
 
 namespace Kelvarin {
 
-// KelvarinViewModel/ConnectViewModelEnvironment.h
+// Defined in KelvarinViewModel/ConnectViewModelEnvironment.h.
 struct ConnectViewModelEnvironment;
 
 class ConnectViewModel : public Caldrevo::Core::ViewModelBase {
