@@ -32,6 +32,7 @@
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/TurntableClient.h"
 #include "KelvarinViewModel/ConnectViewModel.h"
+#include "KelvarinViewModel/ConnectViewModelEnvironment.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"

@@ -1,8 +1,10 @@
 #include "KelvarinViewModel/ConnectViewModel.h"
 
 #include "Caldrevo/Core/ManuallyAddedDeviceConnectionInfo.h"
+#include "Caldrevo/Core/MultiChannelMotionControllerSearcher.h"
 #include "Caldrevo/Core/SearchedReceiptDeviceConnectionInfo.h"
 #include "Caldrevo/Core/StatusWordConverter.h"
+#include "KelvarinViewModel/ConnectViewModelEnvironment.h"
 #include "MessageBox/Shared/ButtonBehavior.h"
 #include "MessageBox/Shared/ButtonBehaviorCollection.h"
 #include "Quennick/CommonModule/Exceptions.h"

@@ -9,7 +9,6 @@
 
 #include "Caldrevo/Core/DeviceConnectionInfoBase.h"
 #include "Caldrevo/Core/MotionBase.h"
-#include "Caldrevo/Core/MultiChannelMotionControllerSearcher.h"
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
@@ -24,15 +23,15 @@
 #include <memory>
 #include <vector>
 
+namespace Caldrevo::Core {
+class MultiChannelMotionControllerSearcher;
+class SearchedReceiptDeviceConnectionInfo;
+} // namespace Caldrevo::Core
+
 namespace Kelvarin {
 
-// What the motion-platform panel's model needs beyond the client and the dispatcher.
-struct ConnectViewModelEnvironment {
-    asio::io_context* Io = nullptr;
-    std::shared_ptr<const Quennick::CommonModule::INetworkInterfaces> NetworkInterfaces;
-    Caldrevo::Core::DiscoveryOptions Discovery;
-    MessageBox::Shared::MessageBoxManager* MessageBoxes = nullptr;
-};
+// Defined in KelvarinViewModel/ConnectViewModelEnvironment.h.
+struct ConnectViewModelEnvironment;
 
 class ConnectViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "KelvarinViewModel/ConnectViewModel.h"
+#include "KelvarinViewModel/ConnectViewModelEnvironment.h"
 
 #include "Caldrevo/Core/ManuallyAddedDeviceConnectionInfo.h"
 #include "Caldrevo/Core/SearchedReceiptDeviceConnectionInfo.h"

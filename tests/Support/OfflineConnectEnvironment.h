@@ -2,7 +2,7 @@
 // The connection panel's environment for tests that need the panel but no controller: no
 // network interface is up and the search target is loopback, so its search sends nothing.
 
-#include "KelvarinViewModel/ConnectViewModel.h"
+#include "KelvarinViewModel/ConnectViewModelEnvironment.h"
 #include "Support/FakeNetworkInterfaces.h"
 
 #include <chrono>

@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/DeviceIoContext.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/TcpClientService.h"
 
 #include <QMetaObject>
 

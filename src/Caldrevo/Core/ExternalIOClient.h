@@ -12,12 +12,10 @@
 // receive thread).
 
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "Quennick/CommonModule/AsioFwd.h"
 #include "Quennick/CommonModule/BlockingQueue.h"
 #include "Quennick/CommonModule/DeviceTiming.h"
 #include "Quennick/CommonModule/LatestForUi.h"
-#include "Quennick/CommonModule/TcpClientService.h"
-
-#include <asio/io_context.hpp>
 
 #include <QString>
 
@@ -31,6 +29,10 @@
 #include <span>
 #include <thread>
 #include <vector>
+
+namespace Quennick::CommonModule {
+class TcpClientService;
+} // namespace Quennick::CommonModule
 
 namespace Caldrevo::Core {
 

@@ -1,10 +1,16 @@
 #include "Caldrevo/Core/MotionBase.h"
 
+#include "Caldrevo/Core/ConnectRequestRepeater.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
 #include "Caldrevo/Core/DeviceDiagnosticLog.h"
+#include "Caldrevo/Core/MotionBaseLinks.h"
+#include "Caldrevo/Core/MotionBaseParameters.h"
+#include "Caldrevo/Core/Script/MotionClientState.h"
 #include "Caldrevo/Core/TFTPBaseParasReader.h"
 #include "Caldrevo/Core/UdpParasReader.h"
 #include "Caldrevo/Core/kinematic/ForwardKinematics.h"
+#include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
+#include "Quennick/CommonModule/AutoUdpClient.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/ScopeExit.h"
 
@@ -72,6 +78,10 @@ constexpr std::array<BitProperty, 8> OutputBits{{
 
 } // namespace
 
+struct MotionBase::KinematicsWork {
+    kinematic::StewartKinematicV2::FkWorkspace Workspace;
+};
+
 MotionBase::MotionBase(asio::io_context& io, QObject* parent)
     : MotionBase(io, Options(), parent)
 {
@@ -83,8 +93,12 @@ MotionBase::MotionBase(asio::io_context& io, Options options, QObject* parent)
     , m_udpMain(AutoUdpClient::Create(io, m_options.Timing))
     , m_udpSetting(AutoUdpClient::Create(io, m_options.Timing))
     , m_udpPrint(AutoUdpClient::Create(io, m_options.Timing))
+    , m_parameters(Parameters{})
     , m_diagnostics(m_options.Clock)
-    , m_reconnect(io, [this] { SendConnectRequest(); }, m_options.ReconnectFirst, m_options.ReconnectCap)
+    , m_reconnect(std::make_unique<ConnectRequestRepeater>(io, [this] { SendConnectRequest(); }, m_options.ReconnectFirst,
+                                                           m_options.ReconnectCap))
+    , m_kinematics(std::make_unique<KinematicsWork>())
+    , m_uiParameters(std::make_unique<Parameters>())
 {
     m_udpMain->SetName("Motion_udpMain");
     m_udpMain->SetReceiveBufferSize(1048576);
@@ -177,7 +191,7 @@ void MotionBase::Connect()
         throw Quennick::CommonModule::ObjectDisposedException("MotionBase");
     }
     SetConnectionFlags(std::nullopt, true);
-    m_reconnect.Stop();
+    m_reconnect->Stop();
     m_failureCount = 0;
     m_persistentFaultCount = 0;
     m_circuitOpen = false;
@@ -206,7 +220,7 @@ void MotionBase::Disconnect()
     m_udpPrint->Disconnect();
     m_udpSetting->Disconnect();
     // After the links, so that a time-out reported meanwhile leaves no repetition behind.
-    m_reconnect.Stop();
+    m_reconnect->Stop();
     SetConnectionFlags(std::nullopt, false);
     m_workerWake.notify_all();
 }
@@ -274,7 +288,7 @@ void MotionBase::SendConnectRequest()
 
 void MotionBase::UdpMain_Connected()
 {
-    m_reconnect.Stop();
+    m_reconnect->Stop();
     spdlog::info("MotionBase 收到首包: ReadParasWhenConnected={ReadParas} 熔断={CircuitOpen} 线程池排队延迟 {PoolLatency:0}ms",
                  fmt::arg("ReadParas", "True"), fmt::arg("CircuitOpen", m_circuitOpen ? "True" : "False"),
                  fmt::arg("PoolLatency", 0));
@@ -365,7 +379,7 @@ void MotionBase::UdpMain_Disconnected()
     if (silent) {
         spdlog::info("MotionBase asks {Ip} to connect again until it answers",
                      fmt::arg("Ip", ConnectionEndpoint().MotionBaseIP.toStdString()));
-        m_reconnect.Start();
+        m_reconnect->Start();
     }
 }
 
@@ -593,7 +607,7 @@ void MotionBase::RunForwardKinematics(const Parameters& parameters)
             start[i] = finite ? m_pose[static_cast<std::size_t>(i)] : 0.0f;
         }
         const kinematic::Vector6f pose =
-            kinematic::StewartKinematicV2::FK(parameters.Geometry, lengths, start, m_fkWorkspace);
+            kinematic::StewartKinematicV2::FK(parameters.Geometry, lengths, start, m_kinematics->Workspace);
         for (int i = 0; i < 6; ++i) {
             m_pose[static_cast<std::size_t>(i)] = pose[i];
         }
@@ -800,7 +814,7 @@ void MotionBase::ApplyMirror()
 // In the order the read copies them; the geometry, which announces nothing, last.
 void MotionBase::ApplyParameters(const Parameters& next)
 {
-    BaseParas& ui = m_uiParameters.Source;
+    BaseParas& ui = m_uiParameters->Source;
     const BaseParas& read = next.Source;
     SetProperty(ui.Version, read.Version, Change(&MotionBase::versionChanged, u"Version"));
     SetProperty(ui.BuildTime, read.BuildTime, Change(&MotionBase::buildTimeChanged, u"BuildTime"));
@@ -834,20 +848,20 @@ void MotionBase::ApplyParameters(const Parameters& next)
         }
     }
     SetProperty(ui.DeviceType, read.DeviceType, Change(&MotionBase::deviceTypeChanged, u"DeviceType"));
-    if (SetProperty(m_uiParameters.MaxStroke, next.MaxStroke, Change(&MotionBase::maxStrokeChanged, u"MaxStroke"))) {
+    if (SetProperty(m_uiParameters->MaxStroke, next.MaxStroke, Change(&MotionBase::maxStrokeChanged, u"MaxStroke"))) {
         for (auto* actuator : m_actuators) {
-            actuator->SetMaxStroke(m_uiParameters.MaxStroke);
+            actuator->SetMaxStroke(m_uiParameters->MaxStroke);
         }
     }
     SetProperty(ui.ZeroLength, read.ZeroLength, Change(&MotionBase::zeroLengthChanged, u"ZeroLength"));
-    SetProperty(m_uiParameters.ActuatorShortest, next.ActuatorShortest, Change(&MotionBase::actuatorShortestChanged, u"ActuatorShortest"));
+    SetProperty(m_uiParameters->ActuatorShortest, next.ActuatorShortest, Change(&MotionBase::actuatorShortestChanged, u"ActuatorShortest"));
     SetProperty(ui.MotorRatedTorque, read.MotorRatedTorque, Change(&MotionBase::motorRatedTorqueChanged, u"MotorRatedTorque"));
     SetProperty(ui.GearRatio, read.GearRatio, Change(&MotionBase::ratioChanged, u"Ratio"));
     SetProperty(ui.ScrewPitch, read.ScrewPitch, Change(&MotionBase::screwLeadChanged, u"ScrewLead"));
     SetProperty(ui.FourAxesLongSide, read.FourAxesLongSide, Change(&MotionBase::fourAxesLongSideChanged, u"FourAxesLongSide"));
     SetProperty(ui.FourAxesWideSide, read.FourAxesWideSide, Change(&MotionBase::fourAxesWideSideChanged, u"FourAxesWideSide"));
     // What no property shows (the sides, SN, Stroke) and the geometry.
-    m_uiParameters = next;
+    *m_uiParameters = next;
 }
 
 void MotionBase::ApplyStatus(const MotionStatusState& s)
@@ -884,6 +898,196 @@ void MotionBase::ApplyStatus(const MotionStatusState& s)
         SetProperty(m_uiOutputs[bit], ((s.DOword >> bit) & 1u) != 0, Change(OutputBits[bit].Signal, OutputBits[bit].Name));
     }
     ui = s;
+}
+
+std::optional<Quennick::CommonModule::UdpEndpoint> MotionBase::MainLocalEndPoint() const
+{
+    return m_udpMain->LocalEndPoint();
+}
+
+std::optional<Quennick::CommonModule::UdpEndpoint> MotionBase::SettingLocalEndPoint() const
+{
+    return m_udpSetting->LocalEndPoint();
+}
+
+std::optional<Quennick::CommonModule::UdpEndpoint> MotionBase::PrintLocalEndPoint() const
+{
+    return m_udpPrint->LocalEndPoint();
+}
+
+QString MotionBase::Version() const
+{
+    return m_uiParameters->Source.Version;
+}
+
+QString MotionBase::BuildTime() const
+{
+    return m_uiParameters->Source.BuildTime;
+}
+
+QString MotionBase::McuID() const
+{
+    return m_uiParameters->Source.McuID;
+}
+
+const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& MotionBase::FaultCodeTable() const
+{
+    return m_uiParameters->Source.FaultCodes;
+}
+
+const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& MotionBase::WarningCodeTable() const
+{
+    return m_uiParameters->Source.WarningCodes;
+}
+
+float MotionBase::HomeOffset() const
+{
+    return m_uiParameters->Source.HomeOffset;
+}
+
+float MotionBase::TopOffset() const
+{
+    return m_uiParameters->Source.TopOffset;
+}
+
+float MotionBase::MaxRoll() const
+{
+    return m_uiParameters->Source.MaxRoll;
+}
+
+float MotionBase::MinRoll() const
+{
+    return m_uiParameters->Source.MinRoll;
+}
+
+float MotionBase::MaxPitch() const
+{
+    return m_uiParameters->Source.MaxPitch;
+}
+
+float MotionBase::MinPitch() const
+{
+    return m_uiParameters->Source.MinPitch;
+}
+
+float MotionBase::MaxYaw() const
+{
+    return m_uiParameters->Source.MaxYaw;
+}
+
+float MotionBase::MinYaw() const
+{
+    return m_uiParameters->Source.MinYaw;
+}
+
+float MotionBase::MaxSurge() const
+{
+    return m_uiParameters->Source.MaxSurge;
+}
+
+float MotionBase::MinSurge() const
+{
+    return m_uiParameters->Source.MinSurge;
+}
+
+float MotionBase::MaxSway() const
+{
+    return m_uiParameters->Source.MaxSway;
+}
+
+float MotionBase::MinSway() const
+{
+    return m_uiParameters->Source.MinSway;
+}
+
+float MotionBase::MaxHeave() const
+{
+    return m_uiParameters->Source.MaxHeave;
+}
+
+float MotionBase::MinHeave() const
+{
+    return m_uiParameters->Source.MinHeave;
+}
+
+float MotionBase::MaxAngVel() const
+{
+    return m_uiParameters->Source.MaxAngVel;
+}
+
+float MotionBase::MaxAngAcc() const
+{
+    return m_uiParameters->Source.MaxAngAcc;
+}
+
+float MotionBase::MaxLinearVel() const
+{
+    return m_uiParameters->Source.MaxLinearVel;
+}
+
+float MotionBase::MaxLinearAcc() const
+{
+    return m_uiParameters->Source.MaxLinearAcc;
+}
+
+float MotionBase::MaxStrokeAcc() const
+{
+    return m_uiParameters->Source.MaxStrokeAcc;
+}
+
+float MotionBase::MaxStrokeVel() const
+{
+    return m_uiParameters->Source.MaxStrokeVel;
+}
+
+std::int32_t MotionBase::DeviceType() const
+{
+    return m_uiParameters->Source.DeviceType;
+}
+
+float MotionBase::MaxStroke() const
+{
+    return m_uiParameters->MaxStroke;
+}
+
+float MotionBase::ZeroLength() const
+{
+    return m_uiParameters->Source.ZeroLength;
+}
+
+float MotionBase::ActuatorShortest() const
+{
+    return m_uiParameters->ActuatorShortest;
+}
+
+float MotionBase::MotorRatedTorque() const
+{
+    return m_uiParameters->Source.MotorRatedTorque;
+}
+
+float MotionBase::Ratio() const
+{
+    return m_uiParameters->Source.GearRatio;
+}
+
+float MotionBase::ScrewLead() const
+{
+    return m_uiParameters->Source.ScrewPitch;
+}
+
+float MotionBase::FourAxesLongSide() const
+{
+    return m_uiParameters->Source.FourAxesLongSide;
+}
+
+float MotionBase::FourAxesWideSide() const
+{
+    return m_uiParameters->Source.FourAxesWideSide;
+}
+
+const kinematic::StructureData& MotionBase::StructureData() const
+{
+    return m_uiParameters->Geometry;
 }
 
 QVariant MotionBase::SerialNumberValue() const

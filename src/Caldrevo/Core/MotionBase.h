@@ -13,7 +13,6 @@
 
 #include "Caldrevo/Core/Actuator.h"
 #include "Caldrevo/Core/BaseParas.h"
-#include "Caldrevo/Core/ConnectRequestRepeater.h"
 #include "Caldrevo/Core/DOF.h"
 #include "Caldrevo/Core/DataStruct/HostToMotion.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
@@ -23,17 +22,12 @@
 #include "Caldrevo/Core/MotionControllerTypes.h"
 #include "Caldrevo/Core/MotionStatusState.h"
 #include "Caldrevo/Core/SDO.h"
-#include "Caldrevo/Core/Script/MotionClientState.h"
 #include "Caldrevo/Core/ViewModelBase.h"
-#include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
-#include "Caldrevo/Core/kinematic/StructureData.h"
-#include "Quennick/CommonModule/AutoUdpClient.h"
+#include "Quennick/CommonModule/AsioFwd.h"
 #include "Quennick/CommonModule/CopyOnWrite.h"
 #include "Quennick/CommonModule/DeviceTiming.h"
 #include "Quennick/CommonModule/Event.h"
 #include "Quennick/CommonModule/LatestForUi.h"
-
-#include <asio/io_context.hpp>
 
 #include <QString>
 #include <QVariant>
@@ -51,8 +45,21 @@
 #include <thread>
 #include <vector>
 
+namespace Quennick::CommonModule {
+class AutoUdpClient;
+struct ReceivedInfo;
+} // namespace Quennick::CommonModule
+
 namespace Caldrevo::Core {
 
+namespace kinematic {
+class StructureData;
+} // namespace kinematic
+namespace Script {
+struct MotionClientState;
+} // namespace Script
+
+class ConnectRequestRepeater;
 class IBaseParasReader;
 
 class MotionBase : public ViewModelBase {
@@ -142,14 +149,9 @@ public:
         LinkDiagnostics::Clock Clock;
     };
 
-    // What a successful parameter read leaves, published whole before IsConnected is set.
-    struct Parameters {
-        BaseParas Source;
-        std::uint32_t SerialNumber = 0;
-        float MaxStroke = 0;
-        float ActuatorShortest = 0;
-        kinematic::StructureData Geometry;
-    };
+    // What a successful parameter read leaves, published whole before IsConnected is set
+    // (Caldrevo/Core/MotionBaseParameters.h).
+    struct Parameters;
 
     // The connection endpoint; ports of the main link only (the others come from Options).
     struct Endpoint {
@@ -165,13 +167,8 @@ public:
         static Endpoint From(const IDeviceConnectionInfo& record);
     };
 
-    // Where one link binds and where it sends.
-    struct LinkEndpoints {
-        asio::ip::address_v4 LocalIPAddress;
-        int LocalPort = 0;
-        asio::ip::address_v4 RemoteIPAddress;
-        int RemotePort = 0;
-    };
+    // Where one link binds and where it sends (Caldrevo/Core/MotionBaseLinks.h).
+    struct LinkEndpoints;
     // The main, print and setting links' endpoints, in that order. Throws ArgumentException
     // naming HostIP or MotionBaseIP when it is not an IPv4 address.
     static std::array<LinkEndpoints, 3> LinksFor(const Endpoint& endpoint, const Options& options);
@@ -246,9 +243,9 @@ public:
                                                          std::chrono::milliseconds cap);
     SDO& Sdo() { return m_sdo; }
     // The local endpoint the main link bound (tests point fakes at it).
-    std::optional<asio::ip::udp::endpoint> MainLocalEndPoint() const { return m_udpMain->LocalEndPoint(); }
-    std::optional<asio::ip::udp::endpoint> SettingLocalEndPoint() const { return m_udpSetting->LocalEndPoint(); }
-    std::optional<asio::ip::udp::endpoint> PrintLocalEndPoint() const { return m_udpPrint->LocalEndPoint(); }
+    std::optional<Quennick::CommonModule::UdpEndpoint> MainLocalEndPoint() const;
+    std::optional<Quennick::CommonModule::UdpEndpoint> SettingLocalEndPoint() const;
+    std::optional<Quennick::CommonModule::UdpEndpoint> PrintLocalEndPoint() const;
 
     // The UI thread's mirror.
     bool IsConnected() const { return m_ui.IsConnected; }
@@ -288,50 +285,47 @@ public:
     const DataStruct::HostToMotion& LastHostToMotion() const { return m_ui.LastHostToMotion; }
 
     // The parameters of the last read, set on the UI thread before IsConnected.
-    QString Version() const { return m_uiParameters.Source.Version; }
-    QString BuildTime() const { return m_uiParameters.Source.BuildTime; }
-    QString McuID() const { return m_uiParameters.Source.McuID; }
-    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& FaultCodeTable() const { return m_uiParameters.Source.FaultCodes; }
-    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& WarningCodeTable() const
-    {
-        return m_uiParameters.Source.WarningCodes;
-    }
+    QString Version() const;
+    QString BuildTime() const;
+    QString McuID() const;
+    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& FaultCodeTable() const;
+    const std::shared_ptr<const DeviceCodes::DeviceCodeTable>& WarningCodeTable() const;
     // Absent until the first read; 0 when the controller's text is not a number.
     std::optional<std::uint32_t> SerialNumber() const { return m_uiSerialNumber; }
     QVariant SerialNumberValue() const;
-    float HomeOffset() const { return m_uiParameters.Source.HomeOffset; }
-    float TopOffset() const { return m_uiParameters.Source.TopOffset; }
-    float MaxRoll() const { return m_uiParameters.Source.MaxRoll; }
-    float MinRoll() const { return m_uiParameters.Source.MinRoll; }
-    float MaxPitch() const { return m_uiParameters.Source.MaxPitch; }
-    float MinPitch() const { return m_uiParameters.Source.MinPitch; }
-    float MaxYaw() const { return m_uiParameters.Source.MaxYaw; }
-    float MinYaw() const { return m_uiParameters.Source.MinYaw; }
-    float MaxSurge() const { return m_uiParameters.Source.MaxSurge; }
-    float MinSurge() const { return m_uiParameters.Source.MinSurge; }
-    float MaxSway() const { return m_uiParameters.Source.MaxSway; }
-    float MinSway() const { return m_uiParameters.Source.MinSway; }
-    float MaxHeave() const { return m_uiParameters.Source.MaxHeave; }
-    float MinHeave() const { return m_uiParameters.Source.MinHeave; }
-    float MaxAngVel() const { return m_uiParameters.Source.MaxAngVel; }
-    float MaxAngAcc() const { return m_uiParameters.Source.MaxAngAcc; }
-    float MaxLinearVel() const { return m_uiParameters.Source.MaxLinearVel; }
-    float MaxLinearAcc() const { return m_uiParameters.Source.MaxLinearAcc; }
-    float MaxStrokeAcc() const { return m_uiParameters.Source.MaxStrokeAcc; }
-    float MaxStrokeVel() const { return m_uiParameters.Source.MaxStrokeVel; }
-    std::int32_t DeviceType() const { return m_uiParameters.Source.DeviceType; }
+    float HomeOffset() const;
+    float TopOffset() const;
+    float MaxRoll() const;
+    float MinRoll() const;
+    float MaxPitch() const;
+    float MinPitch() const;
+    float MaxYaw() const;
+    float MinYaw() const;
+    float MaxSurge() const;
+    float MinSurge() const;
+    float MaxSway() const;
+    float MinSway() const;
+    float MaxHeave() const;
+    float MinHeave() const;
+    float MaxAngVel() const;
+    float MaxAngAcc() const;
+    float MaxLinearVel() const;
+    float MaxLinearAcc() const;
+    float MaxStrokeAcc() const;
+    float MaxStrokeVel() const;
+    std::int32_t DeviceType() const;
     // Stroke - HomeOffset - TopOffset; copied to every actuator, as MaxStrokeVel is.
-    float MaxStroke() const { return m_uiParameters.MaxStroke; }
-    float ZeroLength() const { return m_uiParameters.Source.ZeroLength; }
+    float MaxStroke() const;
+    float ZeroLength() const;
     // ZeroLength + Stroke + HomeOffset.
-    float ActuatorShortest() const { return m_uiParameters.ActuatorShortest; }
-    float MotorRatedTorque() const { return m_uiParameters.Source.MotorRatedTorque; }
-    float Ratio() const { return m_uiParameters.Source.GearRatio; }
-    float ScrewLead() const { return m_uiParameters.Source.ScrewPitch; }
-    float FourAxesLongSide() const { return m_uiParameters.Source.FourAxesLongSide; }
-    float FourAxesWideSide() const { return m_uiParameters.Source.FourAxesWideSide; }
+    float ActuatorShortest() const;
+    float MotorRatedTorque() const;
+    float Ratio() const;
+    float ScrewLead() const;
+    float FourAxesLongSide() const;
+    float FourAxesWideSide() const;
     // The six-actuator geometry; initialised by a read of DeviceType 0 or 1, else as it was.
-    const kinematic::StructureData& StructureData() const { return m_uiParameters.Geometry; }
+    const kinematic::StructureData& StructureData() const;
     // Roll, pitch, yaw, surge, sway, heave; actuator 1 first. Created with the client.
     const std::array<DOF*, 6>& Dofs() const { return m_dofs; }
     const std::array<Actuator*, 6>& Actuators() const { return m_actuators; }
@@ -474,14 +468,14 @@ private:
     std::atomic<int> m_persistentFaultCount{0};
     std::atomic<std::int64_t> m_lastPacketStamp{0};
     std::atomic<double> m_lastIntervalMs{-1};
-    Quennick::CommonModule::CopyOnWrite<Parameters> m_parameters{Parameters{}};
+    Quennick::CommonModule::CopyOnWrite<Parameters> m_parameters;
     std::atomic<std::uint64_t> m_parametersVersion{0};
     std::atomic<bool> m_conflictFlag{false};
     std::atomic<std::uint64_t> m_streamEpoch{0};
     std::atomic<std::int32_t> m_receiveCountNow{0};
     LinkDiagnostics m_diagnostics;
     IpConflictDetector m_conflict;
-    ConnectRequestRepeater m_reconnect;
+    std::unique_ptr<ConnectRequestRepeater> m_reconnect;
     SDO m_sdo;
 
     // The read worker; the stop flag and wake-up cut its back-off short.
@@ -496,7 +490,9 @@ private:
     MotionStatusState m_work;
     std::array<float, 6> m_pose{};
     std::array<float, 6> m_previousVelocity{};
-    kinematic::StewartKinematicV2::FkWorkspace m_fkWorkspace;
+    // The forward kinematics' scratch matrices.
+    struct KinematicsWork;
+    std::unique_ptr<KinematicsWork> m_kinematics;
     int m_nanReports = 0;
     std::int64_t m_errorLogStamp = 0;
 
@@ -515,7 +511,7 @@ private:
 
     // UI thread only.
     Mirror m_ui;
-    Parameters m_uiParameters;
+    std::unique_ptr<Parameters> m_uiParameters;
     std::optional<std::uint32_t> m_uiSerialNumber;
     std::array<bool, 8> m_uiInputs{};
     std::array<bool, 8> m_uiOutputs{};

@@ -3,6 +3,7 @@
 #include "Caldrevo/Core/DataStruct/HostToMotion.h"
 #include "Caldrevo/Core/DataStruct/MotionToHost.h"
 #include "Caldrevo/Core/TFTPBaseParasReader.h"
+#include "Quennick/CommonModule/AutoUdpClient.h"
 #include "Quennick/CommonModule/DeviceIoContext.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
@@ -61,6 +62,21 @@ TurntableClient::TurntableClient(asio::io_context& io, const Quennick::CommonMod
 TurntableClient::~TurntableClient()
 {
     m_link->Dispose();
+}
+
+bool TurntableClient::IsConnected() const
+{
+    return m_link->IsConnected();
+}
+
+bool TurntableClient::IsConnecting() const
+{
+    return m_link->IsConnecting();
+}
+
+std::optional<Quennick::CommonModule::UdpEndpoint> TurntableClient::LocalEndPoint() const
+{
+    return m_link->LocalEndPoint();
 }
 
 void TurntableClient::SetLocalIP(const QString& value)

@@ -12,11 +12,9 @@
 // its caller for a whole TFTP read: call it on a worker, never on the UI or an I/O thread.
 
 #include "Caldrevo/Core/ViewModelBase.h"
-#include "Quennick/CommonModule/AutoUdpClient.h"
+#include "Quennick/CommonModule/AsioFwd.h"
 #include "Quennick/CommonModule/DeviceTiming.h"
 #include "Quennick/CommonModule/Event.h"
-
-#include <asio/io_context.hpp>
 
 #include <QString>
 
@@ -24,7 +22,14 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+
+namespace Quennick::CommonModule {
+class AutoUdpClient;
+struct ReceivedInfo;
+} // namespace Quennick::CommonModule
 
 namespace Caldrevo::Core {
 
@@ -64,10 +69,10 @@ public:
     float Torque() const { return m_torque; }
     std::int32_t DriverErrorCode() const { return m_driverErrorCode; }
 
-    bool IsConnected() const { return m_link->IsConnected(); }
-    bool IsConnecting() const { return m_link->IsConnecting(); }
+    bool IsConnected() const;
+    bool IsConnecting() const;
     // Where the link bound; tests point their fake turntable at it.
-    std::optional<asio::ip::udp::endpoint> LocalEndPoint() const { return m_link->LocalEndPoint(); }
+    std::optional<Quennick::CommonModule::UdpEndpoint> LocalEndPoint() const;
 
     // Applies the four link settings and starts the link; a missing setting skips with a
     // warning, a failure disconnects and raises ConnectionFailed. Never throws.

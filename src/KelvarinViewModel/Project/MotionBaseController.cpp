@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Project/MotionBaseController.h"
 
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/MotionBaseParameters.h"
 
 namespace Kelvarin::Project {
 

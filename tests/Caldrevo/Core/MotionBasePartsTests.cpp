@@ -1,6 +1,7 @@
 #include "Caldrevo/Core/DeviceDiagnosticLog.h"
 #include "Caldrevo/Core/IpConflictDetector.h"
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/MotionBaseLinks.h"
 #include "Caldrevo/Core/SearchedReceiptDeviceConnectionInfo.h"
 
 #include "Support/LogCapture.h"

@@ -2,6 +2,7 @@
 // the input and output bits, the status word and the last packet sent.
 
 #include "Caldrevo/Core/MotionBaseFixture.h"
+#include "Caldrevo/Core/kinematic/StructureData.h"
 #include "Support/PropertyRecorder.h"
 
 #include <QThread>

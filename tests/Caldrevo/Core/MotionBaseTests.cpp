@@ -1,4 +1,6 @@
 #include "Caldrevo/Core/MotionBase.h"
+#include "Caldrevo/Core/MotionBaseParameters.h"
+#include "Caldrevo/Core/Script/MotionClientState.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 #include "Caldrevo/Core/MotionBaseFixture.h"

@@ -20,6 +20,7 @@
 #include "Caldrevo/Core/ExternalIOClient.h"
 #include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/ConnectViewModel.h"
+#include "KelvarinViewModel/ConnectViewModelEnvironment.h"
 #include "KelvarinViewModel/Settings.h"
 #include "KelvarinViewModel/TurntableViewModel.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
