@@ -229,13 +229,14 @@ TEST_P(OpeningTests, WhileTheFileIsRead_TitleNamesItAndTheTrackAreaIsBusy_Afterw
     if (c.Readable) {
         ASSERT_TRUE(QFile::copy(current, path));
     }
-    QSignalSpy busy(Model.get(), &MainViewModel::isOpeningProjectChanged);
+    // Held, so that even a file that fails at once is still being read here.
+    ProjectData.HoldOpens();
 
     QFuture<void> opening = Model->OpenProjectFileAsync(path);
 
-    // Before the worker's read can have reached the UI thread.
     EXPECT_TRUE(Model->IsOpeningProject());
     EXPECT_EQ(Model->Title(), "Next Ride.KelvarinProject");
+    ProjectData.ReleaseOpens();
     Await(opening);
     EXPECT_FALSE(Model->IsOpeningProject());
     EXPECT_EQ(Model->Title(), c.TitleAfter);
