@@ -28,6 +28,10 @@ using KelvarinTests::LoopUntil;
 using Quennick::CommonModule::NetworkInterfaceInfo;
 using std::chrono::milliseconds;
 
+// Answers handled after the window are dropped by design; on a busy machine the search's own
+// thread can take hundreds of milliseconds to handle one, so the window is generous.
+constexpr milliseconds SearchWindow{1000};
+
 NetworkInterfaceInfo Interface(int id, const QString& name, QStringList addresses)
 {
     NetworkInterfaceInfo info{id, name, true, {}};
@@ -88,7 +92,7 @@ protected:
                 .Io = &io.Context(),
                 .NetworkInterfaces = interfaces,
                 .Discovery = {.Target = {asio::ip::address_v4::loopback(), responder.Port()},
-                              .Window = milliseconds(300),
+                              .Window = SearchWindow,
                               .Timing = KelvarinTests::FastDeviceTiming()},
                 .MessageBoxes = &manager});
     }
@@ -97,7 +101,7 @@ protected:
     void FinishSearch()
     {
         ASSERT_TRUE(LoopUntil([&] { return responder.Requests() > 0; }));
-        QTest::qWait(400);
+        QTest::qWait(static_cast<int>((SearchWindow + milliseconds(100)).count()));
         dispatcher->RunPending();
     }
 
