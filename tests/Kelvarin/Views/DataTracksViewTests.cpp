@@ -271,8 +271,16 @@ TEST_F(DataTracksViewTest, HoverOnARowsName_ShowsItsFunctionAndDescriptionUntilL
     };
     EXPECT_EQ(toolTipOf(names[1]), nullptr);
 
-    QTest::mouseMove(window.get(), names[1]->mapToScene({10, names[1]->height() / 2}).toPoint());
-    ASSERT_TRUE(ProcessEventsUntil(opened));
+    // On a busy machine a first move can reach the window before it takes hover events and is
+    // lost; the pointer is moved again, a pixel to and fro, until the tip shows.
+    const QPoint onName = names[1]->mapToScene({10, names[1]->height() / 2}).toPoint();
+    int passes = 0;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        if (passes++ % 100 == 0) {
+            QTest::mouseMove(window.get(), onName + QPoint(passes / 100 % 2, 0));
+        }
+        return opened();
+    }));
     QStringList texts;
     for (const QQuickItem* line : toolTipOf(names[1])->property("contentItem").value<QQuickItem*>()->childItems()) {
         if (line->isVisible()) {
