@@ -6,6 +6,7 @@
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/LogException.h"
 #include "Quennick/CommonModule/NumberText.h"
+#include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,6 +25,7 @@ namespace Kelvarin::Video {
 namespace {
 
 using Quennick::CommonModule::ExceptionHandler;
+using Quennick::CommonModule::TaskExtensions::WhileAlive;
 
 struct ObservedProperty {
     const char* Name;
@@ -74,28 +76,6 @@ QFuture<void> FailedFuture(std::exception_ptr error)
     promise.setException(error);
     promise.finish();
     return promise.future();
-}
-
-// Runs `step` with the wait's outcome on the UI thread once the wait is over, always through
-// the UI thread's queue: a continuation chained on a future that is already over runs inside
-// the chaining call, and the caller would see the seek's time change before its call returns.
-// The returned future fails with what the wait or the step threw.
-QFuture<void> QueuedAfter(QFuture<bool> wait, std::function<void(bool)> step)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> done = promise->future();
-    wait.then(QtFuture::Launch::Sync, [promise, step = std::move(step)](QFuture<bool> over) mutable {
-        KelvarinViewModel::CurrentPlatform::PostToUIThread([promise, step = std::move(step), over]() mutable {
-            try {
-                step(over.result());
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        });
-    });
-    return done;
 }
 
 } // namespace
@@ -433,19 +413,19 @@ QFuture<void> VideoViewModel::SetTimePosAsync(double seconds)
     } catch (...) {
         return FailedFuture(std::current_exception());
     }
-    // The waits run on the pool and may outlast this object: the continuations hop to the
-    // application object, which outlives it, and check that it still exists.
-    QObject* uiThread = QCoreApplication::instance();
-    const QPointer self(this);
+    // The waits run on the pool and may outlast this object. The seek itself always comes from
+    // the UI thread's queue, so the caller never sees the time change inside this call.
     if (FileState() == Video::FileState::Loaded) {
-        return QueuedAfter(WaitForPlayerState(Video::PlayerState::Paused), [self, seconds](bool) {
-            if (self && self->FileState() == Video::FileState::Loaded) {
-                self->SetTimePosInDouble(seconds);
+        return WhileAlive(WaitForPlayerState(Video::PlayerState::Paused), this, [this, seconds](QFuture<bool> paused) {
+            paused.waitForFinished(); // rethrows what the wait threw
+            if (FileState() == Video::FileState::Loaded) {
+                SetTimePosInDouble(seconds);
             }
         });
     }
+    const QPointer self(this);
     QFuture<bool> loaded = WaitForPlayerState(Video::PlayerState::Paused)
-                               .then(uiThread,
+                               .then(QCoreApplication::instance(),
                                      [self](bool) {
                                          if (!self) {
                                              return QtFuture::makeReadyFuture(false);
@@ -454,9 +434,9 @@ QFuture<void> VideoViewModel::SetTimePosAsync(double seconds)
                                          return self->WaitForFileState(Video::FileState::Loaded);
                                      })
                                .unwrap();
-    return QueuedAfter(std::move(loaded), [self, seconds](bool isLoaded) {
-        if (isLoaded && self) {
-            self->SetTimePosInDouble(seconds);
+    return WhileAlive(std::move(loaded), this, [this, seconds](QFuture<bool> isLoaded) {
+        if (isLoaded.result()) {
+            SetTimePosInDouble(seconds);
         }
     });
 }

@@ -4,14 +4,17 @@
 // continuation that belongs to an object which may go before the future finishes.
 // Threads: Forget may be called on any thread; the check runs on the thread that finishes
 // the future (or at once on the calling thread when it has finished already). WhileAlive's
-// handler runs on the application object's thread.
+// handler runs on the application object's thread, from its event queue.
 
 #include "Quennick/CommonModule/LogException.h"
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QMetaObject>
 #include <QPointer>
+#include <QPromise>
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -34,20 +37,41 @@ void Forget(QFuture<T> future)
 }
 
 // Runs `handler` with the finished future while `owner` exists; once the owner is gone the
-// continuation gives a default value instead. Qt 6.4's then(context, ...) asserts when its
-// context is destroyed first, so the context is the application object, which outlives every
-// owner.
+// continuation gives a default value instead. The handler always runs from the application
+// thread's queue, never inside this call: Qt runs a context continuation of a future that has
+// finished already at once, so a caller would see the handler's effects before its own call
+// returned. A cancelled future cancels the result without calling the handler; what the handler
+// throws fails the result.
 template <typename T, typename Handler>
 auto WhileAlive(QFuture<T> future, QObject* owner, Handler handler)
 {
     using Result = std::invoke_result_t<Handler, QFuture<T>>;
-    return future.then(QCoreApplication::instance(),
-                       [guard = QPointer(owner), handler = std::move(handler)](QFuture<T> finished) mutable -> Result {
-                           if (!guard) {
-                               return Result();
-                           }
-                           return handler(std::move(finished));
-                       });
+    // Shared because the hop copies it into the queued call; a promise dropped unfinished (a
+    // cancelled future, an application that ended with the call queued) cancels its future.
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> continued = promise->future();
+    future.then(QtFuture::Launch::Sync, [promise, guard = QPointer(owner),
+                                         handler = std::move(handler)](QFuture<T> finished) mutable {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [promise, guard, handler = std::move(handler), finished = std::move(finished)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        if (guard) {
+                            handler(std::move(finished));
+                        }
+                    } else {
+                        promise->addResult(guard ? handler(std::move(finished)) : Result());
+                    }
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    return continued;
 }
 
 } // namespace Quennick::CommonModule::TaskExtensions

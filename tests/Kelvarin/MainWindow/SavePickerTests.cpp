@@ -107,6 +107,15 @@ protected:
 
     std::unique_ptr<QSignalSpy> exits;
 
+    // The exit request follows the finished save through the event queue.
+    void ExpectExitRequestAsTheFlowSays(const SaveFlow& flow)
+    {
+        if (flow.Exits) {
+            EXPECT_TRUE(ProcessEventsUntil([&] { return exits->count() > 0; }));
+        }
+        EXPECT_EQ(exits->count(), flow.Exits ? 1 : 0);
+    }
+
     // Defined in the fixture so that each flow reaches the window and the view model.
     static const std::vector<SaveFlow>& Flows()
     {
@@ -162,7 +171,7 @@ TEST_F(SavePickerTest, NewNameWithoutExtension_WritesTheFileWithTheFiltersExtens
             EXPECT_EQ(app.Window->title(), "Kelvarin - " + name);
             EXPECT_EQ(viewModel->RecentProjects().value(0), folder.Path(name));
         }
-        EXPECT_EQ(exits->count(), flow.Exits ? 1 : 0);
+        ExpectExitRequestAsTheFlowSays(flow);
     }
 }
 
@@ -194,7 +203,7 @@ TEST_F(SavePickerTest, ExistingFilesName_AsksFirst_NoKeepsItByteForByte_YesRepla
         if (flow.WritesTheProject) {
             ASSERT_TRUE(ProcessEventsUntil([&] { return viewModel->CurrentProjectFile() == folder.Path(name); }));
         }
-        EXPECT_EQ(exits->count(), flow.Exits ? 1 : 0);
+        ExpectExitRequestAsTheFlowSays(flow);
     }
 }
 

@@ -441,7 +441,9 @@ TEST_F(ProjectLifecycleTests, OpenCommand_WhileAnOpenRuns_RefusesASecond)
 
     open->execute();
     ASSERT_TRUE(open->IsBusy());
+    ASSERT_TRUE(LoopUntil([&] { return Picker.Requests.size() == 1; }));
     open->execute();
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(Picker.Requests.size(), 1u);
     Picker.Answer = std::nullopt;

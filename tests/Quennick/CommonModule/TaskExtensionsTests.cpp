@@ -2,10 +2,15 @@
 
 #include "Support/LogCapture.h"
 #include "Support/ParamName.h"
+#include "Support/ProcessEventsUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QPromise>
+#include <QThread>
+
+#include <memory>
+#include <thread>
 
 #include <functional>
 #include <stdexcept>
@@ -78,6 +83,86 @@ TEST(Forget, PromiseAbandonedWithoutResult_LogsNothing)
         TaskExtensions::Forget(promise.future());
     }
     EXPECT_TRUE(log.Entries().empty());
+}
+
+
+struct WhileAliveCase {
+    const char* Name;
+    Ending How;
+    bool FinishedBeforeChaining;
+    bool OwnerGoesFirst;
+    // What the continued future holds: the handler's value, the default, a failure or a cancel.
+    int ExpectedResult;
+    bool ExpectFailure;
+    bool ExpectCancel;
+    bool ExpectHandlerCalled;
+};
+
+class WhileAliveTest : public testing::TestWithParam<WhileAliveCase> {};
+
+// The handler runs from the event queue, never inside the chaining call (Qt runs a context
+// continuation of a finished future at once); a gone owner gives the default; a failed future
+// reaches the handler, a cancelled one cancels the result.
+TEST_P(WhileAliveTest, RunsTheHandlerFromTheQueueWhileTheOwnerLives)
+{
+    const WhileAliveCase& c = GetParam();
+    auto owner = std::make_unique<QObject>();
+    QPromise<int> promise;
+    if (c.FinishedBeforeChaining) {
+        Finish(promise, c.How);
+    }
+    bool handlerCalled = false;
+    QFuture<int> continued = TaskExtensions::WhileAlive(promise.future(), owner.get(), [&](QFuture<int> finished) {
+        handlerCalled = true;
+        return finished.result() * 2;
+    });
+    if (!c.FinishedBeforeChaining) {
+        Finish(promise, c.How);
+    }
+    EXPECT_FALSE(handlerCalled) << "the handler ran inside the call";
+    if (c.OwnerGoesFirst) {
+        owner.reset();
+    }
+
+    ASSERT_TRUE(KelvarinTests::ProcessEventsUntil([&] { return continued.isFinished(); }));
+    EXPECT_EQ(handlerCalled, c.ExpectHandlerCalled);
+    EXPECT_EQ(continued.isCanceled(), c.ExpectCancel || c.ExpectFailure);
+    if (c.ExpectFailure) {
+        EXPECT_THROW(continued.waitForFinished(), std::runtime_error);
+    } else if (!c.ExpectCancel) {
+        EXPECT_EQ(continued.result(), c.ExpectedResult);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WhileAliveTest,
+    testing::Values(WhileAliveCase{"FinishedAlready", Ending::Completes, true, false, 14, false, false, true},
+                    WhileAliveCase{"FinishesLater", Ending::Completes, false, false, 14, false, false, true},
+                    WhileAliveCase{"OwnerGoneBeforeTheQueueRuns", Ending::Completes, true, true, 0, false, false, false},
+                    WhileAliveCase{"Faulted", Ending::Throws, false, false, 0, true, false, true},
+                    WhileAliveCase{"Cancelled", Ending::IsCancelled, true, false, 0, false, true, false}),
+    KelvarinTests::ParamName);
+
+TEST(WhileAlive, FutureFinishedOnAWorker_HandlerRunsOnTheApplicationThread)
+{
+    QObject owner;
+    QPromise<int> promise;
+    QThread* handlerThread = nullptr;
+    QFuture<void> continued = TaskExtensions::WhileAlive(promise.future(), &owner,
+                                                         [&](QFuture<int>) { handlerThread = QThread::currentThread(); });
+    std::thread([&promise] { Finish(promise, Ending::Completes); }).join();
+    ASSERT_TRUE(KelvarinTests::ProcessEventsUntil([&] { return continued.isFinished(); }));
+    EXPECT_EQ(handlerThread, QCoreApplication::instance()->thread());
+}
+
+TEST(WhileAlive, HandlerThrows_TheContinuedFutureFailsWithIt)
+{
+    QObject owner;
+    QFuture<void> continued = TaskExtensions::WhileAlive(QtFuture::makeReadyFuture(), &owner, [](QFuture<void>) {
+        throw std::runtime_error("no room");
+    });
+    ASSERT_TRUE(KelvarinTests::ProcessEventsUntil([&] { return continued.isFinished(); }));
+    EXPECT_THROW(continued.waitForFinished(), std::runtime_error);
 }
 
 } // namespace
