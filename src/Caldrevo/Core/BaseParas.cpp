@@ -24,28 +24,12 @@ void BaseParas::Fill(const Parameters::GeneralParas& general)
     MinSurge = general.MinSurge;
     MaxHeave = general.MaxHeave;
     MinHeave = general.MinHeave;
-    MaxAngVel = general.MaxAngVel;
-    MaxAngAcc = general.MaxAngAcc;
-    MaxLinearVel = general.MaxLinearVel;
-    MaxLinearAcc = general.MaxLinearAcc;
-    MaxStrokeVel = general.MaxStrokeVel;
-    MaxStrokeAcc = general.MaxStrokeAcc;
+    static_cast<kinematic::MotionLimits&>(*this) = general.Limits;
 }
 
 void BaseParas::Fill(const Parameters::Hardware& hardware)
 {
-    DeviceType = hardware.DeviceType;
-    Stroke = hardware.Stroke;
-    ZeroLength = hardware.ZeroLength;
-    MotorRatedTorque = hardware.MotorRatedTorque;
-    GearRatio = hardware.GearRatio;
-    ScrewPitch = hardware.ScrewPitch;
-    BaseLongSide = hardware.BaseLongSide;
-    BaseShortSide = hardware.BaseShortSide;
-    MotionLongSide = hardware.MotionLongSide;
-    MotionShortSide = hardware.MotionShortSide;
-    FourAxesLongSide = hardware.FourAxesLongSide;
-    FourAxesWideSide = hardware.FourAxesWideSide;
+    static_cast<Parameters::Hardware&>(*this) = hardware;
 }
 
 void BaseParas::Fill(const Parameters::Info& info)
@@ -87,6 +71,16 @@ void BaseParas::Fill(const DataStruct::HardwareParameters& hardware)
     MotorRatedTorque = hardware.MotorRatedTorque;
     GearRatio = hardware.GearRatio;
     ScrewPitch = static_cast<float>(hardware.ScrewPitch);
+}
+
+kinematic::PlatformGeometry BaseParas::Geometry() const
+{
+    return {.BaseLongSide = BaseLongSide,
+            .BaseShortSide = BaseShortSide,
+            .MotionLongSide = MotionLongSide,
+            .MotionShortSide = MotionShortSide,
+            .ActuatorShortest = ActuatorShortest(),
+            .ActuatorLongest = ActuatorLongest()};
 }
 
 float BaseParas::MaxStroke() const

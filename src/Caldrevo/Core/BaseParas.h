@@ -3,7 +3,8 @@
 // (JSON over TFTP) or binary replies (UDP), and the quantities the clients derive from it.
 // Lengths in mm, angles in degrees; a velocity or acceleration limit of 0 means none was
 // given. A field whose file was not read keeps its initial value. Created, filled and then
-// owned by one thread at a time.
+// owned by one thread at a time. The limits and the hardware file's values are held in their
+// own records, whose members are the parameter set's members of the same names.
 
 #include "Caldrevo/Core/DataStruct/GeneralParameters.h"
 #include "Caldrevo/Core/DataStruct/HardwareParameters.h"
@@ -11,6 +12,8 @@
 #include "Caldrevo/Core/Parameters/GeneralParas.h"
 #include "Caldrevo/Core/Parameters/Hardware.h"
 #include "Caldrevo/Core/Parameters/Info.h"
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 
 #include <QString>
 
@@ -26,7 +29,7 @@ class StructureData;
 
 namespace Caldrevo::Core {
 
-struct BaseParas {
+struct BaseParas : kinematic::MotionLimits, Parameters::Hardware {
     QString Version = QStringLiteral("");
     QString BuildTime = QStringLiteral("");
     QString McuID = QStringLiteral("");
@@ -48,25 +51,6 @@ struct BaseParas {
     float MinSurge = 0;
     float MaxHeave = 0;
     float MinHeave = 0;
-    float MaxAngVel = 0;
-    float MaxAngAcc = 0;
-    float MaxLinearVel = 0;
-    float MaxLinearAcc = 0;
-    float MaxStrokeVel = 0;
-    float MaxStrokeAcc = 0;
-    // 0 and 1: six-actuator platform; 4: four-actuator platform; others have no kinematics.
-    std::int32_t DeviceType = 0;
-    float Stroke = 0;
-    float ZeroLength = 0;
-    float MotorRatedTorque = 0;
-    float GearRatio = 0;
-    float ScrewPitch = 0;
-    float BaseLongSide = 0;
-    float BaseShortSide = 0;
-    float MotionLongSide = 0;
-    float MotionShortSide = 0;
-    float FourAxesLongSide = 0;
-    float FourAxesWideSide = 0;
 
     // The joint angles of the six-actuator platform in radians: the six base joints, then
     // the six joints of the moving platform.
@@ -83,6 +67,10 @@ struct BaseParas {
     void Fill(const Parameters::Info& info);
     void Fill(const DataStruct::GeneralParameters& general);
     void Fill(const DataStruct::HardwareParameters& hardware);
+
+    const kinematic::MotionLimits& Limits() const { return *this; }
+    // The six-actuator geometry: the sides and the leg range.
+    kinematic::PlatformGeometry Geometry() const;
 
     // The usable stroke: Stroke - HomeOffset - TopOffset.
     float MaxStroke() const;

@@ -736,20 +736,9 @@ MainViewModel::PrepareProjectPropertyViewModel(const Project::ProjectViewModel& 
     form->SetAuthor(project.Author());
     form->SetNotes(project.Notes());
     form->SetVideoOffsetMs(project.VideoOffsetMs());
-    form->SetMaxAngVel(project.MaxAngVel());
-    form->SetMaxAngAcc(project.MaxAngAcc());
-    form->SetMaxLinearVel(project.MaxLinearVel());
-    form->SetMaxLinearAcc(project.MaxLinearAcc());
-    form->SetMaxStrokeVel(project.MaxStrokeVel());
-    form->SetMaxStrokeAcc(project.MaxStrokeAcc());
-    form->SetTurntableMaxAngVel(project.TurntableMaxAngVel());
-    form->SetTurntableMaxAngAcc(project.TurntableMaxAngAcc());
-    form->SetBaseLongSide(project.BaseLongSide());
-    form->SetBaseShortSide(project.BaseShortSide());
-    form->SetMotionLongSide(project.MotionLongSide());
-    form->SetMotionShortSide(project.MotionShortSide());
-    form->SetActuatorShortest(project.ActuatorShortest());
-    form->SetActuatorLongest(project.ActuatorLongest());
+    form->SetLimits(project.Limits());
+    form->SetTurntableLimits(project.TurntableLimits());
+    form->SetGeometry(project.Geometry());
     int longest = 0;
     for (const auto& track : project.DataTracks()) {
         longest = std::max(longest, track->DataLength());

@@ -46,7 +46,7 @@ LimitShaper::Limits LimitShaper::LimitsFor(const ProjectLimits& project, Functio
         return { project.Limits.MaxLinearVel, project.Limits.MaxLinearAcc };
     }
     if (function == Functions::Turntable) {
-        return { project.TurntableMaxAngVel, project.TurntableMaxAngAcc };
+        return { project.Turntable.MaxAngVel, project.Turntable.MaxAngAcc };
     }
     const float span = project.Geometry.ActuatorLongest - project.Geometry.ActuatorShortest;
     if (project.MotionMode == MotionModes::StrokePercent && IsStroke(function) && span > 0) {
@@ -141,8 +141,7 @@ LimitShaper::Limits LimitShaper::LimitsFor(const Project::ProjectViewModel& proj
     limits.MotionMode = project.MotionMode();
     limits.Limits = project.Limits();
     limits.Geometry = project.Geometry();
-    limits.TurntableMaxAngVel = project.TurntableMaxAngVel();
-    limits.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
+    limits.Turntable = project.TurntableLimits();
     return LimitsFor(limits, track.Function());
 }
 

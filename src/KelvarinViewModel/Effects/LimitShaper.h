@@ -6,6 +6,7 @@
 
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
 #include "Caldrevo/Core/Script/Functions.h"
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/Script/RPoint.h"
@@ -41,8 +42,7 @@ public:
         Caldrevo::Core::Script::MotionModes MotionMode = Caldrevo::Core::Script::MotionModes::Pose;
         Caldrevo::Core::kinematic::MotionLimits Limits;
         Caldrevo::Core::kinematic::PlatformGeometry Geometry;
-        float TurntableMaxAngVel = 0; // °/s
-        float TurntableMaxAngAcc = 0; // °/s²
+        Caldrevo::Core::kinematic::TurntableLimits Turntable;
     };
 
     LimitShaper() = delete;

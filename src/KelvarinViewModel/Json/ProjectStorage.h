@@ -4,6 +4,9 @@
 // file keep the defaults below.
 
 #include "Caldrevo/Core/Script/MotionModes.h"
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
 #include "KelvarinViewModel/Json/CurveStorage.h"
 #include "KelvarinViewModel/Json/MarkStorage.h"
 #include "KelvarinViewModel/Json/PointPool.h"
@@ -33,20 +36,9 @@ struct ProjectStorage {
     std::optional<MarkList> Marks = MarkList();
     // The project's length; written for people and other tools, never read back into the project.
     Quennick::CommonModule::TimeSpan TimeLength{};
-    float MaxAngVel = 0;
-    float MaxAngAcc = 0;
-    float MaxLinearVel = 0;
-    float MaxLinearAcc = 0;
-    float MaxStrokeVel = 0;
-    float MaxStrokeAcc = 0;
-    float TurntableMaxAngVel = 0;
-    float TurntableMaxAngAcc = 0;
-    float BaseLongSide = 0;
-    float BaseShortSide = 0;
-    float MotionLongSide = 0;
-    float MotionShortSide = 0;
-    float ActuatorShortest = 0;
-    float ActuatorLongest = 0;
+    Caldrevo::Core::kinematic::MotionLimits Limits;
+    Caldrevo::Core::kinematic::TurntableLimits Turntable;
+    Caldrevo::Core::kinematic::PlatformGeometry Geometry;
 
     template <typename Map>
     static void JsonMembers(Map& map)
@@ -60,20 +52,9 @@ struct ProjectStorage {
         map("CurvesData", &ProjectStorage::CurvesData);
         map("Marks", &ProjectStorage::Marks);
         map("TimeLength", &ProjectStorage::TimeLength);
-        map("MaxAngVel", &ProjectStorage::MaxAngVel);
-        map("MaxAngAcc", &ProjectStorage::MaxAngAcc);
-        map("MaxLinearVel", &ProjectStorage::MaxLinearVel);
-        map("MaxLinearAcc", &ProjectStorage::MaxLinearAcc);
-        map("MaxStrokeVel", &ProjectStorage::MaxStrokeVel);
-        map("MaxStrokeAcc", &ProjectStorage::MaxStrokeAcc);
-        map("TurntableMaxAngVel", &ProjectStorage::TurntableMaxAngVel);
-        map("TurntableMaxAngAcc", &ProjectStorage::TurntableMaxAngAcc);
-        map("BaseLongSide", &ProjectStorage::BaseLongSide);
-        map("BaseShortSide", &ProjectStorage::BaseShortSide);
-        map("MotionLongSide", &ProjectStorage::MotionLongSide);
-        map("MotionShortSide", &ProjectStorage::MotionShortSide);
-        map("ActuatorShortest", &ProjectStorage::ActuatorShortest);
-        map("ActuatorLongest", &ProjectStorage::ActuatorLongest);
+        map.Embed(&ProjectStorage::Limits);
+        map.Embed(&ProjectStorage::Turntable);
+        map.Embed(&ProjectStorage::Geometry);
     }
 };
 

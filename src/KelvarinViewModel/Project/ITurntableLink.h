@@ -6,6 +6,8 @@
 // Threads: IsConnected is for any thread. The change notification comes on the thread of the
 // link that noticed the change. ReadAngularLimits blocks and runs on a pool thread.
 
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
+
 #include <QMetaObject>
 #include <Qt>
 
@@ -14,11 +16,6 @@
 class QObject;
 
 namespace Kelvarin::Project {
-
-struct TurntableAngularLimits {
-    float MaxAngVel = 0; // °/s
-    float MaxAngAcc = 0; // °/s²
-};
 
 class ITurntableLink {
 public:
@@ -31,7 +28,7 @@ public:
                                                               Qt::ConnectionType type) = 0;
     // Throws when the link is not connected ("Turntable is not connected.") or the transfer
     // fails, with the failure's message.
-    virtual TurntableAngularLimits ReadAngularLimits() = 0;
+    virtual Caldrevo::Core::kinematic::TurntableLimits ReadAngularLimits() = 0;
 };
 
 } // namespace Kelvarin::Project

@@ -35,8 +35,7 @@ MotionControllerParameters MotionBaseController::Parameters() const
     result.MinSurge = source.MinSurge;
     result.MaxHeave = source.MaxHeave;
     result.MinHeave = source.MinHeave;
-    result.Limits = {source.MaxAngVel,    source.MaxAngAcc,    source.MaxLinearVel,
-                     source.MaxLinearAcc, source.MaxStrokeVel, source.MaxStrokeAcc};
+    result.Limits = source.Limits();
     result.Geometry = parameters->Geometry;
     return result;
 }

@@ -36,8 +36,7 @@ struct ProjectFields {
     QString Notes;
     int VideoOffsetMs = 0;
     ProjectViewModel::MotionLimits Limits;
-    float TurntableMaxAngVel = 0;
-    float TurntableMaxAngAcc = 0;
+    Caldrevo::Core::kinematic::TurntableLimits Turntable;
     ProjectViewModel::PlatformGeometry Geometry;
 
     template <typename Source>
@@ -48,12 +47,9 @@ struct ProjectFields {
                 source.Author(),
                 source.Notes(),
                 source.VideoOffsetMs(),
-                {source.MaxAngVel(), source.MaxAngAcc(), source.MaxLinearVel(), source.MaxLinearAcc(),
-                 source.MaxStrokeVel(), source.MaxStrokeAcc()},
-                source.TurntableMaxAngVel(),
-                source.TurntableMaxAngAcc(),
-                {source.BaseLongSide(), source.BaseShortSide(), source.MotionLongSide(), source.MotionShortSide(),
-                 source.ActuatorShortest(), source.ActuatorLongest()}};
+                source.Limits(),
+                source.TurntableLimits(),
+                source.Geometry()};
     }
 
     void ApplyTo(ProjectViewModel& project) const
@@ -63,20 +59,9 @@ struct ProjectFields {
         project.SetAuthor(Author);
         project.SetNotes(Notes);
         project.SetVideoOffsetMs(VideoOffsetMs);
-        project.SetMaxAngVel(Limits.MaxAngVel);
-        project.SetMaxAngAcc(Limits.MaxAngAcc);
-        project.SetMaxLinearVel(Limits.MaxLinearVel);
-        project.SetMaxLinearAcc(Limits.MaxLinearAcc);
-        project.SetMaxStrokeVel(Limits.MaxStrokeVel);
-        project.SetMaxStrokeAcc(Limits.MaxStrokeAcc);
-        project.SetTurntableMaxAngVel(TurntableMaxAngVel);
-        project.SetTurntableMaxAngAcc(TurntableMaxAngAcc);
-        project.SetBaseLongSide(Geometry.BaseLongSide);
-        project.SetBaseShortSide(Geometry.BaseShortSide);
-        project.SetMotionLongSide(Geometry.MotionLongSide);
-        project.SetMotionShortSide(Geometry.MotionShortSide);
-        project.SetActuatorShortest(Geometry.ActuatorShortest);
-        project.SetActuatorLongest(Geometry.ActuatorLongest);
+        project.SetLimits(Limits);
+        project.SetTurntableLimits(Turntable);
+        project.SetGeometry(Geometry);
     }
 };
 

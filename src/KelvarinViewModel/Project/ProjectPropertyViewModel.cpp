@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Project/ProjectPropertyViewModel.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/Project/PlatformRecordSetters.h"
 #include "KelvarinViewModel/Services/IFilePickerService.h"
 #include "KelvarinViewModel/Services/IVideoMetadataService.h"
 #include "KelvarinViewModel/TextTemplate.h"
@@ -208,6 +209,21 @@ bool ProjectPropertyViewModel::CanReadFromMotionPlatform() const
     return m_motionBase && m_motionBase->IsConnected();
 }
 
+void ProjectPropertyViewModel::SetLimits(const Caldrevo::Core::kinematic::MotionLimits& limits)
+{
+    SetEachLimit(*this, limits);
+}
+
+void ProjectPropertyViewModel::SetTurntableLimits(const Caldrevo::Core::kinematic::TurntableLimits& limits)
+{
+    SetEachTurntableLimit(*this, limits);
+}
+
+void ProjectPropertyViewModel::SetGeometry(const Caldrevo::Core::kinematic::PlatformGeometry& geometry)
+{
+    SetEachDimension(*this, geometry);
+}
+
 void ProjectPropertyViewModel::AddNewDataTrack()
 {
     auto row = std::make_shared<DataTrackProperties>();
@@ -246,18 +262,8 @@ void ProjectPropertyViewModel::ReadFromMotionPlatformAsync()
             m_rows.At(i)->SetMinimum(minimum);
         }
     }
-    SetMaxAngVel(parameters.Limits.MaxAngVel);
-    SetMaxAngAcc(parameters.Limits.MaxAngAcc);
-    SetMaxLinearVel(parameters.Limits.MaxLinearVel);
-    SetMaxLinearAcc(parameters.Limits.MaxLinearAcc);
-    SetMaxStrokeVel(parameters.Limits.MaxStrokeVel);
-    SetMaxStrokeAcc(parameters.Limits.MaxStrokeAcc);
-    SetBaseLongSide(parameters.Geometry.BaseLongSide);
-    SetBaseShortSide(parameters.Geometry.BaseShortSide);
-    SetMotionLongSide(parameters.Geometry.MotionLongSide);
-    SetMotionShortSide(parameters.Geometry.MotionShortSide);
-    SetActuatorShortest(parameters.Geometry.ActuatorShortest);
-    SetActuatorLongest(parameters.Geometry.ActuatorLongest);
+    SetLimits(parameters.Limits);
+    SetGeometry(parameters.Geometry);
 }
 
 template <typename T, typename Handler>
@@ -282,13 +288,12 @@ QFuture<void> ProjectPropertyViewModel::ReadFromTurntableAsync()
         done->finish();
         return result;
     }
-    QFuture<TurntableAngularLimits> read =
+    QFuture<Caldrevo::Core::kinematic::TurntableLimits> read =
         QtConcurrent::run([link = m_turntable] { return link->ReadAngularLimits(); });
-    WhenFinished(read, [this, done](const QFuture<TurntableAngularLimits>& finished) {
+    WhenFinished(read, [this, done](const QFuture<Caldrevo::Core::kinematic::TurntableLimits>& finished) {
         try {
             if (const auto limits = ResultOf(finished)) {
-                SetTurntableMaxAngVel(limits->MaxAngVel);
-                SetTurntableMaxAngAcc(limits->MaxAngAcc);
+                SetTurntableLimits(*limits);
                 SetErrorMsg(std::nullopt);
             }
         } catch (...) {

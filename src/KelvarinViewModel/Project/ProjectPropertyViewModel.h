@@ -12,6 +12,9 @@
 
 #include "Caldrevo/Core/Script/MotionModes.h"
 #include "Caldrevo/Core/ViewModelBase.h"
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
+#include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
 #include "KelvarinViewModel/Mvvm/DelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"
 #include "KelvarinViewModel/Project/DataTrackProperties.h"
@@ -127,6 +130,13 @@ public:
     }
 
     // Limits in °/s, °/s², mm/s and mm/s²; the turntable's 0 means not checked. Geometry in mm.
+    // The fields below as records; the setters notify each member that changes.
+    const Caldrevo::Core::kinematic::MotionLimits& Limits() const { return m_limits; }
+    void SetLimits(const Caldrevo::Core::kinematic::MotionLimits& limits);
+    const Caldrevo::Core::kinematic::TurntableLimits& TurntableLimits() const { return m_turntableLimits; }
+    void SetTurntableLimits(const Caldrevo::Core::kinematic::TurntableLimits& limits);
+    const Caldrevo::Core::kinematic::PlatformGeometry& Geometry() const { return m_geometry; }
+    void SetGeometry(const Caldrevo::Core::kinematic::PlatformGeometry& geometry);
     Q_PROPERTY(float maxAngVel READ MaxAngVel WRITE SetMaxAngVel NOTIFY maxAngVelChanged)
     float MaxAngVel() const { return m_limits.MaxAngVel; }
     void SetMaxAngVel(float value)
@@ -164,16 +174,18 @@ public:
         SetProperty(m_limits.MaxStrokeAcc, value, {&ProjectPropertyViewModel::maxStrokeAccChanged, u"MaxStrokeAcc"});
     }
     Q_PROPERTY(float turntableMaxAngVel READ TurntableMaxAngVel WRITE SetTurntableMaxAngVel NOTIFY turntableMaxAngVelChanged)
-    float TurntableMaxAngVel() const { return m_turntableMaxAngVel; }
+    float TurntableMaxAngVel() const { return m_turntableLimits.MaxAngVel; }
     void SetTurntableMaxAngVel(float value)
     {
-        SetProperty(m_turntableMaxAngVel, value, {&ProjectPropertyViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
+        SetProperty(m_turntableLimits.MaxAngVel, value,
+                    {&ProjectPropertyViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
     }
     Q_PROPERTY(float turntableMaxAngAcc READ TurntableMaxAngAcc WRITE SetTurntableMaxAngAcc NOTIFY turntableMaxAngAccChanged)
-    float TurntableMaxAngAcc() const { return m_turntableMaxAngAcc; }
+    float TurntableMaxAngAcc() const { return m_turntableLimits.MaxAngAcc; }
     void SetTurntableMaxAngAcc(float value)
     {
-        SetProperty(m_turntableMaxAngAcc, value, {&ProjectPropertyViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
+        SetProperty(m_turntableLimits.MaxAngAcc, value,
+                    {&ProjectPropertyViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
     }
     Q_PROPERTY(float baseLongSide READ BaseLongSide WRITE SetBaseLongSide NOTIFY baseLongSideChanged)
     float BaseLongSide() const { return m_geometry.BaseLongSide; }
@@ -298,8 +310,7 @@ private:
     RowList m_rows;
     int m_newId = 0;
     Caldrevo::Core::kinematic::MotionLimits m_limits;
-    float m_turntableMaxAngVel = 0;
-    float m_turntableMaxAngAcc = 0;
+    Caldrevo::Core::kinematic::TurntableLimits m_turntableLimits;
     Caldrevo::Core::kinematic::PlatformGeometry m_geometry;
     std::optional<QString> m_errorMsg;
 

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include "KelvarinViewModel/ObservableCollectionMirror.h"
+#include "KelvarinViewModel/Project/PlatformRecordSetters.h"
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"
 #include "KelvarinViewModel/Undo/MarkEditAction.h"
 
@@ -166,6 +167,21 @@ void ProjectViewModel::SetLoopEndSecValue(const QVariant& value)
 bool ProjectViewModel::IsLoopActive() const
 {
     return m_loopStartSec && m_loopEndSec && *m_loopStartSec < *m_loopEndSec;
+}
+
+void ProjectViewModel::SetLimits(const MotionLimits& limits)
+{
+    SetEachLimit(*this, limits);
+}
+
+void ProjectViewModel::SetTurntableLimits(const Caldrevo::Core::kinematic::TurntableLimits& limits)
+{
+    SetEachTurntableLimit(*this, limits);
+}
+
+void ProjectViewModel::SetGeometry(const PlatformGeometry& geometry)
+{
+    SetEachDimension(*this, geometry);
 }
 
 ProjectViewModel::MarkPtr ProjectViewModel::NextMark(double seconds) const

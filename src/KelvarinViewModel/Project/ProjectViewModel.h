@@ -14,6 +14,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
 #include "KelvarinViewModel/Audio/AudioPeaksRef.h"
 #include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
@@ -155,8 +156,10 @@ public:
     Q_PROPERTY(bool isLoopActive READ IsLoopActive NOTIFY isLoopActiveChanged)
     bool IsLoopActive() const;
 
-    // The speed and acceleration limits of the platform as one record.
+    // The speed and acceleration limits of the platform as one record. The record setters
+    // notify each member that changes, as its own setter does.
     const MotionLimits& Limits() const { return m_limits; }
+    void SetLimits(const MotionLimits& limits);
     Q_PROPERTY(float maxAngVel READ MaxAngVel WRITE SetMaxAngVel NOTIFY maxAngVelChanged)
     float MaxAngVel() const { return m_limits.MaxAngVel; }
     void SetMaxAngVel(float value)
@@ -195,20 +198,25 @@ public:
     }
     Q_PROPERTY(float turntableMaxAngVel READ TurntableMaxAngVel WRITE SetTurntableMaxAngVel NOTIFY
                    turntableMaxAngVelChanged)
-    float TurntableMaxAngVel() const { return m_turntableMaxAngVel; }
+    float TurntableMaxAngVel() const { return m_turntableLimits.MaxAngVel; }
     void SetTurntableMaxAngVel(float value)
     {
-        SetProperty(m_turntableMaxAngVel, value, {&ProjectViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
+        SetProperty(m_turntableLimits.MaxAngVel, value,
+                    {&ProjectViewModel::turntableMaxAngVelChanged, u"TurntableMaxAngVel"});
     }
     Q_PROPERTY(float turntableMaxAngAcc READ TurntableMaxAngAcc WRITE SetTurntableMaxAngAcc NOTIFY
                    turntableMaxAngAccChanged)
-    float TurntableMaxAngAcc() const { return m_turntableMaxAngAcc; }
+    float TurntableMaxAngAcc() const { return m_turntableLimits.MaxAngAcc; }
     void SetTurntableMaxAngAcc(float value)
     {
-        SetProperty(m_turntableMaxAngAcc, value, {&ProjectViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
+        SetProperty(m_turntableLimits.MaxAngAcc, value,
+                    {&ProjectViewModel::turntableMaxAngAccChanged, u"TurntableMaxAngAcc"});
     }
+    const Caldrevo::Core::kinematic::TurntableLimits& TurntableLimits() const { return m_turntableLimits; }
+    void SetTurntableLimits(const Caldrevo::Core::kinematic::TurntableLimits& limits);
     // The platform's dimensions as one record.
     const PlatformGeometry& Geometry() const { return m_geometry; }
+    void SetGeometry(const PlatformGeometry& geometry);
     Q_PROPERTY(float baseLongSide READ BaseLongSide WRITE SetBaseLongSide NOTIFY baseLongSideChanged)
     float BaseLongSide() const { return m_geometry.BaseLongSide; }
     void SetBaseLongSide(float value)
@@ -335,8 +343,7 @@ private:
     std::optional<double> m_loopStartSec;
     std::optional<double> m_loopEndSec;
     MotionLimits m_limits;
-    float m_turntableMaxAngVel = 0;
-    float m_turntableMaxAngAcc = 0;
+    Caldrevo::Core::kinematic::TurntableLimits m_turntableLimits;
     PlatformGeometry m_geometry;
     std::optional<QDateTime> m_createdAt;
     std::optional<QDateTime> m_modifiedAt;

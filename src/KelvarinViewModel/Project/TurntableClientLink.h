@@ -30,7 +30,7 @@ public:
         return QObject::connect(&m_client, &Client::isConnectedChanged, context, std::move(changed), type);
     }
 
-    TurntableAngularLimits ReadAngularLimits() override
+    Caldrevo::Core::kinematic::TurntableLimits ReadAngularLimits() override
     {
         const auto limits = m_client.ReadAngularLimits(m_tftpPort);
         return {static_cast<float>(limits.first), static_cast<float>(limits.second)};

@@ -351,8 +351,8 @@ std::vector<WarningRange> KinematicsAnalysis::AnalyzePlatform(const KinematicsPa
 std::vector<WarningRange> KinematicsAnalysis::AnalyzeTurntable(const KinematicsPassInput& input,
                                                                const DataTrack& track, const std::stop_token& stop)
 {
-    const float maxVelocity = input.TurntableMaxAngVel;
-    const float maxAcceleration = input.TurntableMaxAngAcc;
+    const float maxVelocity = input.Turntable.MaxAngVel;
+    const float maxAcceleration = input.Turntable.MaxAngAcc;
     if (maxVelocity == 0 && maxAcceleration == 0) {
         return {};
     }

@@ -12,8 +12,7 @@ KinematicsPassInput KinematicsPassInput::Take(const Project::ProjectViewModel& p
     KinematicsPassInput input;
     input.MotionMode = project.MotionMode();
     input.Limits = project.Limits();
-    input.TurntableMaxAngVel = project.TurntableMaxAngVel();
-    input.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
+    input.Turntable = project.TurntableLimits();
     input.Geometry = project.Geometry();
     input.Structure = std::move(structure);
     const auto& tracks = project.DataTracks();

@@ -11,6 +11,7 @@
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 #include "Caldrevo/Core/kinematic/StructureData.h"
+#include "Caldrevo/Core/kinematic/TurntableLimits.h"
 
 #include <memory>
 #include <vector>
@@ -32,8 +33,7 @@ struct KinematicsPassInput {
 
     Caldrevo::Core::Script::MotionModes MotionMode = Caldrevo::Core::Script::MotionModes::Pose;
     Caldrevo::Core::kinematic::MotionLimits Limits;
-    float TurntableMaxAngVel = 0;
-    float TurntableMaxAngAcc = 0;
+    Caldrevo::Core::kinematic::TurntableLimits Turntable;
     // ActuatorShortest and ActuatorLongest as the project has them now (the length checks and
     // the stroke conversion); the joints come from Structure.
     Caldrevo::Core::kinematic::PlatformGeometry Geometry;

@@ -303,20 +303,9 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::Load(ProjectStora
     project->SetReferenceVideo(storage.VideoFileName);
     project->SetVideoOffsetMs(storage.VideoOffsetMs);
     project->SetMotionMode(storage.MotionMode);
-    project->SetMaxAngVel(storage.MaxAngVel);
-    project->SetMaxAngAcc(storage.MaxAngAcc);
-    project->SetMaxLinearVel(storage.MaxLinearVel);
-    project->SetMaxLinearAcc(storage.MaxLinearAcc);
-    project->SetMaxStrokeVel(storage.MaxStrokeVel);
-    project->SetMaxStrokeAcc(storage.MaxStrokeAcc);
-    project->SetTurntableMaxAngVel(storage.TurntableMaxAngVel);
-    project->SetTurntableMaxAngAcc(storage.TurntableMaxAngAcc);
-    project->SetBaseLongSide(storage.BaseLongSide);
-    project->SetBaseShortSide(storage.BaseShortSide);
-    project->SetMotionLongSide(storage.MotionLongSide);
-    project->SetMotionShortSide(storage.MotionShortSide);
-    project->SetActuatorShortest(storage.ActuatorShortest);
-    project->SetActuatorLongest(storage.ActuatorLongest);
+    project->SetLimits(storage.Limits);
+    project->SetTurntableLimits(storage.Turntable);
+    project->SetGeometry(storage.Geometry);
 
     const Json::ProjectMetadata* metadata = storage.Metadata ? &*storage.Metadata : nullptr;
     project->SetAuthor(metadata ? metadata->Author : QString());
@@ -435,20 +424,9 @@ ProjectSnapshot ProjectDataService::TakeSnapshot(const Project::ProjectViewModel
     storage.MotionMode = project.MotionMode();
     storage.TimeLength = std::chrono::duration_cast<Quennick::CommonModule::TimeSpan>(
         Caldrevo::Core::Script::SampleDuration(project.PointsCount()));
-    storage.MaxAngVel = project.MaxAngVel();
-    storage.MaxAngAcc = project.MaxAngAcc();
-    storage.MaxLinearVel = project.MaxLinearVel();
-    storage.MaxLinearAcc = project.MaxLinearAcc();
-    storage.MaxStrokeVel = project.MaxStrokeVel();
-    storage.MaxStrokeAcc = project.MaxStrokeAcc();
-    storage.TurntableMaxAngVel = project.TurntableMaxAngVel();
-    storage.TurntableMaxAngAcc = project.TurntableMaxAngAcc();
-    storage.BaseLongSide = project.BaseLongSide();
-    storage.BaseShortSide = project.BaseShortSide();
-    storage.MotionLongSide = project.MotionLongSide();
-    storage.MotionShortSide = project.MotionShortSide();
-    storage.ActuatorShortest = project.ActuatorShortest();
-    storage.ActuatorLongest = project.ActuatorLongest();
+    storage.Limits = project.Limits();
+    storage.Turntable = project.TurntableLimits();
+    storage.Geometry = project.Geometry();
     storage.SchemaVersion = ProjectStorage::CurrentSchemaVersion;
 
     Json::ProjectMetadata& metadata = storage.Metadata.emplace();

@@ -21,7 +21,9 @@
 // map(name, pointer) declares a member that is always written (null included);
 // map.OmitWhenNull(name, pointer) one that is left out when it holds no value;
 // map.ReadOnly(name, &Record::Getter) a computed member that is written from the getter and
-// whose value in a file is skipped like an unknown member's. Default member
+// whose value in a file is skipped like an unknown member's; map.Embed(&Record::Part) the
+// members of a nested record, spliced flat into this object at that place, so a record that
+// several files share declares its names once while each file keeps its own flat layout. Default member
 // initializers are the values of members absent from a file. Reading matches names ignoring
 // ASCII letter case and skips unknown members.
 //
@@ -85,6 +87,10 @@ struct MemberProbe {
     }
     template <typename Record, typename Value>
     void ReadOnly(std::string_view, Value (Record::*)() const)
+    {
+    }
+    template <typename Record, typename Part>
+    void Embed(Part Record::*)
     {
     }
 };
@@ -389,6 +395,13 @@ public:
         Write(name, (m_record.*getter)(), m_writer.Options().OmitNullMembers);
     }
 
+    template <typename Part>
+    void Embed(Part Record::*pointer)
+    {
+        MemberWriter<Part> part(m_writer, m_record.*pointer);
+        Part::JsonMembers(part);
+    }
+
 private:
     template <typename Member>
     void Write(std::string_view name, const Member& value, bool omitNull)
@@ -420,6 +433,11 @@ struct MemberFinder {
     template <typename Record, typename Value>
     void ReadOnly(std::string_view, Value (Record::*)() const)
     {
+    }
+    template <typename Record, typename Part>
+    void Embed(Part Record::*)
+    {
+        Part::JsonMembers(*this);
     }
 
     void Visit(std::string_view name)
@@ -458,6 +476,14 @@ struct MemberReader {
     template <typename Value>
     void ReadOnly(std::string_view, Value (Record::*)() const)
     {
+    }
+    // The embedded members continue this record's positions.
+    template <typename Part>
+    void Embed(Part Record::*pointer)
+    {
+        MemberReader<Part> part{Reader, First, &(Target->*pointer), Wanted, Position};
+        Part::JsonMembers(part);
+        Position = part.Position;
     }
 
     JsonReader& Reader;

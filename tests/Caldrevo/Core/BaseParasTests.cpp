@@ -24,7 +24,28 @@ TEST(BaseParas, Initial_EmptyTextsTablesAndNoSerialNumber)
 TEST(BaseParas, FillFromJsonRecords_EverySameNamedValue)
 {
     BaseParas parameters;
-    parameters.Fill(Parameters::GeneralParas{1, 2, -7, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    parameters.Fill(Parameters::GeneralParas{
+        .HomeOffset = 1,
+        .TopOffset = 2,
+        .SN = -7,
+        .MaxPitch = 3,
+        .MinPitch = 4,
+        .MaxRoll = 5,
+        .MinRoll = 6,
+        .MaxYaw = 7,
+        .MinYaw = 8,
+        .MaxSway = 9,
+        .MinSway = 10,
+        .MaxSurge = 11,
+        .MinSurge = 12,
+        .MaxHeave = 13,
+        .MinHeave = 14,
+        .Limits = {.MaxAngVel = 15,
+                   .MaxAngAcc = 16,
+                   .MaxLinearVel = 17,
+                   .MaxLinearAcc = 18,
+                   .MaxStrokeVel = 19,
+                   .MaxStrokeAcc = 20}});
     parameters.Fill(Parameters::Hardware{1, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31});
     parameters.Fill(Parameters::Info{"1.5.6", "2024-05-01", "MCU-9"});
 

@@ -136,15 +136,42 @@ TEST(ParameterFiles, Hardware_WrittenInOrderAndReadBackEqual)
     EXPECT_EQ(JsonExt2::FromJson<Parameters::Hardware>(json), hardware);
 }
 
+// Every member different, the last one not a whole number.
+Parameters::GeneralParas GeneralParasSample()
+{
+    return {
+        .HomeOffset = 1,
+        .TopOffset = 2,
+        .SN = -3,
+        .MaxPitch = 4,
+        .MinPitch = 5,
+        .MaxRoll = 6,
+        .MinRoll = 7,
+        .MaxYaw = 8,
+        .MinYaw = 9,
+        .MaxSway = 10,
+        .MinSway = 11,
+        .MaxSurge = 12,
+        .MinSurge = 13,
+        .MaxHeave = 14,
+        .MinHeave = 15,
+        .Limits = {.MaxAngVel = 16,
+                   .MaxAngAcc = 17,
+                   .MaxLinearVel = 18,
+                   .MaxLinearAcc = 19,
+                   .MaxStrokeVel = 20,
+                   .MaxStrokeAcc = 0.1f}};
+}
+
 TEST(ParameterFiles, GeneralParas_ReadBackEqual)
 {
-    const Parameters::GeneralParas general{1, 2, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0.1f};
+    const Parameters::GeneralParas general = GeneralParasSample();
     EXPECT_EQ(JsonExt2::FromJson<Parameters::GeneralParas>(JsonExt2::ToJson(general)), general);
 }
 
 TEST(ParameterFiles, GeneralParas_WrittenInOrder)
 {
-    const Parameters::GeneralParas general{1, 2, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0.1f};
+    const Parameters::GeneralParas general = GeneralParasSample();
     EXPECT_EQ(JsonExt2::ToJson(general),
               R"({"HomeOffset":1,"TopOffset":2,"SN":-3,"MaxPitch":4,"MinPitch":5,"MaxRoll":6,"MinRoll":7,"MaxYaw":8,)"
               R"("MinYaw":9,"MaxSway":10,"MinSway":11,"MaxSurge":12,"MinSurge":13,"MaxHeave":14,"MinHeave":15,)"

@@ -36,8 +36,8 @@ LimitShaper::ProjectLimits ExampleProject(MotionModes mode, float actuatorSpan)
     project.Limits.MaxStrokeAcc = 1000;
     project.Geometry.ActuatorShortest = 500;
     project.Geometry.ActuatorLongest = 500 + actuatorSpan;
-    project.TurntableMaxAngVel = 90;
-    project.TurntableMaxAngAcc = 180;
+    project.Turntable.MaxAngVel = 90;
+    project.Turntable.MaxAngAcc = 180;
     return project;
 }
 

@@ -44,7 +44,7 @@ class FakeTurntableLink : public QObject, public Kelvarin::Project::ITurntableLi
 
 public:
     std::atomic<bool> Connected = false;
-    Kelvarin::Project::TurntableAngularLimits Limits;
+    Caldrevo::Core::kinematic::TurntableLimits Limits;
     std::exception_ptr Failure;
     std::shared_ptr<std::latch> Gate;
     std::atomic<int> Reads = 0;
@@ -55,7 +55,7 @@ public:
     {
         return connect(this, &FakeTurntableLink::isConnectedChanged, context, std::move(changed), type);
     }
-    Kelvarin::Project::TurntableAngularLimits ReadAngularLimits() override
+    Caldrevo::Core::kinematic::TurntableLimits ReadAngularLimits() override
     {
         ++Reads;
         if (Gate) {

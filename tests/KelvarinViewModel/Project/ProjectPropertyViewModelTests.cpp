@@ -508,7 +508,7 @@ TEST_F(ProjectPropertyViewModelTest, TurntableClientLink_ReadsWithItsPortAndForw
     QObject context;
     link.ConnectIsConnectedChanged(&context, [&] { ++notified; }, Qt::DirectConnection);
 
-    const TurntableAngularLimits limits = link.ReadAngularLimits();
+    const Caldrevo::Core::kinematic::TurntableLimits limits = link.ReadAngularLimits();
     emit client.isConnectedChanged();
 
     EXPECT_EQ(client.Port, 10069);

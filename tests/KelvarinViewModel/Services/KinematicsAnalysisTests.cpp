@@ -289,7 +289,7 @@ TEST_F(KinematicsAnalysisTest, Lists_PlatformAndTurntableShareOneEachOthersGetTh
     KinematicsPassInput input = PoseInput(20, TestGeometry(0, 1000));
     input.Limits.MaxLinearVel = 500;
     SetValues(input, Functions::Heave, Step(20, 5, 10));
-    input.TurntableMaxAngVel = 100;
+    input.Turntable.MaxAngVel = 100;
     for (const Functions function : {Functions::Turntable, Functions::Unset, Functions::Turntable,
                                      Functions::ExternalIOY2, Functions::Unset}) {
         input.Tracks.push_back({MakeTrack(m_events, function, Step(20, 7, 2)), function});

@@ -361,6 +361,53 @@ TEST(JsonExt2, ReadOnlyMember_ValueInTheTextSkippedWhateverItHolds)
     EXPECT_EQ(range.Step, 3);
 }
 
+// A record whose members several files share, spliced flat between the outer record's own.
+struct Span {
+    float Lo = 0;
+    float Hi = 0;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Lo", &Span::Lo);
+        map("Hi", &Span::Hi);
+    }
+};
+
+struct Framed {
+    int Before = 0;
+    Span Inner;
+    int After = 0;
+
+    template <typename Map>
+    static void JsonMembers(Map& map)
+    {
+        map("Before", &Framed::Before);
+        map.Embed(&Framed::Inner);
+        map("After", &Framed::After);
+    }
+};
+
+TEST(JsonExt2, EmbeddedRecord_WrittenFlatInItsPlace)
+{
+    EXPECT_EQ(JsonExt2::ToJson(Framed{1, {2, 3}, 4}), R"({"Before":1,"Lo":2,"Hi":3,"After":4})");
+}
+
+TEST(JsonExt2, EmbeddedRecord_FlatMembersReadInAnyOrderAndCase_AbsentKeepTheirValues)
+{
+    const Framed read = JsonExt2::FromJson<Framed>(R"({"after": 4, "HI": 3, "Before": 1, "Inner": {"Lo": 9}})");
+    EXPECT_EQ(read.Before, 1);
+    EXPECT_EQ(read.Inner.Lo, 0);
+    EXPECT_EQ(read.Inner.Hi, 3);
+    EXPECT_EQ(read.After, 4);
+
+    Framed filled{1, {2, 3}, 4};
+    ASSERT_TRUE(JsonExt2::LoadFromJson(filled, R"({"Lo": 7})"));
+    EXPECT_EQ(filled.Before, 1);
+    EXPECT_EQ(filled.Inner.Lo, 7);
+    EXPECT_EQ(filled.Inner.Hi, 3);
+    EXPECT_EQ(filled.After, 4);
+}
 TEST(JsonExt2, RepeatedMember_LastOccurrenceWins)
 {
     const Options options = JsonExt2::FromJson<Options>(R"({"Port": 1, "Language": "en", "port": "2", "PORT": 3})");

@@ -6,6 +6,8 @@
 // GeneralParasBefore156 and turned into this record, so the rest of the program reads the
 // general parameters only from here.
 
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
+
 #include <cstdint>
 
 namespace Caldrevo::Core::Parameters {
@@ -26,12 +28,7 @@ struct GeneralParas {
     float MinSurge = 0;
     float MaxHeave = 0;
     float MinHeave = 0;
-    float MaxAngVel = 0;
-    float MaxAngAcc = 0;
-    float MaxLinearVel = 0;
-    float MaxLinearAcc = 0;
-    float MaxStrokeVel = 0;
-    float MaxStrokeAcc = 0;
+    kinematic::MotionLimits Limits;
 
     template <typename Map>
     static void JsonMembers(Map& map)
@@ -51,12 +48,7 @@ struct GeneralParas {
         map("MinSurge", &GeneralParas::MinSurge);
         map("MaxHeave", &GeneralParas::MaxHeave);
         map("MinHeave", &GeneralParas::MinHeave);
-        map("MaxAngVel", &GeneralParas::MaxAngVel);
-        map("MaxAngAcc", &GeneralParas::MaxAngAcc);
-        map("MaxLinearVel", &GeneralParas::MaxLinearVel);
-        map("MaxLinearAcc", &GeneralParas::MaxLinearAcc);
-        map("MaxStrokeVel", &GeneralParas::MaxStrokeVel);
-        map("MaxStrokeAcc", &GeneralParas::MaxStrokeAcc);
+        map.Embed(&GeneralParas::Limits);
     }
 
     friend bool operator==(const GeneralParas&, const GeneralParas&) = default;

@@ -20,12 +20,7 @@ GeneralParas GeneralParasBefore156::ToGeneralParas() const
     values.MinSurge = MinSurge;
     values.MaxHeave = MaxHeave;
     values.MinHeave = MinHeave();
-    values.MaxAngVel = MaxAngVel;
-    values.MaxAngAcc = MaxAngAcc;
-    values.MaxLinearVel = MaxLinearVel;
-    values.MaxLinearAcc = MaxLinearAcc;
-    values.MaxStrokeVel = MaxStrokeVel;
-    values.MaxStrokeAcc = MaxStrokeAcc;
+    values.Limits = Limits;
     return values;
 }
 

@@ -4,6 +4,7 @@
 // file is skipped). The minima of pitch and surge are stored as in the current layout.
 
 #include "Caldrevo/Core/Parameters/GeneralParas.h"
+#include "Caldrevo/Core/kinematic/MotionLimits.h"
 
 #include <cstdint>
 
@@ -21,12 +22,7 @@ struct GeneralParasBefore156 {
     float MaxSurge = 0;
     float MinSurge = 0;
     float MaxHeave = 0;
-    float MaxAngVel = 0;
-    float MaxAngAcc = 0;
-    float MaxLinearVel = 0;
-    float MaxLinearAcc = 0;
-    float MaxStrokeVel = 0;
-    float MaxStrokeAcc = 0;
+    kinematic::MotionLimits Limits;
 
     float MinRoll() const { return -MaxRoll; }
     float MinYaw() const { return -MaxYaw; }
@@ -54,12 +50,7 @@ struct GeneralParasBefore156 {
         map("MinSurge", &GeneralParasBefore156::MinSurge);
         map("MaxHeave", &GeneralParasBefore156::MaxHeave);
         map.ReadOnly("MinHeave", &GeneralParasBefore156::MinHeave);
-        map("MaxAngVel", &GeneralParasBefore156::MaxAngVel);
-        map("MaxAngAcc", &GeneralParasBefore156::MaxAngAcc);
-        map("MaxLinearVel", &GeneralParasBefore156::MaxLinearVel);
-        map("MaxLinearAcc", &GeneralParasBefore156::MaxLinearAcc);
-        map("MaxStrokeVel", &GeneralParasBefore156::MaxStrokeVel);
-        map("MaxStrokeAcc", &GeneralParasBefore156::MaxStrokeAcc);
+        map.Embed(&GeneralParasBefore156::Limits);
     }
 
     friend bool operator==(const GeneralParasBefore156&, const GeneralParasBefore156&) = default;

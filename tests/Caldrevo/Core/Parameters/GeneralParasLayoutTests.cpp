@@ -70,7 +70,7 @@ TEST(GeneralParasLayout, OlderLayoutWithMaxRollZero_MinRollIsNegativeZero)
 TEST(GeneralParasLayout, CommentsAndTrailingComma_ReadNormally)
 {
     const GeneralParas values = GeneralParasLayout::Read("{\n// limits\n\"MaxAngVel\": 30, /* deg/s */ \"SN\": 7,\n}");
-    EXPECT_EQ(values.MaxAngVel, 30);
+    EXPECT_EQ(values.Limits.MaxAngVel, 30);
     EXPECT_EQ(values.SN, 7);
 }
 
@@ -97,7 +97,7 @@ TEST(GeneralParasBefore156, Written_TheTwentyOneMembersInOrder)
     record.MaxYaw = 2.5f;
     record.MaxSway = 3;
     record.MaxHeave = 4;
-    record.MaxStrokeAcc = 9;
+    record.Limits.MaxStrokeAcc = 9;
     EXPECT_EQ(JsonExt2::ToJson(record),
               R"({"HomeOffset":1,"TopOffset":0,"SN":-7,"MaxPitch":0,"MinPitch":0,"MaxRoll":1,"MinRoll":-1,)"
               R"("MaxYaw":2.5,"MinYaw":-2.5,"MaxSway":3,"MinSway":-3,"MaxSurge":0,"MinSurge":0,"MaxHeave":4,)"
@@ -111,7 +111,28 @@ TEST(GeneralParasBefore156, ToGeneralParas_CarriesEveryStoredValue)
         R"({"HomeOffset": 1, "TopOffset": 2, "SN": 3, "MaxPitch": 4, "MinPitch": 5, "MaxRoll": 6, "MaxYaw": 7,
             "MaxSway": 8, "MaxSurge": 9, "MinSurge": 10, "MaxHeave": 11, "MaxAngVel": 12, "MaxAngAcc": 13,
             "MaxLinearVel": 14, "MaxLinearAcc": 15, "MaxStrokeVel": 16, "MaxStrokeAcc": 17})");
-    const GeneralParas expected{1, 2, 3, 4, 5, 6, -6, 7, -7, 8, -8, 9, 10, 11, -11, 12, 13, 14, 15, 16, 17};
+    const GeneralParas expected{
+        .HomeOffset = 1,
+        .TopOffset = 2,
+        .SN = 3,
+        .MaxPitch = 4,
+        .MinPitch = 5,
+        .MaxRoll = 6,
+        .MinRoll = -6,
+        .MaxYaw = 7,
+        .MinYaw = -7,
+        .MaxSway = 8,
+        .MinSway = -8,
+        .MaxSurge = 9,
+        .MinSurge = 10,
+        .MaxHeave = 11,
+        .MinHeave = -11,
+        .Limits = {.MaxAngVel = 12,
+                   .MaxAngAcc = 13,
+                   .MaxLinearVel = 14,
+                   .MaxLinearAcc = 15,
+                   .MaxStrokeVel = 16,
+                   .MaxStrokeAcc = 17}};
     EXPECT_EQ(record.ToGeneralParas(), expected);
 }
 
