@@ -129,13 +129,16 @@ protected:
         controller.StartStreaming([state](std::uint32_t counter) { return Status(counter, state); }, milliseconds(10));
     }
 
-    // Connected, with the stream stopped, so that a test sends its own packets.
+    // Connected, with the stream stopped and every packet of it handled, so that a test sends its
+    // own packets and counts only those. A packet sent after the stream's last, the next in its
+    // sequence, is handled after all of them.
     void ConnectAndPause()
     {
         Start();
         Stream();
         ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
         controller.StopStreaming();
+        SendAndWait(Status(controller.SentByStream()));
     }
 
     // Sends one packet and waits until the client has handled it. Packets of a stopped stream may
