@@ -130,15 +130,18 @@ protected:
     }
 
     // Connected, with the stream stopped and every packet of it handled, so that a test sends its
-    // own packets and counts only those. A packet sent after the stream's last, the next in its
-    // sequence, is handled after all of them.
+    // own packets and counts only those: a packet sent after the stream's last, the next in its
+    // sequence, is handled after all of them. A test of a silent controller (the short receive
+    // time-out) gets no such packet, which would end its silence.
     void ConnectAndPause()
     {
         Start();
         Stream();
         ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
         controller.StopStreaming();
-        SendAndWait(Status(controller.SentByStream()));
+        if (timing.UdpReceiveTimeout > SilenceTimeout) {
+            SendAndWait(Status(controller.SentByStream()));
+        }
     }
 
     // Sends one packet and waits until the client has handled it. Packets of a stopped stream may
