@@ -9,6 +9,15 @@ if(CCACHE_PROGRAM)
     ${CCACHE_PROGRAM})
 endif()
 
+# A warm cache leaves linking as much of a build's time as compiling: a sanitized test
+# executable is 200 MB with its debug information. lld links it about four times faster than
+# the default linker; without it the default one serves.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" KELVARIN_HAVE_LLD)
+if(KELVARIN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(KELVARIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -231,11 +231,7 @@ TEST_F(ImportCsvViewModelTest, SetCsvFileName_ShowsLoadingFromTheNameUntilTheScr
 
 TEST_F(ImportCsvViewModelTest, Closing_StopsTheReadUnderWay)
 {
-    std::string lines;
-    for (int row = 0; row < 3'000'000; ++row) {
-        lines += "1.25,2.5,-3.75,4,5,6\n";
-    }
-    const QString longFile = Folder.Write("long.csv", QByteArray::fromStdString(lines));
+    const QString longFile = Folder.Write("long.csv", QByteArray("1.25,2.5,-3.75,4,5,6\n").repeated(3'000'000));
     auto model = std::make_unique<ImportCsvViewModel>(Picker, Notifications);
     model->SetCsvFileName(longFile);
     ASSERT_TRUE(model->IsLoading());

@@ -6,6 +6,8 @@
 // a busy machine. Sanitizers add shadow memory and quarantine, so their builds report the
 // figure but tests should not hold it to a bound there (MemoryBoundsHold).
 
+#include "Support/SanitizedBuild.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,12 +31,7 @@ struct PeakMemory {
     bool Crashed = false;
 };
 
-inline constexpr bool MemoryBoundsHold =
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    false;
-#else
-    true;
-#endif
+inline constexpr bool MemoryBoundsHold = !SanitizedBuild;
 
 inline std::int64_t ResidentBytes()
 {

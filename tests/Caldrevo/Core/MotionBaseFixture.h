@@ -129,13 +129,19 @@ protected:
         controller.StartStreaming([state](std::uint32_t counter) { return Status(counter, state); }, milliseconds(10));
     }
 
-    // Connected, with the stream stopped, so that a test sends its own packets.
+    // Connected, with the stream stopped and every packet of it handled, so that a test sends its
+    // own packets and counts only those: a packet sent after the stream's last, the next in its
+    // sequence, is handled after all of them. A test of a silent controller (the short receive
+    // time-out) gets no such packet, which would end its silence.
     void ConnectAndPause()
     {
         Start();
         Stream();
         ASSERT_TRUE(Eventually([&] { return client->IsConnectedNow(); }));
         controller.StopStreaming();
+        if (timing.UdpReceiveTimeout > SilenceTimeout) {
+            SendAndWait(Status(controller.SentByStream()));
+        }
     }
 
     // Sends one packet and waits until the client has handled it. Packets of a stopped stream may

@@ -1,4 +1,5 @@
 #include "Caldrevo/Core/MotionBaseFixture.h"
+#include "Support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 namespace Caldrevo::Core::MotionBaseTesting {
 namespace {
 
-constexpr std::uint32_t Packets = 6000; // 60 s at 100 Hz
+// A minute at 100 Hz. A sanitized build, which looks for races between the stream and the UI
+// thread's commands rather than for a lost packet, streams a quarter of it.
+constexpr std::uint32_t Packets = KelvarinTests::FullUnlessSanitized(6000u, 1500u);
 
 TEST_F(MotionBaseTest, Streaming_OnePoseFramePerStatusPacket_NoneLost_SequenceConsecutive)
 {

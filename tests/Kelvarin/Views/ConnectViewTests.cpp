@@ -112,7 +112,7 @@ TEST_F(ConnectViewTest, SwitchOn_LocksTheComboAtOnceShowsBusyThenGreenConnected)
     ASSERT_TRUE(ProcessEventsUntil([&] { return motionBase->IsConnected(); }));
     EXPECT_TRUE(busyStates.contains(true));
     ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }));
-    EXPECT_EQ(FillOf(tag), TagGreen);
+    EXPECT_TRUE(AwaitFill(tag, TagGreen)) << FillOf(tag).name().toStdString();
     EXPECT_FALSE(busy->property("running").toBool());
     EXPECT_FALSE(combo->isEnabled());
     GrabSideBar(QStringLiteral("ConnectView-en-light-connected"));
@@ -155,7 +155,7 @@ TEST_P(ConnectViewStateTest, StateTag_ColourFollowsTheState)
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QLatin1String(GetParam().Text); }))
         << tag->property("text").toString().toStdString();
-    EXPECT_EQ(FillOf(tag), GetParam().Fill);
+    EXPECT_TRUE(AwaitFill(tag, GetParam().Fill)) << FillOf(tag).name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ConnectViewStateTest,

@@ -164,6 +164,13 @@ protected:
     }
     // The colour just inside the middle of the item's left edge (a tag's fill).
     QColor FillOf(const QQuickItem* item) const { return ColourAt(item, QPointF(2, item->height() / 2)); }
+    // Whether the item's fill comes to be `colour` within the hang limit. On two busy cores a
+    // grab taken as a tag's text changes can still show the fill of before, so a fill that
+    // follows a change is awaited like the text.
+    bool AwaitFill(const QQuickItem* item, const QColor& colour) const
+    {
+        return ProcessEventsUntil([&] { return FillOf(item) == colour; });
+    }
 
     // The side bar's picture, saved as "<name>.png" in the artefacts folder.
     QImage GrabSideBar(const QString& name) const

@@ -131,7 +131,7 @@ TEST_F(TurntableAndIOViewTest, TurntableSwitchOn_BusyThenConnected)
     EXPECT_TRUE(sawBusy);
     EXPECT_TRUE(TurntableViewModel::Default().IsEnable());
     EXPECT_GE(turntable.ConnectRequestCount(), 1u);
-    EXPECT_EQ(FillOf(tag), TagGreen);
+    EXPECT_TRUE(AwaitFill(tag, TagGreen)) << FillOf(tag).name().toStdString();
 }
 
 TEST_F(TurntableAndIOViewTest, IoPanelAtStart_OffPinkDisconnectedAndNeutralLamps)
@@ -157,7 +157,7 @@ TEST_F(TurntableAndIOViewTest, IoSwitchOn_ConnectsAndAnEchoOfY2TurnsOnlyLamp2Gre
 
     ASSERT_TRUE(Click(Io(QStringLiteral("ToggleSwitchConnect"))));
     ASSERT_TRUE(ProcessEventsUntil([&] { return tag->property("text").toString() == QStringLiteral("Connected"); }));
-    EXPECT_EQ(FillOf(tag), TagGreen);
+    EXPECT_TRUE(AwaitFill(tag, TagGreen)) << FillOf(tag).name().toStdString();
 
     box.Send(FakeModbusBox::Echo(1, 1));
 

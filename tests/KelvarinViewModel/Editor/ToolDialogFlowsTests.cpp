@@ -12,6 +12,7 @@
 #include "KelvarinViewModel/ValueEdits.h"
 
 #include "Support/LogCapture.h"
+#include "Support/SanitizedBuild.h"
 
 #include <cmath>
 #include <functional>
@@ -444,8 +445,9 @@ TEST_F(ToolDialogFlowsTest, SwitchToDirect_KeepsTheSamplesAndDropsTheControlPoin
 
 TEST_F(ToolDialogFlowsTest, Simplify_AppliesTheProposalOfTheConfirmedSettings)
 {
-    // Long enough that the new proposal is still being computed when the flow resumes.
-    std::vector<double> ys(20000);
+    // Long enough that the new proposal is still being computed when the flow resumes; a
+    // sanitized build computes slowly enough with a fifth of it.
+    std::vector<double> ys(KelvarinTests::FullUnlessSanitized(20000, 4000));
     for (std::size_t i = 0; i < ys.size(); ++i) {
         ys[i] = 15 * std::sin(static_cast<double>(i) / 20) + (i % 7 == 0 ? 1 : 0);
     }

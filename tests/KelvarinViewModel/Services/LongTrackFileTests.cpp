@@ -18,6 +18,7 @@
 #include "Support/LogCapture.h"
 #include "Support/ParamName.h"
 #include "Support/PeakMemory.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/StoppedRead.h"
 #include "Support/TempFolder.h"
 
@@ -81,14 +82,19 @@ QByteArray GzipPaddedWithSpaces(const std::string& text, std::int64_t spaces)
     return out;
 }
 
-std::string DayTrack(int function)
+// Control points at 0, the middle and the last of `rows` samples.
+std::string DayTrack(int function, std::size_t rows)
 {
-    return R"({"Function":)" + std::to_string(function) + R"(,"EditMode":1,"Points":[{},{"X":4320000,"Y":2},{"X":8639999,"Y":1}]})";
+    return R"({"Function":)" + std::to_string(function) + R"(,"EditMode":1,"Points":[{},{"X":)" + std::to_string(rows / 2) +
+           R"(,"Y":2},{"X":)" + std::to_string(rows - 1) + R"(,"Y":1}]})";
 }
 
 struct DayFile {
     const char* name;
     int tracks;
+    // A whole day, the most a track may hold; several tracks are there to show that they share
+    // the rows' memory, which a sanitized build does not bound, so there a tenth of it will do.
+    std::size_t rows;
 };
 
 class DayOfControlPoints : public testing::TestWithParam<DayFile> {};
@@ -97,8 +103,9 @@ TEST_P(DayOfControlPoints, GivesEveryRowOnTheCurveWithinTheRowsOwnMemory)
 {
     const KelvarinTests::TempFolder folder;
     std::string tracks;
+    const std::size_t rows = GetParam().rows;
     for (int i = 0; i < GetParam().tracks; ++i) {
-        tracks += DayTrack(1) + ",";
+        tracks += DayTrack(1, rows) + ",";
     }
     tracks.pop_back();
     const QByteArray file = StringCompression::CompressString(R"({"CurvesData":[)" + tracks + "]}");
@@ -106,17 +113,18 @@ TEST_P(DayOfControlPoints, GivesEveryRowOnTheCurveWithinTheRowsOwnMemory)
     const QString path = folder.Write("day.qzvx", file);
 
     const auto script = ScriptReader::Read(path);
-    ASSERT_EQ(script.Items.size(), Day);
-    const std::vector<Caldrevo::Core::Script::RPoint> controlPoints{{0, 0}, {4320000, 2}, {8639999, 1}};
-    std::vector<Caldrevo::Core::Script::RPoint> curve(Day);
+    ASSERT_EQ(script.Items.size(), rows);
+    const std::vector<Caldrevo::Core::Script::RPoint> controlPoints{
+        {0, 0}, {static_cast<double>(rows / 2), 2}, {static_cast<double>(rows - 1), 1}};
+    std::vector<Caldrevo::Core::Script::RPoint> curve(rows);
     Caldrevo::Quennick::CommonModule::Hermite::Interpolation(controlPoints, curve);
     const auto slot = static_cast<std::size_t>(Caldrevo::Core::Script::FunctionsExt::SlotOf(Functions::Pitch).Index);
     std::size_t different = 0;
-    for (std::size_t k = 0; k < Day; ++k) {
+    for (std::size_t k = 0; k < rows; ++k) {
         different += script.Items[k].Values[slot] != Caldrevo::Core::Script::FloatJsonConverter::ToSingle(curve[k].Y) ? 1 : 0;
     }
     EXPECT_EQ(different, 0u);
-    EXPECT_EQ(script.Items[4320000].Values[slot], 2.0f);
+    EXPECT_EQ(script.Items[rows / 2].Values[slot], 2.0f);
 
     // The rows (36 bytes each, 311 MB) and little else: no copy of the day as points or values.
     // A sanitized build holds no bound, so it spares itself the second read of the day.
@@ -125,18 +133,22 @@ TEST_P(DayOfControlPoints, GivesEveryRowOnTheCurveWithinTheRowsOwnMemory)
             return std::to_string(ScriptReader::Read(path).Items.size());
         });
         ASSERT_FALSE(peak.Threw) << peak.Outcome;
-        EXPECT_LT(peak.PeakBytes, static_cast<std::int64_t>(Day * sizeof(Caldrevo::Core::Script::ScriptItem)) + 32 * MiB)
+        EXPECT_LT(peak.PeakBytes, static_cast<std::int64_t>(rows * sizeof(Caldrevo::Core::Script::ScriptItem)) + 32 * MiB)
             << "peak " << peak.PeakBytes / MiB << " MiB";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DayOfControlPoints,
-                         testing::Values(DayFile{"OneTrack", 1}, DayFile{"TenTracks", 10}), KelvarinTests::ParamName);
+                         testing::Values(DayFile{"OneTrack", 1, Day},
+                                         DayFile{"TenTracks", 10, KelvarinTests::FullUnlessSanitized(Day, Day / 10)}),
+                         KelvarinTests::ParamName);
 
 TEST(LongTrackFiles, ProjectOfMillionsOfPositionsOfOneEntry_LoadsTheEntryIntoEverySample)
 {
     const KelvarinTests::TempFolder folder;
-    constexpr std::size_t Positions = 8'000'000;
+    // Millions make the cost of a copy per position show; a sanitized build proves the same
+    // loading with one.
+    constexpr std::size_t Positions = KelvarinTests::FullUnlessSanitized<std::size_t>(8'000'000, 1'000'000);
     std::string positions = "0";
     positions.reserve(2 * Positions);
     for (std::size_t k = 1; k < Positions; ++k) {
@@ -264,17 +276,15 @@ std::vector<LongRead> LongReads()
          ReadScript},
         {"LongCsv",
          [](const KelvarinTests::TempFolder& folder) {
-             std::string rows = "Pitch,Roll,Yaw,Sway,Surge,Heave\r\n";
-             for (int k = 0; k < 3'000'000; ++k) {
-                 rows += "1.25,2.5,-3.75,4,5,6\r\n";
-             }
-             return folder.Write("long.csv", Bytes(rows));
+             return folder.Write("long.csv",
+                                 "Pitch,Roll,Yaw,Sway,Surge,Heave\r\n" + QByteArray("1.25,2.5,-3.75,4,5,6\r\n").repeated(3'000'000));
          },
          ReadScript},
-        // A ride of 13 half-hour tracks as this program writes it.
+        // A ride of 13 half-hour tracks as this program writes it; a sanitized build reads so
+        // much slower that 3 minutes are as long a read.
         {"LongProject",
          [](const KelvarinTests::TempFolder& folder) {
-             const KelvarinTests::GeneratedProject ride = KelvarinTests::MakeProject(13, 30, 1);
+             const KelvarinTests::GeneratedProject ride = KelvarinTests::MakeProject(13, KelvarinTests::FullUnlessSanitized(30, 3), 1);
              Mvvm::EventAggregator events;
              ProjectDataService service([&events] { return std::make_shared<DataTrack>(events); });
              const QString path = folder.Path("ride.KelvarinProject");

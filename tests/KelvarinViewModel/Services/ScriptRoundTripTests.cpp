@@ -1,5 +1,6 @@
-// Export and read back a generated 30-minute, 13-track project: the values come back within
-// the formats' four decimals (plus single precision, which both readers hold values in).
+// Export and read back a generated 30-minute, 13-track project (3 minutes in a sanitized build,
+// which looks for faults that need no half hour to show): the values come back within the
+// formats' four decimals (plus single precision, which both readers hold values in).
 
 #include "KelvarinViewModel/Services/ScriptIOServiceFixture.h"
 
@@ -10,6 +11,7 @@
 #include "KelvarinViewModel/Json/QzvxJson.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/StringCompression.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempFolder.h"
 
 #include <cmath>
@@ -31,9 +33,12 @@ double Tolerance(double value)
     return 0.5e-4 + 2 * std::abs(value) * 0x1p-24 + 1e-12;
 }
 
+constexpr int Minutes = KelvarinTests::FullUnlessSanitized(30, 3);
+constexpr std::size_t Rows = Minutes * 6000;
+
 class ScriptRoundTrip : public ScriptIOServiceFixture {
 protected:
-    ScriptRoundTrip() : Project(KelvarinTests::MakeProject(Aggregator, KelvarinTests::MaxGeneratedTracks, 30, 8))
+    ScriptRoundTrip() : Project(KelvarinTests::MakeProject(Aggregator, KelvarinTests::MaxGeneratedTracks, Minutes, 8))
     {
         // Values go out as real values and come back as stored ones.
         Project->DataTracks()[1]->SetInvertY(true);
@@ -54,11 +59,11 @@ protected:
 TEST_F(ScriptRoundTrip, Csv_ExportThenImportGivesTheSamplesBack)
 {
     ASSERT_EQ(SourceTracks().size(), 13u);
-    ASSERT_EQ(Project->PointsCount(), 180'000);
+    ASSERT_EQ(Project->PointsCount(), Minutes * 6000);
     const QString path = Folder.Path("project.csv");
     Service.ExportToCsvAsync(*Project, path).waitForFinished();
     const Script script = ScriptReader::Read(path);
-    ASSERT_EQ(script.Items.size(), 180'000u);
+    ASSERT_EQ(script.Items.size(), Rows);
     EXPECT_EQ(script.MotionMode, Project->MotionMode());
 
     QObject rowOwner;
@@ -99,7 +104,7 @@ TEST_F(ScriptRoundTrip, Qzvx_ExportThenReadGivesTheValuesBack)
     // Compressed while it is made, the file holds exactly the text made whole.
     EXPECT_EQ(Quennick::CommonModule::StringCompression::DecompressStringFromFile(path), Json::QzvxJson::Serialize(record));
     const Script script = ScriptReader::Read(path);
-    ASSERT_EQ(script.Items.size(), 180'000u);
+    ASSERT_EQ(script.Items.size(), Rows);
     EXPECT_EQ(script.MotionMode, Project->MotionMode());
 
     int checkedCurves = 0;

@@ -2,6 +2,7 @@
 
 #include "KelvarinViewModel/Simplifier/SimplifierTestData.h"
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,9 @@ TEST(SimplifyWorker, FailedSearch_CarriesItsException)
 TEST(SimplifyWorker, DestroyedDuringASearch_StopsItWithinAFewSteps)
 {
     using Clock = std::chrono::steady_clock;
-    // Long enough that a thread woken late on a loaded machine is still far inside the bound.
-    const auto points = Shared(TestData::NoisyMotion(120000, 7, 0.05));
+    // Long enough that a thread woken late on a loaded machine is still far inside the bound;
+    // a sanitized build's search is as long with an eighth of the points.
+    const auto points = Shared(TestData::NoisyMotion(KelvarinTests::FullUnlessSanitized(120000, 15000), 7, 0.05));
     const SimplifyWorker::Request request{SimplifyAlgorithms::Dp, true, 0.01, 2};
 
     auto started = Clock::now();
