@@ -7,7 +7,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cmath>
 #include <vector>
 
 namespace Kelvarin {
@@ -84,6 +83,9 @@ TurntableViewModel::TurntableViewModel(TurntableClient& client,
             model.SetDriverErrorCode(driverErrorCode);
         });
     });
+    m_transmittedSubscription = client.ValueTransmitted.Subscribe([alive](float angle) {
+        PostTo(alive, [angle](TurntableViewModel& model) { model.SetTargetAngle(angle); });
+    });
     m_failureSubscription = client.ConnectionFailed.Subscribe([](const std::exception_ptr& failure) {
         spdlog::error("Turntable connection failed,{Failure}",
                       fmt::arg("Failure", Quennick::CommonModule::DescribeException(failure)));
@@ -99,6 +101,7 @@ TurntableViewModel::~TurntableViewModel()
 {
     CurrentPlatform::UnsubscribeLanguageChanged(m_languageSubscription);
     m_client.Tick.Unsubscribe(m_tickSubscription);
+    m_client.ValueTransmitted.Unsubscribe(m_transmittedSubscription);
     m_client.ConnectionFailed.Unsubscribe(m_failureSubscription);
     m_alive.reset();
 }
@@ -159,17 +162,6 @@ void TurntableViewModel::SetDriverErrorCode(std::int32_t value)
 void TurntableViewModel::SetTargetAngle(double value)
 {
     SetProperty(m_targetAngle, value, Change(&TurntableViewModel::targetAngleChanged, u"TargetAngle"));
-}
-
-void TurntableViewModel::SendValue(float value)
-{
-    if (!std::isfinite(value)) {
-        spdlog::warn("Turntable angle {Value} refused: not a finite number", fmt::arg("Value", value));
-        return;
-    }
-    PostTo(m_alive, [value](TurntableViewModel& model) { model.SetTargetAngle(value); });
-    m_client.CancelPendingRamp();
-    m_client.TransmitValue(value);
 }
 
 QString TurntableViewModel::ResolveLocalIP(const Quennick::CommonModule::INetworkInterfaces& networkInterfaces,

@@ -1,13 +1,12 @@
 #pragma once
 // The view model of the turntable panel: the enable switch, which hands the turntable network
 // settings to the turntable client (choosing a local address that can reach the turntable),
-// the link state and the turntable's status mirrored on the UI thread, and SendValue, the
-// path of the playback's turntable angle.
+// and the link state, the turntable's status and the commanded angle mirrored on the UI thread.
+// It sends nothing itself: playback commands the client directly.
 //
 // Threads: every property is assigned and announced on the UI thread; the client's status
-// and link changes arrive on its link thread, which reads the values and posts them.
-// SendValue may be called from any thread (during playback, the motion controller's receive
-// thread): it transmits there and posts TargetAngle.
+// and link changes arrive on its link thread, and its transmitted angles on the sender's thread
+// (during playback, the motion controller's receive thread), which post them.
 
 #include "Caldrevo/Core/TurntableClient.h"
 #include "Caldrevo/Core/ViewModelBase.h"
@@ -73,12 +72,8 @@ public:
     void SetDriverErrorCode(std::int32_t value);
     Q_PROPERTY(double targetAngle READ TargetAngle WRITE SetTargetAngle NOTIFY targetAngleChanged)
     double TargetAngle() const { return m_targetAngle; }
-    // Stores and announces only; sends nothing.
+    // Stores and announces only; sends nothing. Follows the client's transmitted angle.
     void SetTargetAngle(double value);
-
-    // Any thread: sends the angle (degrees) to the turntable and posts it as TargetAngle. A
-    // non-finite angle is refused.
-    void SendValue(float value);
 
     // The configured local address when an up interface holds it, else the first up IPv4
     // address on the turntable's /24, else the configured text unchanged.
@@ -111,6 +106,7 @@ private:
     // Expires with this object, so that actions posted by other threads find it gone.
     std::shared_ptr<TurntableViewModel*> m_alive;
     Quennick::CommonModule::Event<>::Id m_tickSubscription{};
+    Quennick::CommonModule::Event<float>::Id m_transmittedSubscription{};
     Quennick::CommonModule::Event<std::exception_ptr>::Id m_failureSubscription{};
     KelvarinViewModel::CurrentPlatform::SubscriptionId m_languageSubscription{};
 

@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kelvarin {
@@ -166,16 +167,22 @@ TEST_F(TurntableViewModelTest, Disable_ReappliesTheSettingsBeforeDisconnecting)
     EXPECT_TRUE(LoopUntil([&] { return !model.IsConnected(); }));
 }
 
-TEST_F(TurntableViewModelTest, SendValue_TransmitsAndSetsTargetAngleOnTheUiThread)
+TEST_F(TurntableViewModelTest, ClientTransmitFromAnotherThread_SetsTargetAngleOnTheUiThread)
 {
     model.SetIsEnable(true);
     ASSERT_TRUE(LoopUntil([&] { return model.IsConnected(); }));
+    std::vector<QThread*> threads;
+    QObject::connect(&model, &TurntableViewModel::targetAngleChanged, [&] { threads.push_back(QThread::currentThread()); });
 
-    model.SendValue(12.5f);
-    model.SendValue(std::numeric_limits<float>::quiet_NaN());
+    std::thread sender([&] {
+        client.TransmitValue(12.5f);
+        client.TransmitValue(std::numeric_limits<float>::quiet_NaN());
+    });
+    sender.join();
 
     EXPECT_EQ(client.TargetValue(), 12.5);
     ASSERT_TRUE(LoopUntil([&] { return model.TargetAngle() == 12.5; }));
+    EXPECT_EQ(threads, std::vector<QThread*>{QCoreApplication::instance()->thread()});
     ASSERT_TRUE(KelvarinTests::Eventually([&] { return !turntable.Angles().empty(); }));
     EXPECT_EQ(turntable.Angles(), std::vector<float>{12.5f});
 }

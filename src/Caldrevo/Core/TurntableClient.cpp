@@ -150,15 +150,16 @@ void TurntableClient::TransmitValue(float value)
         spdlog::warn("Turntable angle {Value} refused: not a finite number", fmt::arg("Value", value));
         return;
     }
+    CancelPendingRamp();
     SetProperty(m_targetValue, static_cast<double>(value), Change(&TurntableClient::targetValueChanged, u"TargetValue"));
-    if (!m_link->IsConnected()) {
-        return;
+    if (m_link->IsConnected()) {
+        try {
+            m_link->SendData(HostToMotion::TurntableAngle(value).Encode());
+        } catch (const std::exception& error) {
+            spdlog::error("Turntable angle not sent: {Error}", fmt::arg("Error", error.what()));
+        }
     }
-    try {
-        m_link->SendData(HostToMotion::TurntableAngle(value).Encode());
-    } catch (const std::exception& error) {
-        spdlog::error("Turntable angle not sent: {Error}", fmt::arg("Error", error.what()));
-    }
+    ValueTransmitted.Raise(value);
 }
 
 std::pair<float, float> TurntableClient::ReadAngularLimits(std::int32_t tftpPort)

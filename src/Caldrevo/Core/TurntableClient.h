@@ -8,7 +8,8 @@
 // them and raises Tick there; the link's state changes are announced on the link's thread.
 // Subscribers that touch the UI post themselves there. The status values, TargetValue and the
 // link state are atomic, so any thread may read them. TransmitValue may be called from any
-// thread (during playback, the motion controller's receive thread). ReadAngularLimits blocks
+// thread (during playback, the motion controller's receive thread) and raises ValueTransmitted
+// there. ReadAngularLimits blocks
 // its caller for a whole TFTP read: call it on a worker, never on the UI or an I/O thread.
 
 #include "Caldrevo/Core/ViewModelBase.h"
@@ -77,8 +78,9 @@ public:
     // Applies the four link settings and starts the link; a missing setting skips with a
     // warning, a failure disconnects and raises ConnectionFailed. Never throws.
     void Connect();
-    // Sends the angle in degrees while the link is connected; records it as TargetValue
-    // either way. A non-finite angle is refused: nothing is recorded or sent.
+    // Cancels any pending ramp, sends the angle in degrees while the link is connected, records
+    // it as TargetValue and raises ValueTransmitted either way. A non-finite angle is refused:
+    // nothing is cancelled, recorded, sent or raised.
     void TransmitValue(float value);
     // Nothing here starts a ramp of the commanded angle, so there is none to cancel.
     void CancelPendingRamp() {}
@@ -90,6 +92,9 @@ public:
 
     // One status datagram has been handled; on the receive thread.
     Quennick::CommonModule::Event<> Tick;
+    // The commanded angle in degrees, once per TransmitValue that was not refused; on the
+    // transmitting thread, after the send.
+    Quennick::CommonModule::Event<float> ValueTransmitted;
     // Applying the link settings failed; on the thread that connected.
     Quennick::CommonModule::Event<std::exception_ptr> ConnectionFailed;
 

@@ -5,7 +5,6 @@
 #include "Caldrevo/Core/TurntableClient.h"
 #include "KelvarinViewModel/Playback/PlaybackDevices.h"
 #include "KelvarinViewModel/Settings.h"
-#include "KelvarinViewModel/TurntableViewModel.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
 
@@ -18,8 +17,7 @@ namespace {
 std::shared_ptr<Playback::IPlaybackDevices> ProgramDevices(Caldrevo::Core::MotionBase& platform)
 {
     return std::make_shared<Playback::PlaybackDevices>(platform, Caldrevo::Core::ExternalIOClient::Default(),
-                                                       Caldrevo::Core::TurntableClient::Default(),
-                                                       TurntableViewModel::Default());
+                                                       Caldrevo::Core::TurntableClient::Default());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "Caldrevo/Core/ExternalIOClient.h"
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/TurntableClient.h"
-#include "KelvarinViewModel/TurntableViewModel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -12,11 +11,10 @@
 namespace Kelvarin::Playback {
 
 PlaybackDevices::PlaybackDevices(Caldrevo::Core::MotionBase& platform, Caldrevo::Core::ExternalIOClient& ioBox,
-                                 Caldrevo::Core::TurntableClient& turntable, TurntableViewModel& turntablePanel)
+                                 Caldrevo::Core::TurntableClient& turntable)
     : m_platform(platform)
     , m_ioBox(ioBox)
     , m_turntable(turntable)
-    , m_turntablePanel(turntablePanel)
 {
 }
 
@@ -70,7 +68,7 @@ bool PlaybackDevices::IsTurntableConnected() const
 
 void PlaybackDevices::SendTurntableAngle(float angle)
 {
-    m_turntablePanel.SendValue(angle);
+    m_turntable.TransmitValue(angle);
 }
 
 Caldrevo::Core::Script::MotionClientState PlaybackDevices::PlatformClientState() const
@@ -80,7 +78,6 @@ Caldrevo::Core::Script::MotionClientState PlaybackDevices::PlatformClientState()
 
 float PlaybackDevices::TurntableActualAngle() const
 {
-    // The client's copy: the panel's is for the UI thread.
     return m_turntable.Angle();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's devices for playback: the motion-controller client, the I/O-box client and the
-// turntable panel's model (whose SendValue also shows the commanded angle). The clients must
-// outlive it. Threads as IPlaybackDevices says.
+// The program's devices for playback: the motion-controller, I/O-box and turntable clients,
+// called directly (the panels' view models follow the clients on the UI thread). The clients
+// must outlive it. Threads as IPlaybackDevices says.
 
 #include "KelvarinViewModel/Playback/IPlaybackDevices.h"
 
@@ -11,16 +11,12 @@ class MotionBase;
 class TurntableClient;
 } // namespace Caldrevo::Core
 
-namespace Kelvarin {
-class TurntableViewModel;
-}
-
 namespace Kelvarin::Playback {
 
 class PlaybackDevices final : public IPlaybackDevices {
 public:
     PlaybackDevices(Caldrevo::Core::MotionBase& platform, Caldrevo::Core::ExternalIOClient& ioBox,
-                    Caldrevo::Core::TurntableClient& turntable, TurntableViewModel& turntablePanel);
+                    Caldrevo::Core::TurntableClient& turntable);
 
     bool IsPlatformConnected() const override;
     std::uint16_t PlatformStatusWord() const override;
@@ -41,7 +37,6 @@ private:
     Caldrevo::Core::MotionBase& m_platform;
     Caldrevo::Core::ExternalIOClient& m_ioBox;
     Caldrevo::Core::TurntableClient& m_turntable;
-    TurntableViewModel& m_turntablePanel;
 };
 
 } // namespace Kelvarin::Playback

@@ -17,6 +17,7 @@
 #include <future>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Caldrevo::Core {
@@ -202,6 +203,27 @@ TEST_F(TurntableClientTest, TransmitValue_NonFinite_IsRefused)
     client.TransmitValue(4.0f);
     ASSERT_TRUE(Eventually([&] { return turntable.Angles().size() == 2; }));
     EXPECT_EQ(turntable.Angles(), (std::vector<float>{3.0f, 4.0f}));
+}
+
+TEST_F(TurntableClientTest, ValueTransmitted_RaisedOnTheCallerForEachFiniteAngleConnectedOrNot)
+{
+    std::vector<float> raised;
+    std::vector<std::thread::id> threads;
+    client.ValueTransmitted.Subscribe([&](float angle) {
+        raised.push_back(angle);
+        threads.push_back(std::this_thread::get_id());
+    });
+
+    client.TransmitValue(1.5f);
+    client.TransmitValue(std::numeric_limits<float>::quiet_NaN());
+    EnableAndWaitConnected();
+    client.TransmitValue(-2.0f);
+    client.TransmitValue(std::numeric_limits<float>::infinity());
+
+    EXPECT_EQ(raised, (std::vector<float>{1.5f, -2.0f}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+    ASSERT_TRUE(Eventually([&] { return !turntable.Angles().empty(); }));
+    EXPECT_EQ(turntable.Angles(), std::vector<float>{-2.0f});
 }
 
 TEST_F(TurntableClientTest, StatusPacket_SetsTheTurntableState)

@@ -21,6 +21,9 @@
 #include "Support/LogCapture.h"
 #include "Support/UiThreadPosting.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,7 +116,7 @@ protected:
             return turntableModel.IsConnected() && ioClient.IsConnectedNow() && ioClient.AutoReportOnChange();
         })) << "turntable " << turntableModel.IsConnected() << ", I/O box " << ioClient.IsConnectedNow()
             << ", box reports changes " << ioClient.AutoReportOnChange();
-        devices = std::make_unique<PlaybackDevices>(*client, ioClient, turntableClient, turntableModel);
+        devices = std::make_unique<PlaybackDevices>(*client, ioClient, turntableClient);
         control = std::make_unique<PlaybackControl>(PlaybackControl::Dependencies{.Dispatcher = dispatcher,
                                                                                   .Player = player,
                                                                                   .DataTracks = dataTracks,
@@ -374,6 +377,25 @@ TEST_F(PlaybackLoopbackTest, TurntableSoftStart_AtMost02DegreesPerFrameAt20Degre
         project = std::make_shared<Project::ProjectViewModel>();
         dataTracks.ApplyProject(project);
     }
+}
+
+TEST_F(PlaybackLoopbackTest, TurntablePanel_ShowsTheLastCommandedAngleAnnouncedOnTheUiThread)
+{
+    auto track = CountingTrack(events, 60, 0, Functions::Turntable);
+    for (auto& point : track->EditPoints().Points()) {
+        point.Y = 10.0;
+    }
+    auto tracks = PlatformTracks(events, 60);
+    tracks.push_back(track);
+    ASSERT_NO_FATAL_FAILURE(ConnectAll(tracks));
+    std::vector<QThread*> threads;
+    QObject::connect(&turntableModel, &TurntableViewModel::targetAngleChanged,
+                     [&] { threads.push_back(QThread::currentThread()); });
+
+    PlayToTheEnd();
+
+    ASSERT_TRUE(PumpUntil([&] { return turntableModel.TargetAngle() == 10.0; }));
+    EXPECT_EQ(threads, std::vector<QThread*>{QCoreApplication::instance()->thread()});
 }
 
 TEST_F(PlaybackLoopbackTest, PacketsArriveWhileTheUiThreadEditsTracksAndStartsAndStops)
