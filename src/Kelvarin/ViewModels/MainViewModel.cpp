@@ -28,12 +28,10 @@
 #include "MessageBox/Views/CustomView.h"
 #include "MessageBox/Views/MessageBoxViewer.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"
-#include "Quennick/CommonModule/ScopeExit.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <mpv/client.h>
 
@@ -52,11 +50,6 @@ using MessageBox::Shared::ButtonBehaviorCollection;
 using MessageBox::Shared::MessageBoxManager;
 using MessageBox::Shared::MessageBoxViewModel;
 using Quennick::CommonModule::TaskExtensions::Forget;
-
-QList<Services::FilePickerFileType> ProjectFileTypes()
-{
-    return {{CurrentPlatform::Loc("LangRes_Filter_KelvarinProject"), {QStringLiteral("*.KelvarinProject")}}};
-}
 
 QString ExceptionText(const std::exception_ptr& exception)
 {
@@ -100,6 +93,9 @@ MainViewModel::MainViewModel(Video::VideoViewModel& videoViewModel, DataTracksVi
     , m_videoMetadataService(videoMetadataService)
     , m_audioWaveformService(audioWaveformService)
     , m_motionController(motionBase)
+    , m_open(*this, filePickerService, projectDataService, notificationService, m_workers)
+    , m_save(*this, filePickerService, projectDataService, notificationService, m_workers,
+             [&videoViewModel] { return videoViewModel.MediaUrl(); })
     , m_playback(std::make_unique<MainPlayback>(MainPlayback::Dependencies{
           .Dispatcher = dispatcherService,
           .Player = videoViewModel,
@@ -200,19 +196,8 @@ void MainViewModel::Dispose()
     }
     m_subscriptionTokens.clear();
     m_kinematicsAnalysisService.Dispose();
-    m_openStop.request_stop();
-    for (QFuture<void>& worker : m_workers) {
-        // A future whose result was taken is no longer valid, and waiting for it never ends.
-        if (!worker.isValid()) {
-            continue;
-        }
-        try {
-            worker.waitForFinished();
-        } catch (...) {
-            // Its own continuation reports the failure.
-        }
-    }
-    m_workers.clear();
+    m_open.Dispose();
+    m_workers.WaitForAll();
 }
 
 void MainViewModel::MarkProjectChanged()
@@ -401,7 +386,7 @@ QFuture<void> MainViewModel::NewProject()
                                                     try {
                                                         ProjectPtr project = CreateNewProject(*form);
                                                         // A file still being read would replace it.
-                                                        m_openStop.request_stop();
+                                                        m_open.Stop();
                                                         ClearCurrent();
                                                         ActivateProject(project, std::nullopt, project->ReferenceVideo());
                                                     } catch (...) {
@@ -423,37 +408,14 @@ QFuture<void> MainViewModel::OpenProjectAsync()
                             if (cancelled.result()) {
                                 return QtFuture::makeReadyFuture();
                             }
-                            return WhenFinished(m_filePickerService.OpenFileAsync(CurrentPlatform::Loc("LangRes_Dlg_OpenProject"),
-                                                                                  ProjectFileTypes()),
-                                                [this](QFuture<std::optional<QString>> picked) -> QFuture<void> {
-                                                    const std::optional<QString> path = picked.result();
-                                                    if (!path) {
-                                                        return QtFuture::makeReadyFuture();
-                                                    }
-                                                    return OpenProjectFileAsync(*path);
-                                                })
-                                .unwrap();
+                            return m_open.Open(std::nullopt);
                         })
         .unwrap();
 }
 
 QFuture<void> MainViewModel::OpenProjectFileAsync(const QString& path)
 {
-    Services::IProjectDataService& service = m_projectDataService;
-    const std::stop_token stop = StartOpen();
-    SetOpeningProjectFile(path);
-    return WhenFinished(OnWorker([&service, path, stop] { return service.OpenProject(path, stop); }),
-                        [this, path, stop](QFuture<Services::OpenedProject> opened) {
-                            const auto opening = Quennick::CommonModule::ScopeExit([this, stop] {
-                                // A newer open shows its own file until it ends.
-                                if (stop == m_openStop.get_token()) {
-                                    SetOpeningProjectFile(std::nullopt);
-                                }
-                            });
-                            if (std::optional<Services::OpenedProject> result = TakeOpenedProject(opened, stop)) {
-                                OpenProject(std::move(*result), path);
-                            }
-                        });
+    return m_open.Open(path);
 }
 
 void MainViewModel::SetOpeningProjectFile(std::optional<QString> path)
@@ -465,88 +427,20 @@ void MainViewModel::SetOpeningProjectFile(std::optional<QString> path)
 
 void MainViewModel::OpenProject(const Json::ProjectStorage& storage, const std::optional<QString>& path)
 {
-    Services::OpenedProject opened;
-    try {
-        opened.Project = m_projectDataService.LoadProject(storage);
-    } catch (...) {
-        ReportOpenFailure();
-        return;
-    }
-    opened.SchemaVersion = storage.SchemaVersion;
-    if (storage.Metadata && !storage.Metadata->AppVersion.isNull()) {
-        opened.AppVersion = storage.Metadata->AppVersion;
-    }
-    OpenProject(std::move(opened), path);
+    m_open.Activate(storage, path);
 }
 
 void MainViewModel::OpenProject(Services::OpenedProject opened, const std::optional<QString>& path)
 {
-    try {
-        ProjectPtr project(std::move(opened.Project));
-        ClearCurrent();
-        ActivateProject(project, path, project->ReferenceVideo());
-        if (path) {
-            AddRecentProject(*path);
-        }
-        WarnIfNewerSchema(opened.SchemaVersion, opened.AppVersion);
-    } catch (...) {
-        ReportOpenFailure();
-        try {
-            ClearCurrent();
-            SetCurrentProjectVM(nullptr);
-            m_kinematicsAnalysisService.Initialize(nullptr);
-            m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("NoDataView"));
-        } catch (...) {
-            Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException("Closing the project failed.");
-        }
-    }
+    m_open.Activate(std::move(opened), path);
 }
 
-std::stop_token MainViewModel::StartOpen()
+void MainViewModel::CloseProject()
 {
-    m_openStop.request_stop();
-    // After Dispose an open ends at once: Dispose no longer waits for it.
-    if (!m_disposed) {
-        m_openStop = std::stop_source();
-    }
-    return m_openStop.get_token();
-}
-
-std::optional<Services::OpenedProject> MainViewModel::TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
-                                                                       const std::stop_token& stop,
-                                                                       const char* logText)
-{
-    try {
-        opened.waitForFinished();
-        // Taken even when not wanted, so that its memory goes now rather than with the future.
-        Services::OpenedProject result = opened.takeResult();
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-        return result;
-    } catch (...) {
-        if (!stop.stop_requested()) {
-            ReportOpenFailure(logText);
-        }
-        return std::nullopt;
-    }
-}
-
-void MainViewModel::ReportOpenFailure(const char* logText)
-{
-    Quennick::CommonModule::ExceptionHandler::Default().ReportCurrentException(logText);
-    m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectOpenFailed"), Services::INotificationService::Error);
-}
-
-void MainViewModel::WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion)
-{
-    if (schemaVersion < 2) {
-        return;
-    }
-    const QString version = appVersion && !appVersion->isEmpty() ? *appVersion : QStringLiteral("?");
-    m_notificationService.Show(
-        TextTemplate::Format(CurrentPlatform::Loc("LangRes_Msg_NewerProjectSchema"), {QString::number(schemaVersion), version}),
-        Services::INotificationService::Warning);
+    ClearCurrent();
+    SetCurrentProjectVM(nullptr);
+    m_kinematicsAnalysisService.Initialize(nullptr);
+    m_regionManager.RequestNavigate(DataTracksRegion, QStringLiteral("NoDataView"));
 }
 
 void MainViewModel::ActivateProject(ProjectPtr project, const std::optional<QString>& file,
@@ -612,80 +506,26 @@ void MainViewModel::ClearCurrent()
 
 QFuture<bool> MainViewModel::SaveAsync()
 {
-    if (m_currentProjectFile) {
-        return SaveAsync(*m_currentProjectFile);
-    }
-    return SaveAsAsync();
-}
-
-QString MainViewModel::SuggestedSaveName() const
-{
-    if (m_currentProjectFile) {
-        return QFileInfo(*m_currentProjectFile).completeBaseName();
-    }
-    if (!m_videoViewModel.MediaUrl().isEmpty()) {
-        return QFileInfo(m_videoViewModel.MediaUrl()).completeBaseName();
-    }
-    return {};
+    return m_save.Save();
 }
 
 QFuture<bool> MainViewModel::SaveAsAsync()
 {
-    return WhenFinished(m_filePickerService.SaveFileAsync(CurrentPlatform::Loc("LangRes_Dlg_SaveProjectAs"), ProjectFileTypes(),
-                                                          SuggestedSaveName()),
-                        [this](QFuture<std::optional<QString>> picked) -> QFuture<bool> {
-                            const std::optional<QString> path = picked.result();
-                            if (!path) {
-                                return QtFuture::makeReadyFuture(false);
-                            }
-                            return SaveAsync(*path);
-                        })
-        .unwrap();
+    return m_save.SaveAs();
 }
 
 QFuture<bool> MainViewModel::SaveAsync(const QString& path)
 {
-    if (!m_currentProject) {
-        return QtFuture::makeReadyFuture(false);
-    }
-    std::shared_ptr<Services::ProjectSnapshot> snapshot;
-    try {
-        snapshot = std::make_shared<Services::ProjectSnapshot>(
-            m_projectDataService.TakeSnapshot(*m_currentProject, m_currentProject->ReferenceVideo()));
-    } catch (...) {
-        ShowSaveFailure(std::current_exception());
-        return QtFuture::makeReadyFuture(false);
-    }
-    const Services::IProjectDataService& service = m_projectDataService;
-    QFuture<void> write =
-        OnWorker([&service, snapshot, path] { service.SaveSnapshot(std::move(*snapshot), path, true); });
-    return WhenFinished(write, [this, path](QFuture<void> written) {
-        try {
-            written.waitForFinished();
-        } catch (...) {
-            ShowSaveFailure(std::current_exception());
-            return false;
-        }
-        AfterSaved(path);
-        return true;
-    });
+    return m_save.SaveTo(path);
 }
 
-void MainViewModel::ShowSaveFailure(const std::exception_ptr& failure)
-{
-    m_notificationService.Show(QStringLiteral("Failed to save project. ") + ExceptionText(failure),
-                               Services::INotificationService::Error);
-}
-
-void MainViewModel::AfterSaved(const QString& path)
+void MainViewModel::ProjectSaved(const QString& path)
 {
     SetCurrentProjectFile(path);
     if (m_currentProject) {
         m_currentProject->SetAnyChange(false);
     }
     DiscardAutosave();
-    AddRecentProject(path);
-    m_notificationService.Show(CurrentPlatform::Loc("LangRes_Msg_ProjectSaved"), Services::INotificationService::Success);
 }
 
 QFuture<void> MainViewModel::ExitAsync()
@@ -869,8 +709,8 @@ void MainViewModel::MakeImportExportFlows()
     m_importFlows = std::make_unique<ScriptImportFlows>(*this, currentProject, m_container, m_motionBase,
                                                         m_filePickerService, m_notificationService, m_scriptIOService);
     m_exportFlows = std::make_unique<ScriptExportFlows>(
-        *this, currentProject, [this] { return SuggestedSaveName(); },
-        [this](std::function<void()> work) { return OnWorker(std::move(work)); }, m_filePickerService,
+        *this, currentProject, [this] { return m_save.SuggestedName(); },
+        [this](std::function<void()> work) { return m_workers.Run(std::move(work)); }, m_filePickerService,
         m_notificationService, m_scriptIOService);
     m_kinematicFixFlow = std::make_unique<KinematicFixFlow>(*this, m_notificationService, [this] { return IsPlaying(); });
 }

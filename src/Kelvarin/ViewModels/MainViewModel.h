@@ -20,10 +20,14 @@
 #include "KelvarinViewModel/Json/ProjectStorage.h"
 #include "KelvarinViewModel/Mvvm/AsyncDelegateCommand.h"
 #include "KelvarinViewModel/Mvvm/PubSubEvent.h"
+#include "KelvarinViewModel/Project/IProjectHost.h"
 #include "KelvarinViewModel/Project/ITurntableLink.h"
 #include "KelvarinViewModel/Project/MotionBaseController.h"
+#include "KelvarinViewModel/Project/OpenProjectScenario.h"
 #include "KelvarinViewModel/Project/ProjectPropertyViewModel.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
+#include "KelvarinViewModel/Project/ProjectWorkers.h"
+#include "KelvarinViewModel/Project/SaveProjectScenario.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"
 #include "KelvarinViewModel/Video/VideoViewModel.h"
 #include "Quennick/CommonModule/TaskExtensions.h"
@@ -78,7 +82,7 @@ class IScriptIOService;
 class IVideoMetadataService;
 }
 
-class MainViewModel : public Caldrevo::Core::ViewModelBase {
+class MainViewModel : public Caldrevo::Core::ViewModelBase, public Project::IProjectHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The one main view model is made by the container.")
@@ -122,12 +126,13 @@ public:
     Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
     const QString& Title() const { return m_title; }
     Q_PROPERTY(QString currentProjectFile READ CurrentProjectFileText NOTIFY currentProjectFileChanged)
-    const std::optional<QString>& CurrentProjectFile() const { return m_currentProjectFile; }
+    const std::optional<QString>& CurrentProjectFile() const override { return m_currentProjectFile; }
     QString CurrentProjectFileText() const { return m_currentProjectFile.value_or(QString()); }
     void SetCurrentProjectFile(std::optional<QString> value);
     Q_PROPERTY(Kelvarin::Project::ProjectViewModel* currentProjectVM READ CurrentProjectObject NOTIFY
                    currentProjectVMChanged)
     const ProjectPtr& CurrentProjectVM() const { return m_currentProject; }
+    const ProjectPtr& CurrentProject() const override { return m_currentProject; }
     Project::ProjectViewModel* CurrentProjectObject() const { return m_currentProject.get(); }
     void SetCurrentProjectVM(ProjectPtr value);
     Q_PROPERTY(Kelvarin::DataTrack* editorDataTrackViewModel READ EditorDataTrackViewModel NOTIFY
@@ -249,8 +254,12 @@ public:
     // The UI thread's part of opening: swaps a project read on a worker in. A failure after the
     // old project was cleared leaves no project.
     void OpenProject(Services::OpenedProject opened, const std::optional<QString>& path);
-    void ActivateProject(ProjectPtr project, const std::optional<QString>& file, const std::optional<QString>& video);
-    void ClearCurrent();
+    void ActivateProject(ProjectPtr project, const std::optional<QString>& file,
+                         const std::optional<QString>& video) override;
+    void ClearCurrent() override;
+    void CloseProject() override;
+    void SetOpeningProjectFile(std::optional<QString> path) override;
+    void ProjectSaved(const QString& path) override;
     QFuture<bool> SaveAsync();
     QFuture<bool> SaveAsAsync();
     QFuture<bool> SaveAsync(const QString& path);
@@ -288,7 +297,7 @@ public:
     const QStringList& RecentProjects() const { return m_recentProjects.Items(); }
     Q_PROPERTY(bool hasRecentProjects READ HasRecentProjects NOTIFY hasRecentProjectsChanged)
     bool HasRecentProjects() const { return !m_recentProjects.Items().isEmpty(); }
-    void AddRecentProject(const QString& path);
+    void AddRecentProject(const QString& path) override;
     void RemoveRecentProject(const QString& path);
     void PersistRecentProjects();
     // Takes the path as its parameter.
@@ -374,7 +383,6 @@ signals:
     void hasRecentProjectsChanged();
 
 private:
-    void SetOpeningProjectFile(std::optional<QString> path);
     // The region that shows the track rows, the curve editor or the no-data view.
     static inline const QString DataTracksRegion = QStringLiteral("DataTracksViewRegion");
 
@@ -383,15 +391,6 @@ private:
     auto WhenFinished(QFuture<T> future, Handler handler)
     {
         return Quennick::CommonModule::TaskExtensions::WhileAlive(std::move(future), this, std::move(handler));
-    }
-    // Runs a file read or write on the pool, to be waited for by Dispose.
-    template <typename Work>
-    auto OnWorker(Work work)
-    {
-        std::erase_if(m_workers, [](const QFuture<void>& worker) { return !worker.isValid() || worker.isFinished(); });
-        auto future = QtConcurrent::run(std::move(work));
-        m_workers.emplace_back(future);
-        return future;
     }
     void History_Pushed();
     void History_Replayed();
@@ -406,25 +405,10 @@ private:
     std::shared_ptr<QObject> NewFormView(const FormPtr& form);
     void MarkProjectChanged();
     void OnProjectPropertyChanged(const QString& propertyName);
-    void WarnIfNewerSchema(std::int32_t schemaVersion, const std::optional<QString>& appVersion);
-    // Reports the exception in flight under `logText` and tells the user the project did not open.
-    void ReportOpenFailure(const char* logText = "Project opening failed.");
-    // Cancels the open under way, if any, and gives the stop of a new one.
-    std::stop_token StartOpen();
-    // The project a worker has read, or none after reporting its failure under `logText`. An
-    // open whose stop was requested gives none and reports nothing: it was cancelled, or
-    // what it read is no longer wanted.
-    std::optional<Services::OpenedProject> TakeOpenedProject(QFuture<Services::OpenedProject>& opened,
-                                                             const std::stop_token& stop,
-                                                             const char* logText = "Project opening failed.");
     // Loads the project's video, or stops the player when the file is missing; a named
     // video that is missing or that libmpv cannot play is reported as a warning.
     void LoadVideo(const std::optional<QString>& video);
     void OnVideoEndFile(int reason, const QString& errorText);
-    // Also for a record that cannot be built: the save fails like a failed write.
-    void ShowSaveFailure(const std::exception_ptr& failure);
-    void AfterSaved(const QString& path);
-    QString SuggestedSaveName() const;
     Mvvm::AsyncDelegateCommand* MakeAsyncCommand(std::unique_ptr<Mvvm::AsyncDelegateCommand>& slot,
                                                  std::function<QFuture<void>()> action, bool needsProject);
     void MakeImportExportFlows();
@@ -465,12 +449,10 @@ private:
     // The video whose loading is being watched for an error, if any.
     std::optional<QString> m_watchedVideo;
     bool m_disposed = false;
-    // Reads and writes under way: Dispose waits for them, so a save started before the exit
-    // completes and no worker outlives the services it uses.
-    std::vector<QFuture<void>> m_workers;
-    // Requested by a newer open, a new project and Dispose, so that an open read on a worker
-    // ends soon after it is no longer wanted.
-    std::stop_source m_openStop;
+    // Reads and writes under way, which Dispose waits for.
+    Project::ProjectWorkers m_workers;
+    Project::OpenProjectScenario m_open;
+    Project::SaveProjectScenario m_save;
 
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_newProjectCommand;
     std::unique_ptr<Mvvm::AsyncDelegateCommand> m_openProjectCommand;

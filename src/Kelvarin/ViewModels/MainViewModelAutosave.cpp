@@ -81,22 +81,22 @@ QFuture<void> MainViewModel::TryRecoverAutosaveAsync()
 
 QFuture<void> MainViewModel::RecoverAutosaveAsync(const QString& file, const QString& project)
 {
-    Services::IProjectDataService& service = m_projectDataService;
-    const std::stop_token stop = StartOpen();
-    return WhenFinished(OnWorker([&service, file, stop] { return service.OpenProject(file, stop); }),
-                        [this, project, stop](QFuture<Services::OpenedProject> opened) -> QFuture<void> {
-                            std::optional<Services::OpenedProject> result =
-                                TakeOpenedProject(opened, stop, "Autosave recovery failed.");
-                            if (!result) {
+    using Outcome = Project::IOpenProjectScenario::Outcome;
+    const bool projectExists = !project.isEmpty() && QFileInfo(project).isFile();
+    return WhenFinished(m_open.OpenCopy(file, projectExists ? std::optional(project) : std::nullopt,
+                                        "Autosave recovery failed."),
+                        [this](QFuture<Outcome> outcome) -> QFuture<void> {
+                            switch (outcome.result()) {
+                            case Outcome::Opened:
+                                return KeepRecoveredAsUnsaved();
+                            case Outcome::Failed:
+                                DiscardAutosave();
+                                break;
+                            case Outcome::Stopped:
                                 // A cancelled recovery keeps the file, to be offered at the next start.
-                                if (!stop.stop_requested()) {
-                                    DiscardAutosave();
-                                }
-                                return QtFuture::makeReadyFuture();
+                                break;
                             }
-                            const bool fileExists = !project.isEmpty() && QFileInfo(project).isFile();
-                            OpenProject(std::move(*result), fileExists ? std::optional(project) : std::nullopt);
-                            return KeepRecoveredAsUnsaved();
+                            return QtFuture::makeReadyFuture();
                         })
         .unwrap();
 }
