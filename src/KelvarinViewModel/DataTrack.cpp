@@ -15,6 +15,7 @@
 #include "Quennick/CommonModule/HugePages.h"
 #include "Quennick/CommonModule/ListExtensions.h"
 #include "Quennick/CommonModule/NumberText.h"
+#include "Quennick/CommonModule/StopPieces.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -441,29 +442,29 @@ void DataTrack::LoadDirectPoints(std::vector<RPoint> points)
     RaisePointsLoaded();
 }
 
-void DataTrack::LoadControlPoints(ControlPointList points)
+void DataTrack::LoadControlPoints(ControlPointList points, const std::stop_token& stop)
 {
     SetEditMode(EditModes::ControlPoints);
     ClearControlPoints();
     SetControlPoints(std::move(points));
-    LoadPointsByControlPoints();
+    LoadPointsByControlPoints(stop);
     ClearSnapshot();
     NewSnapshot();
     RaisePropertyChanged({&DataTrack::isEditAreaSelectedChanged, u"IsEditAreaSelected"});
     RaisePointsLoaded();
 }
 
-void DataTrack::LoadControlPoints(std::span<const RPoint> points)
+void DataTrack::LoadControlPoints(std::span<const RPoint> points, const std::stop_token& stop)
 {
     ControlPointList list;
     list.reserve(points.size());
     for (const RPoint& point : points) {
         list.push_back(ControlPoint::From(point));
     }
-    LoadControlPoints(std::move(list));
+    LoadControlPoints(std::move(list), stop);
 }
 
-void DataTrack::LoadPointsByControlPoints()
+void DataTrack::LoadPointsByControlPoints(const std::stop_token& stop)
 {
     bool lengthChanged = false;
     {
@@ -490,14 +491,16 @@ void DataTrack::LoadPointsByControlPoints()
             std::vector<RPoint> points;
             points.reserve(size);
             Quennick::CommonModule::AdviseHugePages(points.data(), size * sizeof(RPoint));
-            for (std::size_t i = 0; i < size; ++i) {
-                points.push_back({static_cast<double>(i), 0.0});
-            }
+            Quennick::CommonModule::InStoppablePieces(0, size, stop, [&points](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    points.push_back({static_cast<double>(i), 0.0});
+                }
+            });
             SetPoints(std::move(points));
             ResetEditArea();
             lengthChanged = true;
         }
-        Interpolation();
+        Interpolation(stop);
     }
     RaiseDataChanged();
     if (lengthChanged) {
@@ -675,14 +678,14 @@ std::pair<double, double> DataTrack::TryMoveControlPoints(std::span<const Contro
     return {appliedDx, appliedDy};
 }
 
-void DataTrack::Interpolation()
+void DataTrack::Interpolation(const std::stop_token& stop)
 {
     if (m_editMode != EditModes::ControlPoints) {
         return;
     }
     const Lock lock(m_syncRoot);
     if (IsExternalIOTrack()) {
-        InterpolateStepHold();
+        InterpolateStepHold(stop);
         return;
     }
     const std::size_t n = m_controlPoints.size();
@@ -695,22 +698,22 @@ void DataTrack::Interpolation()
         }
         ForgetInterpolation();
         m_points[0] = m_controlPoints[0]->Position();
-        ClampRange(0, m_points.size());
+        ClampRange(0, m_points.size(), stop);
         return;
     }
     const bool handles = HasBezierHandles();
     if (n == 2 && !handles) {
         ForgetInterpolation();
         const std::array<RPoint, 2> ends{m_controlPoints[0]->Position(), m_controlPoints[1]->Position()};
-        Interp::Linear::Interpolation(ends, m_points);
-        ClampRange(0, m_points.size());
+        Interp::Linear::Interpolation(ends, m_points, stop);
+        ClampRange(0, m_points.size(), stop);
         return;
     }
     m_resampler.Resample(handles ? Interp::IncrementalResampler::Curve::Bezier : Interp::IncrementalResampler::Curve::Hermite,
-                         m_controlPoints, m_points, m_minimum, m_maximum);
+                         m_controlPoints, m_points, m_minimum, m_maximum, stop);
 }
 
-void DataTrack::InterpolateStepHold()
+void DataTrack::InterpolateStepHold(const std::stop_token& stop)
 {
     ForgetInterpolation();
     const auto count = static_cast<std::int64_t>(m_points.size());
@@ -719,16 +722,24 @@ void DataTrack::InterpolateStepHold()
         const ControlPoint& b = *m_controlPoints[i + 1];
         const std::int64_t start = std::max<std::int64_t>(0, IntegerPart(a.X()));
         const std::int64_t end = std::min(IntegerPart(b.X()), count - 1);
-        const double held = a.Y();
-        for (std::int64_t k = start; k <= end; ++k) {
-            m_points[static_cast<std::size_t>(k)].Y = k == end ? b.Y() : held;
+        if (end < start) {
+            continue;
         }
+        const double held = a.Y();
+        Quennick::CommonModule::InStoppablePieces(
+            static_cast<std::size_t>(start), static_cast<std::size_t>(end), stop, [this, held](std::size_t from, std::size_t to) {
+                for (std::size_t k = from; k < to; ++k) {
+                    m_points[k].Y = held;
+                }
+            });
+        m_points[static_cast<std::size_t>(end)].Y = b.Y();
     }
 }
 
-void DataTrack::ClampRange(std::size_t first, std::size_t last)
+void DataTrack::ClampRange(std::size_t first, std::size_t last, const std::stop_token& stop)
 {
-    Interp::IncrementalResampler::Clamp(std::span<RPoint>(m_points).subspan(first, last - first), m_minimum, m_maximum);
+    Interp::IncrementalResampler::Clamp(std::span<RPoint>(m_points).subspan(first, last - first), m_minimum, m_maximum,
+                                        stop);
 }
 
 void DataTrack::ClampPointsToLimits()

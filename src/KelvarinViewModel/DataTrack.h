@@ -42,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -277,13 +278,16 @@ public:
     void ClearControlPoints();
 
     // --- Loading ------------------------------------------------------------------------
+    // A stop given to a load is looked at once a stop piece of samples while they are built; it
+    // ends the load with OperationCanceledException and leaves the track half loaded, for the
+    // reader to drop.
     void LoadRefPoints(std::vector<RPoint> points);
     void LoadDirectPoints(std::vector<RPoint> points);
-    void LoadControlPoints(ControlPointList points);
-    void LoadControlPoints(std::span<const RPoint> points);
+    void LoadControlPoints(ControlPointList points, const std::stop_token& stop = {});
+    void LoadControlPoints(std::span<const RPoint> points, const std::stop_token& stop = {});
     // Sizes the samples to the largest control-point X + 1 and interpolates. Throws
     // ArgumentOutOfRangeException when that size is not a number or beyond MaxSampleCount.
-    void LoadPointsByControlPoints();
+    void LoadPointsByControlPoints(const std::stop_token& stop = {});
     void AdjustPointsToCount(qsizetype count);
 
     // --- Editing ------------------------------------------------------------------------
@@ -299,8 +303,9 @@ public:
     std::pair<double, double> TryMoveControlPoints(std::span<const ControlPointPtr> selection, double dx, double dy);
     // Recomputes the samples from the control points (ControlPoints mode only), under
     // SyncRoot. Only the samples whose segments changed since the last interpolation are
-    // recomputed; the result equals a full recomputation.
-    void Interpolation();
+    // recomputed; the result equals a full recomputation. A stop ends it with the samples partly
+    // written (OperationCanceledException); the next interpolation recomputes all of them.
+    void Interpolation(const std::stop_token& stop = {});
     void ClampPointsToLimits();
     void SwitchToControlPoints(std::span<const RPoint> points);
 
@@ -399,8 +404,8 @@ private:
     void ResampleAndRecord(bool interpolate, bool takeSnapshot, const std::function<void()>& undoListChange);
     // The number of samples changed in place: DataLengthChanged, then "DataLength".
     void RaiseDataLengthChanged();
-    void InterpolateStepHold();
-    void ClampRange(std::size_t first, std::size_t last);
+    void InterpolateStepHold(const std::stop_token& stop);
+    void ClampRange(std::size_t first, std::size_t last, const std::stop_token& stop = {});
     void ForgetInterpolation() { m_resampler.Forget(); }
 
     Mvvm::EventAggregator& m_eventAggregator;

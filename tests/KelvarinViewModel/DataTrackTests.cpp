@@ -302,6 +302,67 @@ TEST_F(DataTrackFixture, ReInterpolatingTheTouchedSpans_EqualsAFullInterpolation
     }
 }
 
+// Each way of making the samples from control points looks at a stop while it writes them; the
+// pass after a stopped one makes every sample again.
+struct StoppedCase {
+    const char* name;
+    Caldrevo::Core::Script::Functions function;
+    std::vector<Caldrevo::Core::Script::RPoint> points;
+    bool handle;
+};
+
+class DataTrackStoppedInterpolation : public DataTrackFixture, public testing::WithParamInterface<StoppedCase> {};
+
+TEST_P(DataTrackStoppedInterpolation, EndsCancelled_AndTheNextPassEqualsAFreshTrack)
+{
+    const StoppedCase& c = GetParam();
+    const auto load = [&c](DataTrack& target, const std::stop_token& stop) {
+        target.SetFunction(c.function);
+        target.SetMaximum(1.5);
+        target.SetMinimum(-1.5);
+        ControlPointList points;
+        for (const RPoint& point : c.points) {
+            points.push_back(ControlPoint::From(point));
+        }
+        if (c.handle) {
+            points[1]->SetHandleMode(HandleModes::Free);
+            points[1]->SetOutOffsetX(5000);
+            points[1]->SetOutOffsetY(1);
+        }
+        target.LoadControlPoints(std::move(points), stop);
+    };
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(load(track, stopped.get_token()), Quennick::CommonModule::OperationCanceledException);
+    EXPECT_TRUE(track.Points().empty()) << "no samples are made once the stop is seen";
+
+    track.LoadPointsByControlPoints();
+    // A point moved, so that even a pass that recomputes only what changed has samples to write.
+    const ControlPointList middle{track.ControlPoints()[c.points.size() / 2]};
+    track.TryMoveControlPoints(middle, 0, -0.25);
+    EXPECT_THROW(track.Interpolation(stopped.get_token()), Quennick::CommonModule::OperationCanceledException);
+    track.Interpolation();
+
+    DataTrack fresh(aggregator);
+    load(fresh, {});
+    const ControlPointList freshMiddle{fresh.ControlPoints()[c.points.size() / 2]};
+    fresh.TryMoveControlPoints(freshMiddle, 0, -0.25);
+    fresh.Interpolation();
+    EXPECT_EQ(track.Points(), fresh.Points());
+}
+
+// Several stop pieces of samples long.
+constexpr double Far = 300'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, DataTrackStoppedInterpolation,
+    testing::Values(StoppedCase{"Hermite", Caldrevo::Core::Script::Functions::Pitch, {{0, 0}, {Far / 2, 2}, {Far, 1}}, false},
+                    StoppedCase{"Bezier", Caldrevo::Core::Script::Functions::Pitch, {{0, 0}, {Far / 2, 2}, {Far, 1}}, true},
+                    StoppedCase{"Line", Caldrevo::Core::Script::Functions::Pitch, {{0, 0}, {Far, 1}}, false},
+                    StoppedCase{"OnePoint", Caldrevo::Core::Script::Functions::Pitch, {{Far, 1}}, false},
+                    StoppedCase{"StepHold", Caldrevo::Core::Script::Functions::ExternalIOY1, {{0, 0}, {Far / 2, 1}, {Far, 0}}, false}),
+    KelvarinTests::ParamName);
+
 // --- Control points ------------------------------------------------------------------------
 
 struct AddCase {

@@ -191,7 +191,7 @@ void BezierSpline::Interpolation(std::span<const BezierPointValue> controlPoints
 }
 
 void BezierSpline::InterpolateRange(std::span<const BezierPointValue> controlPoints, std::span<RPoint> dense,
-                                    std::size_t first, std::size_t last)
+                                    std::size_t first, std::size_t last, const std::stop_token& stop)
 {
     if (controlPoints.size() < 2) {
         throw Quennick::CommonModule::ApplicationException(Hermite::TooFewPointsText);
@@ -204,7 +204,7 @@ void BezierSpline::InterpolateRange(std::span<const BezierPointValue> controlPoi
     }
     Caldrevo::Quennick::CommonModule::WalkSegments(
         controlPoints, first, std::min(last, dense.size()),
-        [&](std::size_t i, std::size_t begin, std::size_t end) { segments[i].WriteRun(dense, begin, end); });
+        [&](std::size_t i, std::size_t begin, std::size_t end) { segments[i].WriteRun(dense, begin, end); }, stop);
 }
 
 BezierSpline::Handles BezierSpline::GetDerivedHandles(std::span<const BezierPointValue> controlPoints, qsizetype index)

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <span>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,9 @@ public:
     static void Interpolation(std::span<const BezierPointValue> controlPoints, std::span<RPoint> dense);
 
     // Writes only the dense indices in [first, last), with the values the whole interpolation
-    // gives them.
+    // gives them. A stop ends the walk within a stop piece (OperationCanceledException).
     static void InterpolateRange(std::span<const BezierPointValue> controlPoints, std::span<RPoint> dense,
-                                 std::size_t first, std::size_t last);
+                                 std::size_t first, std::size_t last, const std::stop_token& stop = {});
 
     // The handles the spline uses at a point: stored ones in Aligned and Free, vector ones in
     // Vector, automatic ones otherwise and for an index outside the list.

@@ -2,6 +2,7 @@
 
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "KelvarinViewModel/Interpolation/BezierSpline.h"
+#include "Quennick/CommonModule/StopPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,8 @@ std::pair<double, double> AffectedX(std::span<const BezierPointValue> before, st
 } // namespace
 
 void IncrementalResampler::Resample(Curve curve, std::span<const std::shared_ptr<BezierControlPoint>> points,
-                                    std::span<RPoint> samples, double minimum, double maximum)
+                                    std::span<RPoint> samples, double minimum, double maximum,
+                                    const std::stop_token& stop)
 {
     BezierControlPoint::GatherValues(points, m_values);
     const std::size_t sampleCount = samples.size();
@@ -65,9 +67,11 @@ void IncrementalResampler::Resample(Curve curve, std::span<const std::shared_ptr
         first = toSample(std::floor(lowX));
         last = highX < lowX ? first : toSample(std::floor(highX) + 1);
     }
+    // Until the pass is complete, the samples match no memory.
+    m_valid = false;
     if (curve == Curve::Bezier) {
-        BezierSpline::InterpolateRange(m_values, samples, first, last);
-        Clamp(samples.subspan(first, last - first), minimum, maximum);
+        BezierSpline::InterpolateRange(m_values, samples, first, last, stop);
+        Clamp(samples.subspan(first, last - first), minimum, maximum, stop);
     } else {
         m_positions.resize(m_values.size());
         std::transform(m_values.begin(), m_values.end(), m_positions.begin(), [](const auto& v) { return v.Position(); });
@@ -75,8 +79,9 @@ void IncrementalResampler::Resample(Curve curve, std::span<const std::shared_ptr
         const std::size_t reached = Caldrevo::Quennick::CommonModule::Hermite::InterpolateValues(
             m_positions, first, last, [samples, minimum, maximum](std::size_t j, double y) {
                 samples[j] = {static_cast<double>(j), y > maximum ? maximum : (y < minimum ? minimum : y)};
-            });
-        Clamp(samples.subspan(reached, last - std::min(reached, last)), minimum, maximum);
+            },
+            stop);
+        Clamp(samples.subspan(reached, last - std::min(reached, last)), minimum, maximum, stop);
     }
     m_valid = true;
     m_lastCurve = curve;
@@ -86,16 +91,18 @@ void IncrementalResampler::Resample(Curve curve, std::span<const std::shared_ptr
     m_lastMinimum = minimum;
 }
 
-void IncrementalResampler::Clamp(std::span<RPoint> samples, double minimum, double maximum)
+void IncrementalResampler::Clamp(std::span<RPoint> samples, double minimum, double maximum, const std::stop_token& stop)
 {
-    for (RPoint& sample : samples) {
-        double& y = sample.Y;
-        if (y > maximum) {
-            y = maximum;
-        } else if (y < minimum) {
-            y = minimum;
+    Quennick::CommonModule::InStoppablePieces(0, samples.size(), stop, [&](std::size_t begin, std::size_t end) {
+        for (RPoint& sample : samples.subspan(begin, end - begin)) {
+            double& y = sample.Y;
+            if (y > maximum) {
+                y = maximum;
+            } else if (y < minimum) {
+                y = minimum;
+            }
         }
-    }
+    });
 }
 
 } // namespace Kelvarin::Interpolation

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace Kelvarin::Interpolation {
@@ -22,15 +23,17 @@ public:
     enum class Curve { Hermite, Bezier };
 
     // Writes `samples` as the curve through `points` gives them, clamped to [minimum, maximum].
-    // Throws as the curve's interpolation does; samples and memory are then as they were.
+    // Throws as the curve's interpolation does, with the samples as they were; a stop ends the
+    // pass within a stop piece (OperationCanceledException), with the samples partly written.
+    // After either, the next pass recomputes every sample.
     void Resample(Curve curve, std::span<const std::shared_ptr<BezierControlPoint>> points,
-                  std::span<RPoint> samples, double minimum, double maximum);
+                  std::span<RPoint> samples, double minimum, double maximum, const std::stop_token& stop = {});
 
     // The samples were written by other means: the next pass recomputes all of them.
     void Forget() { m_valid = false; }
 
     // Each Y above maximum becomes maximum, each below minimum becomes minimum.
-    static void Clamp(std::span<RPoint> samples, double minimum, double maximum);
+    static void Clamp(std::span<RPoint> samples, double minimum, double maximum, const std::stop_token& stop = {});
 
 private:
     // What the last pass was computed from; meaningless while m_valid is false.

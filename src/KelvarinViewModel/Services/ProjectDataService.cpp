@@ -197,7 +197,8 @@ void ApplyHandles(ControlPointList& points, const decltype(CurveStorage::Handles
     }
 }
 
-void LoadTrackPoints(DataTrack& track, const PointPool& pool, CurveStorage& curve, std::size_t position)
+void LoadTrackPoints(DataTrack& track, const PointPool& pool, CurveStorage& curve, std::size_t position,
+                     const std::stop_token& stop)
 {
     std::vector<RPoint> points = TakePoints(pool, curve.PointsIndex, position, "PointsIndex");
     if (curve.EditMode == EditModes::Direct) {
@@ -210,7 +211,7 @@ void LoadTrackPoints(DataTrack& track, const PointPool& pool, CurveStorage& curv
             controlPoints.push_back(BezierControlPoint::From(point));
         }
         ApplyHandles(controlPoints, curve.Handles);
-        track.LoadControlPoints(std::move(controlPoints));
+        track.LoadControlPoints(std::move(controlPoints), stop);
     }
     track.LoadRefPoints(TakePoints(pool, curve.RefPointsIndex, position, "RefPointsIndex"));
 }
@@ -350,8 +351,8 @@ std::unique_ptr<Project::ProjectViewModel> ProjectDataService::Load(ProjectStora
     return project;
 }
 
-std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(CurveStorage& curve, const PointPool& pool,
-                                                      std::size_t position) const
+std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(CurveStorage& curve, const PointPool& pool, std::size_t position,
+                                                      const std::stop_token& stop) const
 {
     CheckEnumerations(curve, position);
     std::shared_ptr<DataTrack> track = m_trackFactory();
@@ -364,7 +365,7 @@ std::shared_ptr<DataTrack> ProjectDataService::LoadTrack(CurveStorage& curve, co
     track->SetEditMode(curve.EditMode);
     // Before any point is loaded, so the stored values are taken as they are.
     track->SetInvertY(curve.InvertY);
-    LoadTrackPoints(*track, pool, curve, position);
+    LoadTrackPoints(*track, pool, curve, position, stop);
     return track;
 }
 
@@ -386,7 +387,7 @@ std::vector<std::shared_ptr<DataTrack>> ProjectDataService::LoadTracks(std::vect
         for (std::size_t position = next++; position < curves.size() && !failed && !stop.stop_requested();
              position = next++) {
             try {
-                std::shared_ptr<DataTrack> track = LoadTrack(curves[position], pool, position);
+                std::shared_ptr<DataTrack> track = LoadTrack(curves[position], pool, position, stop);
                 track->moveToThread(owner);
                 tracks[position] = std::move(track);
             } catch (...) {

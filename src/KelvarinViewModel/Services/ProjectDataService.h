@@ -39,9 +39,10 @@ public:
     static void SetAppVersion(const QString& version);
 
 private:
-    std::shared_ptr<DataTrack> LoadTrack(Json::CurveStorage& curve, const Json::PointPool& pool,
-                                         std::size_t position) const;
-    // LoadProject, ending with OperationCanceledException between tracks once stop is requested.
+    std::shared_ptr<DataTrack> LoadTrack(Json::CurveStorage& curve, const Json::PointPool& pool, std::size_t position,
+                                         const std::stop_token& stop) const;
+    // LoadProject, ending with OperationCanceledException within a stop piece of a track's
+    // samples once stop is requested.
     std::unique_ptr<Project::ProjectViewModel> Load(Json::ProjectStorage storage, const std::stop_token& stop);
     // The file's tracks in its order, each on this thread; throws the first track's failure.
     std::vector<std::shared_ptr<DataTrack>> LoadTracks(std::vector<Json::CurveStorage>& curves,

@@ -2,6 +2,7 @@
 
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/FileBytes.h"
+#include "Quennick/CommonModule/StopPieces.h"
 #include "Quennick/CommonModule/TextExcerpt.h"
 #include "Quennick/CommonModule/Utf8.h"
 
@@ -111,13 +112,6 @@ std::optional<Mark> MarkedEncoding(const QByteArray& start)
         return Mark{QStringConverter::Utf16LE, 2};
     }
     return std::nullopt;
-}
-
-void ThrowIfStopped(const std::stop_token& stop)
-{
-    if (stop.stop_requested()) {
-        throw OperationCanceledException();
-    }
 }
 
 // The bytes of an open file. The stop is looked at once a piece, so that it costs nothing

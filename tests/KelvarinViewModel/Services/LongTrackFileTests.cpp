@@ -312,5 +312,69 @@ TEST_P(CancelledRead, EndsSoonAfterTheStopWithCancellation)
 
 INSTANTIATE_TEST_SUITE_P(Files, CancelledRead, testing::ValuesIn(LongReads()), KelvarinTests::ParamName);
 
+// The longest build a file of a few bytes can ask for: a track of a day from three control
+// points. A stop that comes while it is built ends the read within a tenth of a second.
+constexpr std::chrono::milliseconds StopGoal{100};
+
+QString DayProject(const KelvarinTests::TempFolder& folder)
+{
+    return folder.Write("day.KelvarinProject",
+                        Bytes(R"({"AllPoints":[{"Index":0,"X":0,"Y":0},{"Index":1,"X":4320000,"Y":2},)"
+                              R"({"Index":2,"X":8639999,"Y":1}],"CurvesData":[{"Index":1,"Function":1,"EditMode":1,)"
+                              R"("MaxY":20,"MinY":-20,"PointsIndex":[0,1,2],"RefPointsIndex":[]}],"Marks":[]})"));
+}
+
+std::vector<LongRead> DayLongBuilds()
+{
+    return {
+        {"PoseScript",
+         [](const KelvarinTests::TempFolder& folder) {
+             return folder.Write("day.qzvx", StringCompression::CompressString(R"({"CurvesData":[)" + DayTrack(1) + "]}"));
+         },
+         ReadScript},
+        {"Project", DayProject, OpenProject},
+    };
+}
+
+class StopDuringADayLongBuild : public testing::TestWithParam<LongRead> {};
+
+TEST_P(StopDuringADayLongBuild, EndsTheReadCancelledWithinATenthOfASecond)
+{
+    const KelvarinTests::TempFolder folder;
+    const QString path = GetParam().write(folder);
+    // The file is read in well under the 20 ms before the stop; the day's build is then under way.
+    const KelvarinTests::StoppedRead read =
+        KelvarinTests::StopDuring([&](std::stop_token stop) { GetParam().read(path, std::move(stop)); });
+    EXPECT_EQ(read.Outcome, "cancelled");
+    EXPECT_LT(read.AfterTheStop, StopGoal);
+    RecordProperty("stop_ms", std::to_string(read.AfterTheStop.count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StopDuringADayLongBuild, testing::ValuesIn(DayLongBuilds()), KelvarinTests::ParamName);
+
+TEST(StopDuringADayLongBuild, ProjectStoppedAsItsTrackIsMade_EndsCancelledBeforeTheDayIsBuilt)
+{
+    const KelvarinTests::TempFolder folder;
+    const QString path = DayProject(folder);
+    Mvvm::EventAggregator events;
+    std::stop_source stop;
+    std::shared_ptr<DataTrack> begun;
+    std::chrono::steady_clock::time_point asked;
+    // The track is made right before its samples are built: the stop comes as the build begins.
+    ProjectDataService service([&] {
+        begun = std::make_shared<DataTrack>(events);
+        asked = std::chrono::steady_clock::now();
+        stop.request_stop();
+        return begun;
+    });
+    EXPECT_THROW(service.OpenProject(path, stop.get_token()), Quennick::CommonModule::OperationCanceledException);
+    const auto afterTheStop =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    ASSERT_TRUE(begun);
+    EXPECT_LT(begun->Points().size(), Day) << "the day was built before the stop was seen";
+    EXPECT_LT(afterTheStop, StopGoal);
+    RecordProperty("stop_ms", std::to_string(afterTheStop.count()));
+}
+
 } // namespace
 } // namespace Kelvarin::Services

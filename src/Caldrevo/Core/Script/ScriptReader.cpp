@@ -9,6 +9,7 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Quennick/CommonModule/HugePages.h"
+#include "Quennick/CommonModule/StopPieces.h"
 #include "Quennick/CommonModule/StringCompression.h"
 
 #include <QFileInfo>
@@ -24,6 +25,9 @@ namespace {
 
 using ::Quennick::CommonModule::ApplicationException;
 using ::Quennick::CommonModule::IndexOutOfRangeException;
+using ::Quennick::CommonModule::InStoppablePieces;
+using ::Quennick::CommonModule::StopPieceSamples;
+using ::Quennick::CommonModule::ThrowIfStopped;
 
 const std::string IncompleteData = "Incomplete data.";
 
@@ -146,7 +150,7 @@ Script ScriptReader::Read(const QString& path, std::stop_token stop)
     } catch (...) {
         RethrowNamingFile(path);
     }
-    ReduceIoStates(script);
+    ReduceIoStates(script, stop);
     return script;
 }
 
@@ -272,14 +276,12 @@ Script ScriptReader::ReadFromQzvx(const QString& path, std::stop_token stop)
     script.MotionMode = record.MotionMode;
     std::vector<double> values;
     for (const OrvaneDataTrack& track : record.CurvesData) {
-        if (stop.stop_requested()) {
-            throw ::Quennick::CommonModule::OperationCanceledException();
-        }
+        ThrowIfStopped(stop);
         if (track.EditMode == EditModes::Direct) {
             values.resize(track.Points.size());
             std::transform(track.Points.begin(), track.Points.end(), values.begin(),
                            [](const OrvaneDataTrackPoint& point) { return static_cast<double>(point.YOrZero()); });
-            FillItems(values, script.Items, track.Function);
+            FillItems(values, script.Items, track.Function, stop);
             continue;
         }
         if (track.EditMode != EditModes::ControlPoints) {
@@ -318,34 +320,40 @@ Script ScriptReader::ReadFromQzvx(const QString& path, std::stop_token stop)
         std::transform(track.Points.begin(), track.Points.end(), controlPoints.begin(), [](const OrvaneDataTrackPoint& point) {
             return RPoint{static_cast<double>(point.XOrZero()), static_cast<double>(point.YOrZero())};
         });
-        FillFromControlPoints(controlPoints, static_cast<std::size_t>(count), script.Items, track.Function);
+        FillFromControlPoints(controlPoints, static_cast<std::size_t>(count), script.Items, track.Function, stop);
     }
     return script;
 }
 
-void ScriptReader::FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function)
+void ScriptReader::FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function,
+                             const std::stop_token& stop)
 {
-    const RowSlot slot = RowsFor(values.size(), rows, function);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        WriteSlot(rows[i], slot, values[i]);
-    }
+    const RowSlot slot = RowsFor(values.size(), rows, function, stop);
+    InStoppablePieces(0, values.size(), stop, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            WriteSlot(rows[i], slot, values[i]);
+        }
+    });
 }
 
 void ScriptReader::FillFromControlPoints(std::span<const RPoint> controlPoints, std::size_t count,
-                                         std::vector<ScriptItem>& rows, Functions function)
+                                         std::vector<ScriptItem>& rows, Functions function, const std::stop_token& stop)
 {
     // The curve's values go straight into the rows: a day of samples never exists a second
     // time as points or values on the way.
-    const RowSlot slot = RowsFor(count, rows, function);
+    const RowSlot slot = RowsFor(count, rows, function, stop);
     const std::size_t reached = Caldrevo::Quennick::CommonModule::Hermite::InterpolateValues(
-        controlPoints, 0, count, [&rows, slot](std::size_t j, double y) { WriteSlot(rows[j], slot, y); });
+        controlPoints, 0, count, [&rows, slot](std::size_t j, double y) { WriteSlot(rows[j], slot, y); }, stop);
     // Samples that the walk does not reach (control points out of order) are 0.
-    for (std::size_t j = reached; j < count; ++j) {
-        WriteSlot(rows[j], slot, 0.0);
-    }
+    InStoppablePieces(reached, count, stop, [&rows, slot](std::size_t begin, std::size_t end) {
+        for (std::size_t j = begin; j < end; ++j) {
+            WriteSlot(rows[j], slot, 0.0);
+        }
+    });
 }
 
-RowSlot ScriptReader::RowsFor(std::size_t count, std::vector<ScriptItem>& rows, Functions function)
+RowSlot ScriptReader::RowsFor(std::size_t count, std::vector<ScriptItem>& rows, Functions function,
+                              const std::stop_token& stop)
 {
     if (static_cast<std::int64_t>(count) > MaxSamplesPerTrack) {
         throw ApplicationException("A track of " + std::to_string(count) + " samples is longer than the " +
@@ -355,9 +363,8 @@ RowSlot ScriptReader::RowsFor(std::size_t count, std::vector<ScriptItem>& rows, 
         rows.reserve(count);
         ::Quennick::CommonModule::AdviseHugePages(rows.data(), count * sizeof(ScriptItem));
     }
-    if (rows.size() < count) {
-        rows.resize(count);
-    }
+    // Grown within the room reserved above, so a stop piece at a time costs no copy.
+    InStoppablePieces(rows.size(), count, stop, [&rows](std::size_t, std::size_t end) { rows.resize(end); });
     return FunctionsExt::SlotOf(function);
 }
 
@@ -372,15 +379,22 @@ void ScriptReader::WriteSlot(ScriptItem& row, RowSlot slot, double value)
     }
 }
 
-void ScriptReader::ReduceIoStates(Script& script)
+void ScriptReader::ReduceIoStates(Script& script, const std::stop_token& stop)
 {
     auto& items = script.Items;
-    for (std::size_t r = items.size(); r-- > 1;) {
-        for (std::size_t k = 0; k < ScriptItem::IoStateCount; ++k) {
-            if (items[r].IoStates[k] == items[r - 1].IoStates[k]) {
-                items[r].IoStates[k].reset();
+    // From the last row back, so that each row is compared with the one before as it was read;
+    // hence the pieces are taken from the end too.
+    for (std::size_t end = items.size(); end > 1;) {
+        ThrowIfStopped(stop);
+        const std::size_t begin = end - std::min(end - 1, StopPieceSamples);
+        for (std::size_t r = end; r-- > begin;) {
+            for (std::size_t k = 0; k < ScriptItem::IoStateCount; ++k) {
+                if (items[r].IoStates[k] == items[r - 1].IoStates[k]) {
+                    items[r].IoStates[k].reset();
+                }
             }
         }
+        end = begin;
     }
 }
 

@@ -43,20 +43,23 @@ public:
 
     // Writes one track's dense values into the rows by the function's row slot, appending rows
     // as needed (also for functions without a slot). Throws ApplicationException when the rows
-    // would exceed MaxSamplesPerTrack.
-    static void FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function);
+    // would exceed MaxSamplesPerTrack. A stop ends it within a stop piece of rows
+    // (OperationCanceledException), as it does each pass over the rows below.
+    static void FillItems(std::span<const double> values, std::vector<ScriptItem>& rows, Functions function,
+                          const std::stop_token& stop = {});
 
     // Keeps an output's state only in the rows where it differs from the row before; row 0
     // keeps its states.
-    static void ReduceIoStates(Script& script);
+    static void ReduceIoStates(Script& script, const std::stop_token& stop = {});
 
 private:
     // The `count` samples of a control-point track, resampled along the Hermite curve, into the
     // rows as FillItems writes values.
     static void FillFromControlPoints(std::span<const RPoint> controlPoints, std::size_t count,
-                                      std::vector<ScriptItem>& rows, Functions function);
+                                      std::vector<ScriptItem>& rows, Functions function, const std::stop_token& stop);
     // Checks the length, appends the rows it needs and gives the function's slot.
-    static RowSlot RowsFor(std::size_t count, std::vector<ScriptItem>& rows, Functions function);
+    static RowSlot RowsFor(std::size_t count, std::vector<ScriptItem>& rows, Functions function,
+                           const std::stop_token& stop);
     static void WriteSlot(ScriptItem& row, RowSlot slot, double value);
 };
 

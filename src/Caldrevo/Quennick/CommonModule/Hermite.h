@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace Caldrevo::Quennick::CommonModule {
@@ -38,9 +39,10 @@ public:
     // The values of the dense indices in [first, last) that the walk reaches, handed to
     // write(j, y) in ascending j: a reader writes them straight into its own storage. Returns
     // the index after the last one written (below last when the control points end earlier).
+    // A stop ends the walk within a stop piece (OperationCanceledException).
     template <typename Write>
     static std::size_t InterpolateValues(std::span<const RPoint> controlPoints, std::size_t first, std::size_t last,
-                                         Write&& write);
+                                         Write&& write, const std::stop_token& stop = {});
 
     static std::vector<Segment> ConvertPointsToParameters(std::span<const RPoint> controlPoints);
 
@@ -102,7 +104,7 @@ public:
 
 template <typename Write>
 std::size_t Hermite::InterpolateValues(std::span<const RPoint> controlPoints, std::size_t first, std::size_t last,
-                                       Write&& write)
+                                       Write&& write, const std::stop_token& stop)
 {
     const std::vector<Segment> segments = ConvertPointsToParameters(controlPoints);
     std::size_t reached = first;
@@ -128,7 +130,7 @@ std::size_t Hermite::InterpolateValues(std::span<const RPoint> controlPoints, st
             const double t3 = t2 * t;
             write(j, s.Y0 * (2 * t3 - 3 * t2 + 1) + m0h * (t3 - 2 * t2 + t) + s.Y1 * (-2 * t3 + 3 * t2) + m1h * (t3 - t2));
         }
-    });
+    }, stop);
     return reached;
 }
 

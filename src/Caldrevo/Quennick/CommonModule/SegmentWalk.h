@@ -5,10 +5,13 @@
 // A walk over a sub-range visits exactly the samples, with exactly the segments, that a walk
 // over the whole list visits there, so a caller can re-sample only what an edit touched.
 
+#include "Quennick/CommonModule/StopPieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <stop_token>
 
 namespace Caldrevo::Quennick::CommonModule {
 
@@ -42,8 +45,11 @@ std::size_t SegmentAtSample(std::span<const Point> controlPoints, std::size_t fi
 // Calls writeRun(i, begin, end) for each run of dense indices [begin, end) that lies on segment
 // i, in ascending order, covering [first, last) up to the first sample beyond the last control
 // point. Each run is a tight loop for the caller. Needs at least two control points.
+// A long run is handed over in stop pieces with the stop looked at before each: a stop ends the
+// walk with OperationCanceledException, and what was written before it stays written.
 template <typename Point, typename WriteRun>
-void WalkSegments(std::span<const Point> controlPoints, std::size_t first, std::size_t last, WriteRun&& writeRun)
+void WalkSegments(std::span<const Point> controlPoints, std::size_t first, std::size_t last, WriteRun&& writeRun,
+                  const std::stop_token& stop = {})
 {
     const std::size_t n = controlPoints.size();
     if (first >= last) {
@@ -62,7 +68,8 @@ void WalkSegments(std::span<const Point> controlPoints, std::size_t first, std::
         const double end = controlPoints[i + 1].X;
         const std::size_t runEnd =
             end < static_cast<double>(last - 1) ? static_cast<std::size_t>(std::floor(end)) + 1 : last;
-        writeRun(i, j, runEnd);
+        ::Quennick::CommonModule::InStoppablePieces(
+            j, runEnd, stop, [&writeRun, i](std::size_t begin, std::size_t end) { writeRun(i, begin, end); });
         j = runEnd;
     }
 }

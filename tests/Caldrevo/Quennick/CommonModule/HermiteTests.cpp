@@ -1,11 +1,13 @@
 #include "Caldrevo/Quennick/CommonModule/Hermite.h"
 
 #include "Quennick/CommonModule/Exceptions.h"
+#include "Quennick/CommonModule/StopPieces.h"
 #include "Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,32 @@ TEST(Hermite, InterpolateRange_PointsOutOfOrder_FollowTheWholeWalk)
                                whole.begin() + static_cast<std::ptrdiff_t>(first)))
             << first;
     }
+}
+
+// A stop requested while a day is written is seen within a stop piece; a walk that is not
+// stopped hands over every sample once, in order, across the pieces.
+TEST(Hermite, InterpolateValues_StoppedWhileWriting_EndsWithinAPiece)
+{
+    constexpr std::size_t Day = 8'640'000;
+    const std::vector<RPoint> points{{0, 0}, {4'320'000, 2}, {8'639'999, 1}};
+    std::stop_source stop;
+    std::size_t written = 0;
+    const auto stopAfterAFewSamples = [&](std::size_t, double) {
+        if (++written == 1000) {
+            stop.request_stop();
+        }
+    };
+    EXPECT_THROW(Hermite::InterpolateValues(points, 0, Day, stopAfterAFewSamples, stop.get_token()),
+                 ::Quennick::CommonModule::OperationCanceledException);
+    EXPECT_LE(written, ::Quennick::CommonModule::StopPieceSamples);
+
+    const std::stop_source neverStopped;
+    std::size_t next = 0;
+    std::size_t outOfOrder = 0;
+    const auto count = [&](std::size_t j, double) { outOfOrder += j == next++ ? 0 : 1; };
+    EXPECT_EQ(Hermite::InterpolateValues(points, 0, Day, count, neverStopped.get_token()), Day);
+    EXPECT_EQ(next, Day);
+    EXPECT_EQ(outOfOrder, 0u);
 }
 
 } // namespace
