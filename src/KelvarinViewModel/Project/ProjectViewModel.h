@@ -15,7 +15,7 @@
 #include "Caldrevo/Core/kinematic/MotionLimits.h"
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 #include "KelvarinViewModel/Audio/AudioPeaksRef.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/Disposable.h"
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"
