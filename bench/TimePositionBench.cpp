@@ -5,6 +5,7 @@
 
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"

@@ -5,6 +5,7 @@
 // `undo_bytes` is the snapshot one edit adds to the history.
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/PointEdits.h"
 #include "KelvarinViewModel/TimeEdits.h"
 #include "KelvarinViewModel/ValueEdits.h"

@@ -6,6 +6,7 @@
 #include "Kelvarin/CurveDraw.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/CurveDrawStateBuilder.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"

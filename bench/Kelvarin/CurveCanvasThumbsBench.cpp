@@ -11,6 +11,7 @@
 #include "Kelvarin/Pellmark2D/UI/Tools/SkElement.h"
 #include "Kelvarin/PointThumb.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 

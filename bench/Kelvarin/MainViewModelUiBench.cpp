@@ -16,6 +16,7 @@
 #include "Kelvarin/Regions/RegionViewRegistry.h"
 #include "Kelvarin/ViewModels/MainViewModel.h"
 #include "Kelvarin/ViewModels/ScriptImportFlows.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Fixtures/ProjectGenerator.h"

@@ -9,6 +9,7 @@
 #include "Kelvarin/Pellmark2D/UI/Tools/SkElement.h"
 #include "KelvarinViewModel/Audio/AudioPeaks.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 
 #include "Support/GuiApplication.h"

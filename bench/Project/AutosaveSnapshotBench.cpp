@@ -5,6 +5,7 @@
 // The target is 50 ms.
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 // The files go to KELVARIN_BENCH_DIR when it is set, else to the system's temporary folder.
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "Support/HeapCounter.h"
 

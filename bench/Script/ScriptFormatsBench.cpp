@@ -5,6 +5,7 @@
 
 #include "Caldrevo/Core/Script/ScriptReader.h"
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTrackImportSetting.h"
 #include "KelvarinViewModel/Json/QzvxJson.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"

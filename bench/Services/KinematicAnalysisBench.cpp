@@ -6,6 +6,7 @@
 
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Services/KinematicsAnalysis.h"
 #include "KelvarinViewModel/Services/KinematicsPassInput.h"
 

@@ -8,6 +8,7 @@
 #include "Kelvarin/PointThumb.h"
 #include "Kelvarin/Services/LocalizationService.h"
 #include "KelvarinViewModel/CurveDrawStateBuilder.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
 #include "Quennick/CommonModule/ExceptionHandler.h"

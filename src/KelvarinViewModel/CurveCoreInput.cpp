@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/CurveCoreInput.h"
 
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Interpolation/CubicBezier.h"
 #include "KelvarinViewModel/Mark.h"
 #include "Quennick/CommonModule/Exceptions.h"

@@ -7,7 +7,7 @@
 // UI thread only. The event aggregator outlives every canvas view model.
 
 #include "Caldrevo/Core/ViewModelBase.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 
 #include <QMetaObject>
 #include <QVariant>
@@ -30,9 +30,10 @@ class CurveCoreViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by DataTracksViewModel, one for each track.")
+    Q_MOC_INCLUDE("KelvarinViewModel/DataTrack.h")
 
 public:
-    using TrackPtr = std::shared_ptr<::Kelvarin::DataTrack>;
+    using TrackPtr = DataTrackPtr;
     using TrackList = std::shared_ptr<const std::vector<TrackPtr>>;
 
     static constexpr double MaxScaleX = 4;

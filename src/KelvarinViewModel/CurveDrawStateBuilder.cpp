@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/CurveDrawStateBuilder.h"
 
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "Quennick/CommonModule/Clamp.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/CurveEditorViewModel.h"
 
 #include "Caldrevo/Core/Script/Limits.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "MessageBox/Shared/MessageBoxManager.h"
@@ -289,6 +290,41 @@ Mvvm::DelegateCommand* CurveEditorViewModel::RedoCommand() const
         return m_parentProject->UndoHistory().RedoCommand();
     }
     return m_dataTrack ? m_dataTrack->RedoCommand() : nullptr;
+}
+
+bool CurveEditorViewModel::CanChangeToDirectMode() const
+{
+    return m_dataTrack && m_dataTrack->CanChangeToDirectMode();
+}
+
+bool CurveEditorViewModel::CanSwitchToControlPoints() const
+{
+    return m_dataTrack && m_dataTrack->CanSwitchToControlPoints();
+}
+
+QString CurveEditorViewModel::DataName() const
+{
+    return m_dataTrack ? m_dataTrack->DataName() : QString();
+}
+
+bool CurveEditorViewModel::InvertY() const
+{
+    return m_dataTrack && m_dataTrack->InvertY();
+}
+
+CurveEditorViewModel::EditModes CurveEditorViewModel::EditMode() const
+{
+    return m_dataTrack ? m_dataTrack->EditMode() : EditModes::ControlPoints;
+}
+
+bool CurveEditorViewModel::IsEditAreaSelected() const
+{
+    return m_dataTrack && m_dataTrack->IsEditAreaSelected();
+}
+
+bool CurveEditorViewModel::HasTrackThatIsNotIO() const
+{
+    return m_dataTrack && !m_dataTrack->IsExternalIOTrack();
 }
 
 void CurveEditorViewModel::SetDataName(const QString& value)

@@ -17,7 +17,7 @@
 #include "Caldrevo/Core/ViewModelBase.h"
 #include "KelvarinViewModel/Clips/ClipStorage.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
 #include "KelvarinViewModel/Interpolation/EasingKinds.h"
@@ -57,12 +57,13 @@ class CurveEditorViewModel : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application.")
+    Q_MOC_INCLUDE("KelvarinViewModel/DataTrack.h")
 
 public:
     using RPoint = Caldrevo::Core::Script::RPoint;
     using EditModes = Caldrevo::Core::Script::EditModes;
     using EasingKinds = Interpolation::EasingKinds;
-    using TrackPtr = std::shared_ptr<::Kelvarin::DataTrack>;
+    using TrackPtr = DataTrackPtr;
     using CanvasPtr = std::shared_ptr<::Kelvarin::CurveCoreViewModel>;
     using OverlayTrackList = ::Kelvarin::CurveCoreViewModel::TrackList;
     using MarkCollection = Project::ProjectViewModel::MarkCollection;
@@ -124,25 +125,25 @@ public:
     Q_PROPERTY(bool canAmplitudeScaling READ CanAmplitudeScaling NOTIFY canAmplitudeScalingChanged)
     bool CanAmplitudeScaling() const { return EditMode() == EditModes::ControlPoints; }
     Q_PROPERTY(bool canChangeToDirectMode READ CanChangeToDirectMode NOTIFY canChangeToDirectModeChanged)
-    bool CanChangeToDirectMode() const { return m_dataTrack && m_dataTrack->CanChangeToDirectMode(); }
+    bool CanChangeToDirectMode() const;
     Q_PROPERTY(bool canSwitchToControlPoints READ CanSwitchToControlPoints NOTIFY canSwitchToControlPointsChanged)
-    bool CanSwitchToControlPoints() const { return m_dataTrack && m_dataTrack->CanSwitchToControlPoints(); }
+    bool CanSwitchToControlPoints() const;
 
     // --- Pass-through to the open track (defaults without one) -----------------------------
     Q_PROPERTY(QString dataName READ DataName WRITE SetDataName NOTIFY dataNameChanged)
-    QString DataName() const { return m_dataTrack ? m_dataTrack->DataName() : QString(); }
+    QString DataName() const;
     void SetDataName(const QString& value);
     Q_PROPERTY(bool invertY READ InvertY WRITE SetInvertY NOTIFY invertYChanged)
-    bool InvertY() const { return m_dataTrack && m_dataTrack->InvertY(); }
+    bool InvertY() const;
     void SetInvertY(bool value);
     Q_PROPERTY(Caldrevo::Core::Script::EditModesEnum::EditModes editMode READ EditMode WRITE SetEditMode NOTIFY
                    editModeChanged)
-    EditModes EditMode() const { return m_dataTrack ? m_dataTrack->EditMode() : EditModes::ControlPoints; }
+    EditModes EditMode() const;
     // A mode outside the enumeration is reported and changes nothing.
     void SetEditMode(EditModes value);
     Q_PROPERTY(bool isEditAreaSelected READ IsEditAreaSelected WRITE SetIsEditAreaSelected NOTIFY
                    isEditAreaSelectedChanged)
-    bool IsEditAreaSelected() const { return m_dataTrack && m_dataTrack->IsEditAreaSelected(); }
+    bool IsEditAreaSelected() const;
     void SetIsEditAreaSelected(bool value);
 
     // --- Editor state --------------------------------------------------------------------
@@ -400,7 +401,7 @@ private:
     static Mvvm::DelegateCommand* Command(Mvvm::LazyCommand& slot, ExecuteAction execute,
                                           CanExecutePredicate canExecute = {});
 
-    bool HasTrackThatIsNotIO() const { return m_dataTrack && !m_dataTrack->IsExternalIOTrack(); }
+    bool HasTrackThatIsNotIO() const;
     void SubscribeTrack();
     void OnChoiceSelectionChanged(OverlayChoice& choice);
     void PushOverlayTracks();

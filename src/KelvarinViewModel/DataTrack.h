@@ -69,9 +69,9 @@ public:
     using Functions = Caldrevo::Core::Script::Functions;
     using EditModes = Caldrevo::Core::Script::EditModes;
     using ControlPoint = ::Kelvarin::Interpolation::BezierControlPoint;
-    using ControlPointPtr = std::shared_ptr<ControlPoint>;
+    using ControlPointPtr = ::Kelvarin::Interpolation::ControlPointPtr;
     using ControlPointList = ::Kelvarin::Interpolation::ControlPointList;
-    using WarningRangeList = std::shared_ptr<const std::vector<WarningRange>>;
+    using WarningRangeList = ::Kelvarin::WarningRangeList;
 
     // 24 hours of samples: the most a track may grow to.
     static constexpr qsizetype MaxSampleCount = Caldrevo::Core::Script::MaxSamplesPerTrack;

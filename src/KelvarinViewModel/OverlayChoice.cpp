@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/OverlayChoice.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "Quennick/CommonModule/Exceptions.h"
 
 namespace Kelvarin {

@@ -4,7 +4,7 @@
 // UI thread only.
 
 #include "Caldrevo/Core/ViewModelBase.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,9 +17,10 @@ class OverlayChoice : public Caldrevo::Core::ViewModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the view model that offers the tracks.")
+    Q_MOC_INCLUDE("KelvarinViewModel/DataTrack.h")
 
 public:
-    using TrackPtr = std::shared_ptr<::Kelvarin::DataTrack>;
+    using TrackPtr = DataTrackPtr;
 
     // Throws ArgumentNullException naming "dataTrack" for a null track.
     explicit OverlayChoice(TrackPtr dataTrack, QObject* parent = nullptr);

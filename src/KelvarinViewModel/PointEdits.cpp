@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/PointEdits.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Interpolation/Easing.h"
 #include "KelvarinViewModel/TimeEdits.h"
 #include "KelvarinViewModel/TrackEditing.h"

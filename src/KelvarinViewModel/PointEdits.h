@@ -8,7 +8,7 @@
 // UI thread only; sample rewrites hold the track's SyncRoot.
 
 #include "Caldrevo/Core/Script/RPoint.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Interpolation/BezierControlPoint.h"
 #include "KelvarinViewModel/Interpolation/EasingKinds.h"
 
@@ -44,7 +44,7 @@ public:
     // Insert first shifts the later control points right by span; overwrite first removes the
     // inner control points within [x, x + span]. A point that lands on the first or the last
     // control point overwrites it.
-    static void PasteControlPoints(DataTrack& track, std::span<const DataTrack::ControlPointPtr> points, int span,
+    static void PasteControlPoints(DataTrack& track, std::span<const Interpolation::ControlPointPtr> points, int span,
                                    double x, bool insert);
     // The target keeps its X and takes the source's Y (within the limits) and handles.
     static void OverwriteControlPoint(const DataTrack& track, Interpolation::BezierControlPoint& target,

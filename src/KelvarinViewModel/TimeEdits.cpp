@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/TimeEdits.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/TrackEditing.h"
 #include "Quennick/CommonModule/Clamp.h"
 

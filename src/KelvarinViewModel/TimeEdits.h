@@ -5,7 +5,7 @@
 // factor too large for the track costs no more than the track's length.
 // UI thread only; sample rewrites hold the track's SyncRoot.
 
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 
 namespace Kelvarin {
 

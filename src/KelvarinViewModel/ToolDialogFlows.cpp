@@ -4,6 +4,7 @@
 #include "KelvarinViewModel/Clips/ClipLibrary.h"
 #include "KelvarinViewModel/Clips/ClipLibraryViewModel.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
 #include "KelvarinViewModel/InsertDelayViewModel.h"
 #include "KelvarinViewModel/OffsetYViewModel.h"

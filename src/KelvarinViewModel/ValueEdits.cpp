@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/ValueEdits.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Effects/Smoother.h"
 #include "KelvarinViewModel/PointEdits.h"
 #include "KelvarinViewModel/Simplifier/SimplifierDriver.h"

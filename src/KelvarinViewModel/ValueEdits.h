@@ -7,7 +7,7 @@
 // UI thread only; sample rewrites hold the track's SyncRoot.
 
 #include "Caldrevo/Core/Script/RPoint.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Effects/SmoothKinds.h"
 #include "KelvarinViewModel/Effects/WaveformPlacements.h"
 #include "KelvarinViewModel/TrackMathOperations.h"

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Kelvarin {
 
@@ -15,5 +17,8 @@ struct WarningRange {
 
     friend bool operator==(const WarningRange&, const WarningRange&) = default;
 };
+
+// A track's whole list, replaced at once so that readers on other threads need no lock.
+using WarningRangeList = std::shared_ptr<const std::vector<WarningRange>>;
 
 } // namespace Kelvarin

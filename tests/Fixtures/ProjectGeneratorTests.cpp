@@ -1,4 +1,5 @@
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "Kelvarin/PointThumb.h"
 #include "Kelvarin/WindowGrab.h"
 #include "Kelvarin/Services/LocalizationService.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "MessageBox/Shared/MessageBoxManager.h"

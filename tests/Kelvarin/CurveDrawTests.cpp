@@ -3,6 +3,7 @@
 #include "Kelvarin/CurveDrawStyle.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
 #include "KelvarinViewModel/CurveDrawStateBuilder.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 
 #include "Support/ParamName.h"

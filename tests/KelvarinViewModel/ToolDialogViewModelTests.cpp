@@ -1,5 +1,6 @@
 #include "Caldrevo/Core/Script/Limits.h"
 #include "KelvarinViewModel/AmplitudeScalingViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EffectGeneratorViewModel.h"
 #include "KelvarinViewModel/InsertDelayViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"

@@ -8,6 +8,7 @@
 #include "Kelvarin/ViewModels/ScriptExportFlows.h"
 #include "Kelvarin/ViewModels/ScriptImportFlows.h"
 #include "Kelvarin/Views/AboutBox.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include "Caldrevo/Core/MotionBase.h"
 #include "Caldrevo/Core/Script/FunctionsExt.h"

@@ -86,6 +86,7 @@ class MainViewModel : public Caldrevo::Core::ViewModelBase, public Project::IPro
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The one main view model is made by the container.")
+    Q_MOC_INCLUDE("KelvarinViewModel/DataTrack.h")
 
 public:
     using ProjectPtr = std::shared_ptr<Project::ProjectViewModel>;

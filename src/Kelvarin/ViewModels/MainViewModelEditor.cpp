@@ -4,6 +4,7 @@
 
 #include "Kelvarin/Regions/RegionManager.h"
 #include "Kelvarin/ViewModels/DialogButtons.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"

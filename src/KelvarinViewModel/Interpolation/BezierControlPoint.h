@@ -9,6 +9,7 @@
 // number, though X and Y may come from either side of an edit in progress.
 
 #include "Caldrevo/Core/Script/RPoint.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Interpolation/BezierPointValue.h"
 
 #include <QString>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace Kelvarin::Interpolation {
-
-class BezierControlPoint;
-using ControlPointList = std::vector<std::shared_ptr<BezierControlPoint>>;
 
 class BezierControlPoint {
 public:

@@ -1,6 +1,7 @@
 #include "KelvarinViewModel/Project/ProjectPropertiesChange.h"
 
 #include "Caldrevo/Core/Script/FunctionsExt.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "Quennick/CommonModule/Exceptions.h"
 

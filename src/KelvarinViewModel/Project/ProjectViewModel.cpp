@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/ObservableCollectionMirror.h"
 #include "KelvarinViewModel/Project/PlatformRecordSetters.h"
 #include "KelvarinViewModel/Undo/CollectionItemAction.h"

@@ -16,7 +16,7 @@
 #include "Caldrevo/Core/kinematic/PlatformGeometry.h"
 #include "Caldrevo/Core/kinematic/TurntableLimits.h"
 #include "KelvarinViewModel/Audio/AudioPeaksRef.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Mvvm/Disposable.h"
 #include "KelvarinViewModel/Mvvm/ObjectListModel.h"

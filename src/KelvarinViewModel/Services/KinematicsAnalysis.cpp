@@ -2,6 +2,7 @@
 
 #include "Caldrevo/Core/kinematic/StewartKinematicV2.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/TextTemplate.h"
 
 #include <algorithm>

@@ -10,12 +10,14 @@
 // touches nothing else of them.
 
 #include "Caldrevo/Core/kinematic/KinematicTypes.h"
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Services/KinematicsPassInput.h"
+#include "KelvarinViewModel/WarningRange.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -23,7 +25,7 @@ namespace Kelvarin::Services {
 
 class KinematicsAnalysis {
 public:
-    using WarningRangeList = DataTrack::WarningRangeList;
+    using WarningRangeList = ::Kelvarin::WarningRangeList;
     using Functions = Caldrevo::Core::Script::Functions;
 
     // The twelve hinge angles of the analysed platform (radians): six base hinges, then six

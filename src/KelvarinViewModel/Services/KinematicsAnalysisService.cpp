@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Services/KinematicsAnalysisService.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"

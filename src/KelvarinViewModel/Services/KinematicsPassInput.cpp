@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Services/KinematicsPassInput.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 
 #include <utility>

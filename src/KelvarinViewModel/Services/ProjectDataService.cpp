@@ -3,6 +3,7 @@
 #include "Caldrevo/Core/Script/FunctionsExt.h"
 #include "Caldrevo/Core/Script/Limits.h"
 #include "Caldrevo/Core/Script/SampleBudget.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "KelvarinViewModel/Services/ProjectSnapshot.h"

@@ -5,7 +5,7 @@
 // yet, and hand them to the UI thread before they return); BuildStorage and TakeSnapshot on the
 // UI thread, or once on a failing thread for the crash autosave.
 
-#include "KelvarinViewModel/DataTrack.h"
+#include "KelvarinViewModel/DataTrackFwd.h"
 #include "KelvarinViewModel/Services/IProjectDataService.h"
 
 #include <QDateTime>

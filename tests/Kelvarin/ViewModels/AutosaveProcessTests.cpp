@@ -7,6 +7,7 @@
 
 #include "Fixtures/ProjectGenerator.h"
 #include "Kelvarin/Program.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Undo/DelegateAction.h"
 #include "Quennick/CommonModule/JsonExt2.h"
 #include "Support/ChildTestEnvironment.h"

@@ -6,6 +6,7 @@
 
 #include "Caldrevo/Core/MotionBaseFixture.h"
 #include "KelvarinViewModel/CurveCoreViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Playback/RecordingPlaybackDevices.h"

@@ -11,6 +11,7 @@
 #include "Caldrevo/Core/MotionBase.h"
 #include "KelvarinViewModel/CurrentPlatform.h"
 #include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DataTrackImportSetting.h"
 #include "KelvarinViewModel/DataTracksViewModel.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"

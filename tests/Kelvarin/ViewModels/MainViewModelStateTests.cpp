@@ -1,5 +1,6 @@
 #include "Kelvarin/ViewModels/MainViewModelFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "Support/PropertyRecorder.h"
 

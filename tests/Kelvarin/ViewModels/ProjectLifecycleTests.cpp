@@ -1,4 +1,5 @@
 #include "Kelvarin/ViewModels/MainViewModelFixture.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include <gmock/gmock.h>
 

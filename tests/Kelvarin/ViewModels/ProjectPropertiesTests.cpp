@@ -1,5 +1,6 @@
 #include "Kelvarin/ViewModels/MainViewModelFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Project/ProjectPropertiesChange.h"
 #include "MessageBox/Views/CustomView.h"
 

@@ -6,6 +6,7 @@
 #include "Kelvarin/Services/LocalizationService.h"
 #include "Kelvarin/StartedApp.h"
 #include "Kelvarin/WindowGrab.h"
+#include "KelvarinViewModel/DataTrack.h"
 
 #include "KelvarinViewModel/Audio/AudioPeaks.h"
 #include "KelvarinViewModel/CurveEditorKeyBindings.h"

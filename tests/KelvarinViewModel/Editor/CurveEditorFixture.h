@@ -3,6 +3,7 @@
 // view names a test registers (none at first), and helpers that make Direct and ControlPoints tracks and open them in the editor.
 
 #include "KelvarinViewModel/CurveEditorViewModel.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Mvvm/IContainerProvider.h"

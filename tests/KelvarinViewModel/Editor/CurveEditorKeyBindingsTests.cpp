@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/CurveEditorKeyBindings.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Editor/CurveEditorFixture.h"
 
 #include <QMetaProperty>

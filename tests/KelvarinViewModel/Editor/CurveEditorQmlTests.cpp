@@ -3,6 +3,7 @@
 
 #include "KelvarinViewModel/Editor/CurveEditorFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Interpolation/Easing.h"
 #include "Support/QmlTestView.h"
 

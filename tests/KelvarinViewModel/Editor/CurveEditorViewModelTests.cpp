@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Editor/CurveEditorFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "Support/ReportedExceptions.h"
 
 #include <QSignalSpy>

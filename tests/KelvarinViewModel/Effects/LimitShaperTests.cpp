@@ -1,5 +1,6 @@
 #include "KelvarinViewModel/Effects/LimitShaper.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Project/ProjectViewModel.h"
 #include "Quennick/CommonModule/Exceptions.h"

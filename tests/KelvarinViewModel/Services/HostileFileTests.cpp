@@ -8,6 +8,7 @@
 #include "Caldrevo/Core/Script/ScriptReader.h"
 #include "Fixtures/ProjectGenerator.h"
 #include "KelvarinViewModel/Clips/ClipStorage.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/DevToolSettings.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ScriptIOService.h"

@@ -4,6 +4,7 @@
 
 #include "ProjectFileFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "Quennick/CommonModule/Exceptions.h"
 #include "Support/ParamName.h"
 

@@ -1,5 +1,6 @@
 #include "ProjectFileFixture.h"
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mark.h"
 #include "KelvarinViewModel/Services/FakeProjectDataService.h"
 #include "Quennick/CommonModule/Exceptions.h"

@@ -2,6 +2,7 @@
 // A project data service on an injectable clock, a temporary folder for files, and small
 // builders of tracks and documents.
 
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/Mvvm/EventAggregator.h"
 #include "KelvarinViewModel/Services/ProjectDataService.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"

@@ -1,6 +1,7 @@
 #include "ProjectFileFixture.h"
 
 #include "Fixtures/ProjectGenerator.h"
+#include "KelvarinViewModel/DataTrack.h"
 #include "KelvarinViewModel/EditorEvents.h"
 #include "KelvarinViewModel/Services/ProjectFileException.h"
 #include "Quennick/CommonModule/Exceptions.h"
