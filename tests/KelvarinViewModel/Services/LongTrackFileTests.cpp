@@ -329,7 +329,7 @@ std::vector<LongRead> DayLongBuilds()
     return {
         {"PoseScript",
          [](const KelvarinTests::TempFolder& folder) {
-             return folder.Write("day.qzvx", StringCompression::CompressString(R"({"CurvesData":[)" + DayTrack(1) + "]}"));
+             return folder.Write("day.qzvx", StringCompression::CompressString(R"({"CurvesData":[)" + DayTrack(1, Day) + "]}"));
          },
          ReadScript},
         {"Project", DayProject, OpenProject},
