@@ -313,8 +313,16 @@ TEST_P(CancelledRead, EndsSoonAfterTheStopWithCancellation)
 INSTANTIATE_TEST_SUITE_P(Files, CancelledRead, testing::ValuesIn(LongReads()), KelvarinTests::ParamName);
 
 // The longest build a file of a few bytes can ask for: a track of a day from three control
-// points. A stop that comes while it is built ends the read within a tenth of a second.
-constexpr std::chrono::milliseconds StopGoal{100};
+// points. A stop that comes while it is built ends the read within a tenth of a second. That is
+// the optimised program's goal; an unoptimised or sanitized build spends many times longer on
+// each sample and on freeing the piece built, and checks the same stop for memory and thread
+// faults, bounded only against a hang.
+#if defined(NDEBUG)
+constexpr std::chrono::milliseconds StopGoal =
+    KelvarinTests::FullUnlessSanitized(std::chrono::milliseconds(100), std::chrono::milliseconds(10'000));
+#else
+constexpr std::chrono::milliseconds StopGoal{10'000};
+#endif
 
 QString DayProject(const KelvarinTests::TempFolder& folder)
 {
