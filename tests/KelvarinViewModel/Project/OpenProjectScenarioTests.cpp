@@ -172,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenProjectScenarioTests, NewerOpenWhileAFileIsRead_StopsTheFirst_AndOnlyTheNewerOneOpens)
 {
+#ifdef __SANITIZE_THREAD__
+    // The stopped read's pool thread ends while the newer one starts: Qt's thread pool hands its
+    // own thread lists over under a lock inside Qt, which is not instrumented, so ThreadSanitizer
+    // reports that hand-over as a race in Qt.
+    GTEST_SKIP() << "Qt's thread pool is not instrumented";
+#endif
     Data.Hold();
     QFuture<void> first = Scenario.Open(QStringLiteral("/rides/First.KelvarinProject"));
     WaitUntilReading(1);
