@@ -125,7 +125,8 @@ TEST_F(VideoViewTest, ClipSoughtToOneSecond_ShowsItsPicture)
         }
         return colours.size() > 50;
     })) << colours.size() << " colours";
-    EXPECT_EQ(TimecodeText(), "00:00:00:00  @  29.97  fps");
+    // The clip's frame rate comes from the player on its own, not with the picture.
+    EXPECT_TRUE(LoopUntil([&] { return TimecodeText() == "00:00:00:00  @  29.97  fps"; })) << TimecodeText().toStdString();
 }
 
 TEST_F(VideoViewTest, VolumeSliderMovedTo37Point6_SetsAndStoresVolume37)
